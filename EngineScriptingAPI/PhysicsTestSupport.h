@@ -10,7 +10,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -21,7 +20,6 @@ namespace EngineScriptingAPITest
     protected:
         void SetUp() override
         {
-            RegisterComponentStandIns();
             ScriptObjects::SetUp();
         }
         void TearDown() override

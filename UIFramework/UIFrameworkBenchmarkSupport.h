@@ -13,7 +13,6 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/UI/Canvas.h"
@@ -33,7 +32,6 @@ namespace UIFrameworkTest
     inline void StartBenchmarkRuntimeOnce()
     {
         static const bool started = [] {
-            RegisterComponentStandIns();
             Vu2Rid::StartRuntimeForTests();
             RegisterImagesOnce();
             RegisterTestImageOnce(GraphicsTests::RegisterGraphicsTestImage);

@@ -2,18 +2,20 @@
 // The camera rigs' test fixture: the virtual input's (the runtime with the
 // three images, the player's stand-in classes, time, the input manager around
 // the headless driver's view, frames of 0.02 s with one fixed step each, the
-// mobile input active), with the tags and the 3D query stand-in emptied. Rig
-// objects are built in code and destroyed after the test.
+// mobile input active), with the tags emptied and the physics manager over
+// the kit's scene. Rig objects are built in code and destroyed after the test.
 
 #include "CameraRigsAndInput/CrossPlatformInput/CrossPlatformInputTestSupport.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
-#include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Graphics/Transform.h"
 
 namespace CameraRigTests
 {
@@ -26,12 +28,12 @@ namespace CameraRigTests
         {
             CrossPlatformInputTest::SetUp();
             MakeManager<TagManager>(ManagerContext::kTagManager)->Reset();
-            RegisterPhysicsStandIn();
+            PhysicsManager::InitializeClass();
+            MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager)->SetupDefaultMaterial();
         }
         void TearDown() override
         {
             CrossPlatformInputTest::TearDown();
-            GetPhysicsStandIn().Reset();
             SetWorldPlayingForTests(true);
         }
 
@@ -48,13 +50,14 @@ namespace CameraRigTests
             return *static_cast<Native*>(::Object::IDToPointer(wrapper->GetInstanceID()));
         }
 
-        // A 3D collider on the object. Its row is abstract until the concrete
-        // collider classes exist, so the component rules refuse it: added directly.
-        static Collider& AddCollider(ZE::GameObject* gameObject, bool isTrigger = false)
+        // A box collider of the size on the object, centred at the position.
+        static BoxCollider& AddCollider(ZE::GameObject* gameObject, const Vector3f& position, const Vector3f& size, bool isTrigger = false)
         {
-            Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            Zuvev::GameObject::AddComponentInternal(NativeOf<Zuvev::GameObject>(gameObject), *collider);
-            collider->m_IsTrigger = isTrigger;
+            Zuvev::GameObject& native = NativeOf<Zuvev::GameObject>(gameObject);
+            native.GetComponentTransform().SetPosition(position);
+            BoxCollider* collider = static_cast<BoxCollider*>(AddComponent(native, BoxCollider::GetClassIDStatic(), nullptr, nullptr));
+            collider->SetSize(size);
+            collider->SetIsTrigger(isTrigger);
             return *collider;
         }
 

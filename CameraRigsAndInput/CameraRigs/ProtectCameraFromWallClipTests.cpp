@@ -1,6 +1,7 @@
 #include "CameraRigsAndInput/CameraRigs/ProtectCameraFromWallClip.h"
 
 #include <limits>
+#include <vector>
 
 #include "CameraRigsAndInput/CameraRigs/CameraRigTestSupport.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
@@ -24,17 +25,10 @@ namespace CameraRigTests
             Tick();
             return rig;
         }
-        // A collider every query hits at that distance, its point on the pivot's back axis.
-        Collider& AddHit(const char* name, float distance, bool isTrigger = false)
+        // A slab across the pivot's back axis whose near face is distance behind the pivot.
+        Collider& AddWall(const char* name, float distance, bool isTrigger = false)
         {
-            ZE::GameObject* object = Make(name);
-            Collider& collider = AddCollider(object, isTrigger);
-            PhysicsStandInHit hit;
-            hit.collider = &collider;
-            hit.point = Vector3f(0.0F, 0.0F, -distance);
-            hit.distance = distance;
-            GetPhysicsStandIn().hits.push_back(hit);
-            return collider;
+            return AddCollider(Make(name), Vector3f(0.0F, 0.0F, -distance - 0.1F), Vector3f(2.0F, 2.0F, 0.2F), isTrigger);
         }
         static float CameraDistance(ProtectCameraFromWallClip* rig) { return -rig->m_Cam->get_localPosition().z; }
     };
@@ -44,35 +38,27 @@ namespace CameraRigTests
         ProtectCameraFromWallClip* rig = MakeProtected();
         EXPECT_EQ(kRest, rig->m_OriginalDist);
         EXPECT_FALSE(rig->get_protecting());
-        EXPECT_EQ("CapsuleCastAll", GetPhysicsStandIn().lastQuery.name) << "with nothing at the origin, a sphere cast";
-        EXPECT_FLOAT_EQ(kRest + 0.1F, GetPhysicsStandIn().lastQuery.maxDistance);
-        EXPECT_FLOAT_EQ(0.1F, GetPhysicsStandIn().lastQuery.origin.z);
-        EXPECT_FLOAT_EQ(-1.0F, GetPhysicsStandIn().lastQuery.direction.z);
 
+        // A kinematic "Player" body with a part 0.6 behind the pivot, a trigger, a far wall and the wall.
         ZE::GameObject* player = Make("Player");
         player->set_tag(Vu2Rid::NewString("Player"));
         player->AddComponent<ZE::Rigidbody>();
-        Collider& playerCollider = AddCollider(Make("PlayerPart", player));
-        PhysicsStandInHit playerHit;
-        playerHit.collider = &playerCollider;
-        playerHit.point = Vector3f(0.0F, 0.0F, -0.6F);
-        playerHit.distance = 0.6F;
-        GetPhysicsStandIn().hits.push_back(playerHit);
-        AddHit("Trigger", 0.8F, true);
-        AddHit("Far", 3.0F);
-        AddHit("Wall", 2.0F);
+        NativeOf<Zuvev::GameObject>(player).QueryComponent<Rigidbody>()->SetIsKinematic(true);
+        std::vector<Collider*> colliders{&AddCollider(Make("PlayerPart", player), Vector3f(0.0F, 0.0F, -0.7F), Vector3f(0.5F, 0.5F, 0.2F)),
+                                         &AddWall("Trigger", 0.8F, true), &AddWall("Far", 3.0F), &AddWall("Wall", 2.0F)};
 
         float velocity = rig->m_MoveVelocity;
         const float expected = Mathf::SmoothDamp(kRest, 2.0F, velocity, rig->clipMoveTime, std::numeric_limits<float>::infinity(), kFrameSeconds);
         Tick();
         EXPECT_TRUE(rig->get_protecting());
-        EXPECT_NEAR(expected, CameraDistance(rig), 1e-4F);
+        EXPECT_NEAR(expected, CameraDistance(rig), 1e-3F);
         for (int i = 0; i < 15; ++i)
             Tick();
-        EXPECT_NEAR(2.0F, CameraDistance(rig), 1e-3F);
+        EXPECT_NEAR(2.0F, CameraDistance(rig), 1e-2F);
 
-        // The wall goes: the camera returns over 0.4 s, never past its rest distance.
-        GetPhysicsStandIn().hits.clear();
+        // The walls go: the camera returns over 0.4 s, never past its rest distance.
+        for (Collider* collider : colliders)
+            collider->SetEnabled(false);
         const float before = CameraDistance(rig);
         velocity = rig->m_MoveVelocity;
         const float back = Mathf::SmoothDamp(before, kRest, velocity, rig->returnTime, std::numeric_limits<float>::infinity(), kFrameSeconds);
@@ -90,20 +76,21 @@ namespace CameraRigTests
     TEST_F(WallClip, ASolidOverlapAtTheOrigin_SwitchesToARayFromBeyondIt_AndTheDistanceStopsAtTheClosest)
     {
         ProtectCameraFromWallClip* rig = MakeProtected();
-        // A trigger and a don't-clip body in the sphere do not switch.
-        Collider& trigger = AddCollider(Make("Trigger"), true);
-        GetPhysicsStandIn().overlapping.push_back(PPtr<Collider>(&trigger));
+        // Only the sphere cast (as far as 4.2 behind the pivot) reaches a wall
+        // 3.8 behind; the ray from beyond the sphere stops at 3.7.
+        AddWall("Distant", 3.8F);
+        // A trigger in the sphere at the ray's origin does not switch.
+        AddCollider(Make("Trigger"), Vector3f(0.0F, 0.0F, 0.1F), Vector3f(0.05F, 0.05F, 0.05F), true);
         Tick();
-        EXPECT_EQ("CapsuleCastAll", GetPhysicsStandIn().lastQuery.name);
+        EXPECT_TRUE(rig->get_protecting()) << "the sphere cast reaches the distant wall";
 
-        Collider& solid = AddCollider(Make("Solid"));
-        GetPhysicsStandIn().overlapping.push_back(PPtr<Collider>(&solid));
-        AddHit("Wall", 0.1F);
+        // A solid in the sphere, off the ray's axis: the ray goes on from beyond it.
+        AddCollider(Make("Solid"), Vector3f(0.12F, 0.0F, 0.1F), Vector3f(0.1F, 0.1F, 0.1F));
         Tick();
-        const PhysicsStandInQuery& query = GetPhysicsStandIn().lastQuery;
-        EXPECT_EQ("RaycastAll", query.name);
-        EXPECT_FLOAT_EQ(0.2F, query.origin.z) << "moved on by another radius";
-        EXPECT_FLOAT_EQ(kRest - 0.1F, query.maxDistance);
+        EXPECT_FALSE(rig->get_protecting()) << "the ray falls short of the distant wall and passes the solid";
+
+        AddWall("Near", 0.3F);
+        Tick();
         EXPECT_TRUE(rig->get_protecting());
         for (int i = 0; i < 20; ++i)
             Tick();

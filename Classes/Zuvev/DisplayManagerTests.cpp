@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 
 namespace
 {
@@ -167,7 +166,6 @@ TEST_F(ShellTest, SecondScreen_ConnectsIntoTheList_GetsItsViewAndSurfacesWhenThe
     EXPECT_EQ(1u, connection->view()->Layer()->ShownImage().presentCount);
 
     // A camera rendering into the display loses its target before the display goes.
-    RegisterComponentStandIns();
     // The manager holds references, which resolve through the class registry.
     EnsureAllClassesRegistered();
     RenderManager::InitializeClass();

@@ -14,7 +14,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -129,7 +128,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterComponentStandIns();
             RegisterAnimationStandIn();
             OverTheEngine::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&AnimationEventScripts::RegisterImage), true);

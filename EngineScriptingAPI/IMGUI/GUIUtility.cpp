@@ -8,8 +8,12 @@
 #include "EngineScriptingAPI/IMGUI/ExitGUIException.h"
 #include "EngineScriptingAPI/IMGUI/GUI.h"
 #include "EngineScriptingAPI/IMGUI/GUIClip.h"
+#include "EngineScriptingAPI/IMGUI/GUILayout.h"
+#include "EngineScriptingAPI/IMGUI/GUILayoutUtility.h"
 #include "EngineScriptingAPI/IMGUI/GUIStateObjects.h"
 #include "EngineScriptingAPI/IMGUI/GUITargetAttribute.h"
+#include "EngineScriptingAPI/IMGUI/ScrollViewState.h"
+#include "EngineScriptingAPI/IMGUI/SliderHandler.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
@@ -116,22 +120,31 @@ namespace ZuvevEngine
         s_OriginalID = instanceID;
         // The default skin serves the pass unless the script sets another.
         GUI::DoSetSkin(nullptr);
-        // The automatic layout joins here with the layout engine:
-        // useGUILayout then begins the owner's layout.
-        (void)useGUILayout;
+        if (useGUILayout != 0)
+        {
+            GUILayoutUtility::SelectIDList(instanceID, false);
+            GUILayoutUtility::Begin(instanceID);
+        }
         GUI::set_changed(false);
     }
 
     void GUIUtility::EndGUI(int32_t layoutType)
     {
-        // The layout pass (layoutType 1 on a layout event) and the owner's
-        // layout cache join here with the layout engine; the pass always ends
-        // with the exit call, also when the steps before it raise.
-        (void)layoutType;
+        // The pass always ends with the exit call, also when the steps before it raise.
         try
         {
-            if (Event::get_current() == nullptr)
+            Event* current = Event::get_current();
+            if (current == nullptr)
                 Vu2Rid::RaiseNullReference();
+            if (current->get_type() == EventType::Layout)
+            {
+                if (layoutType == 1)
+                    GUILayoutUtility::Layout();
+                else if (layoutType == 2)
+                    GUILayoutUtility::LayoutFromEditorWindow();
+            }
+            // A window function may have selected its own cache.
+            GUILayoutUtility::SelectIDList(s_OriginalID, false);
             // The shared temporary contents let go of what this pass put in them.
             GUIContent::ClearStaticCache();
         }
@@ -168,5 +181,9 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<ExitGUIException>(image, nameSpace, "ExitGUIException");
         Vu2Rid::RegisterClass<GUIClip>(image, nameSpace, "GUIClip");
         Vu2Rid::RegisterClass<GUI>(image, nameSpace, "GUI");
+        Vu2Rid::RegisterClass<GUI::WindowFunction>(image, nameSpace, "WindowFunction");
+        Vu2Rid::RegisterClass<ScrollViewState>(image, nameSpace, "ScrollViewState");
+        RegisterSliderClasses(image, nameSpace);
+        RegisterGUILayoutClasses(image, nameSpace);
     }
 }

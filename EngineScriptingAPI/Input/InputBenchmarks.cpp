@@ -27,11 +27,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
-#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/RaycastModuleTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
 #include "Platform/Device/Testing/TestShell.h"
 
@@ -107,7 +106,7 @@ BENCHMARK(BM_ScriptGetTouch_Baseline);
 namespace
 {
     // A module that hits the one target for every ray.
-    struct HitEverything : IRaycast, RayQueryPhysics2D
+    struct HitEverything : RayQueryRaycast, RayQueryPhysics2D
     {
         Zuvev::GameObject* target = nullptr;
         bool Raycast(const Ray&, float, int, int, RaycastHit&) override { return true; }
@@ -127,7 +126,6 @@ namespace
     MouseBench& GetMouseBench()
     {
         static MouseBench* bench = [] {
-            RegisterComponentStandIns();
             StartInputOnce();
             auto* made = new MouseBench();
             RenderManager::InitializeClass();

@@ -39,12 +39,11 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
-#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/RaycastModuleTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -760,12 +759,12 @@ namespace
             return dynamic_cast<Zuvev::GameObject*>(::Object::IDToPointer(int(reinterpret_cast<intptr_t>(collider))));
         }
     };
-    class TestRaycast : public IRaycast, public TestModuleRecord
+    class TestRaycast : public RayQueryRaycast, public TestModuleRecord
     {
     public:
         bool Raycast(const Ray& ray, float distance, int mask, int, RaycastHit& hit) override
         {
-            hit.collider = reinterpret_cast<void*>(intptr_t(Answer(ray, distance, mask)));
+            hit.collider = reinterpret_cast<Collider*>(intptr_t(Answer(ray, distance, mask)));
             return hit.collider != nullptr;
         }
         Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return Target(hit.collider); }
@@ -789,7 +788,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterComponentStandIns();
             ScriptInput::SetUp();
             // After the class start-up of the set-up, which registers the table's classes.
             RegisterTestGUIElementClass();

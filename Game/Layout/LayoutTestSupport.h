@@ -17,7 +17,6 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
 
 namespace GameTests

@@ -19,7 +19,6 @@
 #include "Runtime/Graphics/GLESTestDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/UI/Testing/CanvasRenderMode.h"
 

@@ -10,7 +10,6 @@
 #include "Game/Shop/ThemeManager.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Shaders/Material.h"

@@ -28,6 +28,7 @@ namespace physx
 typedef float PxReal;
 typedef uint8_t PxU8;
 typedef uint16_t PxU16;
+typedef int16_t PxI16;
 typedef uint32_t PxU32;
 typedef int32_t PxI32;
 
@@ -319,6 +320,274 @@ public:
     PxReal radius = 0, halfHeight = 0;
 };
 
+struct PxTolerancesScale
+{
+    PxReal length = 1, mass = 1000, speed = 10;
+};
+
+// --- Streams, cooking, meshes and height fields ----------------------------------
+
+// The engine's byte streams the cooker writes to and mesh creation reads from.
+class PxOutputStream
+{
+public:
+    virtual ~PxOutputStream() = default;
+    // Returns the number of bytes written.
+    virtual PxU32 write(const void* src, PxU32 count) = 0;
+};
+
+class PxInputStream
+{
+public:
+    virtual ~PxInputStream() = default;
+    // Returns the number of bytes read: fewer than asked at the stream's end.
+    virtual PxU32 read(void* dest, PxU32 count) = 0;
+};
+
+// count elements of stride bytes each.
+struct PxBoundedData
+{
+    PxU32 count = 0;
+    PxU32 stride = 0;
+    const void* data = nullptr;
+};
+
+struct PxConvexFlag
+{
+    enum Enum { e16_BIT_INDICES = 1 << 0, eCOMPUTE_CONVEX = 1 << 1, eINFLATE_CONVEX = 1 << 3 };
+};
+typedef PxFlags<PxConvexFlag::Enum, PxU16> PxConvexFlags;
+
+// A convex mesh from points: the cooker computes their hull (polygons and
+// indices are not read; eCOMPUTE_CONVEX is always assumed).
+struct PxConvexMeshDesc
+{
+    PxBoundedData points; // PxVec3 each
+    PxBoundedData polygons;
+    PxBoundedData indices;
+    PxConvexFlags flags;
+    PxU16 vertexLimit = 256; // the hull keeps at most this many vertices (4 to 256)
+    bool isValid() const;
+};
+
+struct PxMeshFlag
+{
+    enum Enum { eFLIPNORMALS = 1 << 0, e16_BIT_INDICES = 1 << 1 };
+};
+typedef PxFlags<PxMeshFlag::Enum, PxU16> PxMeshFlags;
+
+struct PxTriangleMeshDesc
+{
+    PxBoundedData points; // PxVec3 each
+    PxBoundedData triangles; // three indices each, 16-bit with e16_BIT_INDICES, else 32-bit
+    PxMeshFlags flags;
+    PxReal convexEdgeThreshold = 0.001f; // not used
+    bool isValid() const;
+};
+
+struct PxPlatform
+{
+    // The byte order of cooked streams: ePC little-endian, the others big-endian.
+    enum Enum { ePC = 0, eXENON = 1, ePLAYSTATION3 = 2, eARM = 3 };
+};
+
+struct PxCookingParams
+{
+    PxPlatform::Enum targetPlatform = PxPlatform::ePC; // first, as callers rely on
+    PxReal skinWidth = 0.025f;
+    PxTolerancesScale scale;
+    PxCookingParams() = default;
+    explicit PxCookingParams(const PxTolerancesScale& s) : scale(s) {}
+};
+
+// Turns mesh descriptions into the layer's cooked streams, which
+// PxPhysics::createConvexMesh and createTriangleMesh read back. A stream
+// cooked for a big-endian platform is stored, not loaded, on this one.
+class PxCooking : public PxUserAllocated
+{
+public:
+    // False (reported) for an invalid description, a degenerate hull or a failed write.
+    bool cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& stream) const;
+    // False (reported) for an invalid description, an index out of range or a failed write.
+    bool cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream& stream) const;
+    const PxCookingParams& getParams() const { return m_Params; }
+    void setParams(const PxCookingParams& params) { m_Params = params; }
+    void release();
+
+private:
+    friend PxCooking* PxCreateCooking(PxU32, PxFoundation&, const PxCookingParams&);
+    PxCooking() = default;
+    PxCookingParams m_Params;
+};
+
+// Null (reported) on a version mismatch.
+PxCooking* PxCreateCooking(PxU32 version, PxFoundation& foundation, const PxCookingParams& params);
+
+// What the physics object makes and shapes reference: release() drops the
+// caller's reference, the last shape that uses it frees it.
+class PxRefCounted : public PxUserAllocated
+{
+public:
+    void release();
+    PxU32 getReferenceCount() const { return m_RefCount; }
+
+protected:
+    friend class PxShape;
+    friend class PxPhysics;
+    friend struct ShapeAccess;
+    PxRefCounted() = default;
+    virtual ~PxRefCounted();
+    void AddReference() { ++m_RefCount; }
+    PxU32 m_RefCount = 1;
+    class PxPhysics* m_Physics = nullptr;
+};
+
+class PxConvexMesh : public PxRefCounted
+{
+public:
+    // The hull's vertices.
+    PxU32 getNbVertices() const { return m_VertexCount; }
+    const PxVec3* getVertices() const { return m_Vertices; }
+    PxBounds3 getLocalBounds() const;
+    // At unit density: the volume, its centre and the inertia tensor about it (row-major).
+    void getMassInformation(PxReal& mass, PxReal (&localInertia)[9], PxVec3& localCenterOfMass) const;
+
+private:
+    friend class PxPhysics;
+    PxConvexMesh() = default;
+    ~PxConvexMesh() override;
+    PxVec3* m_Vertices = nullptr;
+    PxU32 m_VertexCount = 0;
+    PxReal m_Volume = 0;
+    PxVec3 m_Center;
+    PxReal m_Inertia[9] = {};
+};
+
+class PxTriangleMesh : public PxRefCounted
+{
+public:
+    PxU32 getNbVertices() const { return m_VertexCount; }
+    const PxVec3* getVertices() const { return m_Vertices; }
+    PxU32 getNbTriangles() const { return m_TriangleCount; }
+    // Three 32-bit indices per triangle (the mesh's own order).
+    const PxU32* getTriangles() const { return m_Indices; }
+    // For each of the mesh's triangles, its index in the description it was
+    // cooked from (degenerate triangles were dropped).
+    const PxU32* getTrianglesRemap() const { return m_Remap; }
+    PxBounds3 getLocalBounds() const;
+
+private:
+    friend class PxPhysics;
+    friend struct ShapeAccess;
+    PxTriangleMesh() = default;
+    ~PxTriangleMesh() override;
+    PxVec3* m_Vertices = nullptr;
+    PxU32* m_Indices = nullptr;
+    PxU32* m_Remap = nullptr;
+    PxU32 m_VertexCount = 0, m_TriangleCount = 0;
+    void* m_BulletArray = nullptr; // btTriangleIndexVertexArray
+    btCollisionShape* m_BulletShape = nullptr; // btBvhTriangleMeshShape, shared by every shape
+};
+
+struct PxHeightFieldSample
+{
+    PxI16 height = 0;
+    PxU8 materialIndex0 = 0; // the low 7 bits; bit 7 is the cell's tessellation flag
+    PxU8 materialIndex1 = 0;
+};
+
+struct PxHeightFieldFormat
+{
+    enum Enum { eS16_TM = 1 << 0 };
+};
+
+// nbRows × nbColumns samples, row after row; a row runs along X, a column along Z.
+struct PxHeightFieldDesc
+{
+    PxU32 nbRows = 0, nbColumns = 0;
+    PxHeightFieldFormat::Enum format = PxHeightFieldFormat::eS16_TM;
+    PxBoundedData samples; // PxHeightFieldSample each
+    PxReal thickness = -1; // not used: the surface is two-sided
+    bool isValid() const;
+};
+
+class PxHeightField : public PxRefCounted
+{
+public:
+    PxU32 getNbRows() const { return m_Rows; }
+    PxU32 getNbColumns() const { return m_Columns; }
+    // The height of the sample; 0 outside the field.
+    PxReal getHeight(PxU32 row, PxU32 column) const;
+
+private:
+    friend class PxPhysics;
+    friend struct ShapeAccess;
+    PxHeightField() = default;
+    ~PxHeightField() override;
+    PxU32 m_Rows = 0, m_Columns = 0;
+    PxI16* m_Heights = nullptr; // column after column, the order Bullet reads
+    PxI16 m_MinHeight = 0, m_MaxHeight = 0;
+};
+
+// Scales a mesh along its own axes (the rotation of the kit's scale is not supported).
+struct PxMeshScale
+{
+    PxVec3 scale{1, 1, 1};
+    PxMeshScale() = default;
+    explicit PxMeshScale(const PxVec3& s) : scale(s) {}
+};
+
+struct PxMeshGeometryFlag
+{
+    enum Enum { eDOUBLE_SIDED = 1 << 1 };
+};
+typedef PxFlags<PxMeshGeometryFlag::Enum, PxU8> PxMeshGeometryFlags;
+
+class PxConvexMeshGeometry : public PxGeometry
+{
+public:
+    PxConvexMeshGeometry() : PxGeometry(PxGeometryType::eCONVEXMESH) {}
+    explicit PxConvexMeshGeometry(PxConvexMesh* mesh, const PxMeshScale& s = PxMeshScale())
+        : PxGeometry(PxGeometryType::eCONVEXMESH), scale(s), convexMesh(mesh)
+    {
+    }
+    bool isValid() const;
+    PxMeshScale scale;
+    PxConvexMesh* convexMesh = nullptr;
+};
+
+// Triangle meshes and height fields collide only with convex shapes (boxes,
+// spheres, capsules, convex meshes) and add no mass to a body.
+class PxTriangleMeshGeometry : public PxGeometry
+{
+public:
+    PxTriangleMeshGeometry() : PxGeometry(PxGeometryType::eTRIANGLEMESH) {}
+    explicit PxTriangleMeshGeometry(PxTriangleMesh* mesh, const PxMeshScale& s = PxMeshScale(), PxMeshGeometryFlags f = PxMeshGeometryFlags())
+        : PxGeometry(PxGeometryType::eTRIANGLEMESH), scale(s), meshFlags(f), triangleMesh(mesh)
+    {
+    }
+    bool isValid() const;
+    PxMeshScale scale;
+    PxMeshGeometryFlags meshFlags;
+    PxTriangleMesh* triangleMesh = nullptr;
+};
+
+// The sample (row, column) sits at (row × rowScale, height × heightScale, column × columnScale).
+class PxHeightFieldGeometry : public PxGeometry
+{
+public:
+    PxHeightFieldGeometry() : PxGeometry(PxGeometryType::eHEIGHTFIELD) {}
+    PxHeightFieldGeometry(PxHeightField* field, PxMeshGeometryFlags f, PxReal heightScale_, PxReal rowScale_, PxReal columnScale_)
+        : PxGeometry(PxGeometryType::eHEIGHTFIELD), heightField(field), heightScale(heightScale_), rowScale(rowScale_),
+          columnScale(columnScale_), heightFieldFlags(f)
+    {
+    }
+    bool isValid() const;
+    PxHeightField* heightField = nullptr;
+    PxReal heightScale = 1, rowScale = 1, columnScale = 1;
+    PxMeshGeometryFlags heightFieldFlags;
+};
+
 struct PxShapeFlag
 {
     enum Enum { eSIMULATION_SHAPE = 1 << 0, eSCENE_QUERY_SHAPE = 1 << 1, eTRIGGER_SHAPE = 1 << 2, eVISUALIZATION = 1 << 3 };
@@ -346,6 +615,9 @@ public:
     bool getBoxGeometry(PxBoxGeometry& out) const;
     bool getSphereGeometry(PxSphereGeometry& out) const;
     bool getCapsuleGeometry(PxCapsuleGeometry& out) const;
+    bool getConvexMeshGeometry(PxConvexMeshGeometry& out) const;
+    bool getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const;
+    bool getHeightFieldGeometry(PxHeightFieldGeometry& out) const;
     // The type must stay; an invalid geometry is refused with an error.
     void setGeometry(const PxGeometry& geometry);
 
@@ -358,6 +630,8 @@ public:
     PxU16 getNbMaterials() const { return m_Material ? 1 : 0; }
     PxU16 getMaterials(PxMaterial** buffer, PxU16 size) const;
     PxRigidActor* getActor() const { return m_Actor; }
+    // The shape's place in the physics object's creation order (the order of reports).
+    PxU32 getSerial() const { return m_Serial; }
     // Releases the shape: it is detached from its actor first.
     void release();
 
@@ -380,6 +654,9 @@ private:
         PxGeometryType::Enum type = PxGeometryType::eINVALID;
         PxVec3 halfExtents; // box
         PxReal radius = 0, halfHeight = 0; // sphere, capsule
+        PxRefCounted* mesh = nullptr; // convex mesh, triangle mesh, height field (referenced)
+        PxVec3 scale{1, 1, 1}; // meshes; height field: row, height, column scale
+        PxU8 meshFlags = 0;
     };
     Geometry m_Geometry;
     PxFilterData m_SimulationFilter, m_QueryFilter;
@@ -391,6 +668,7 @@ private:
     class PxPhysics* m_Physics = nullptr;
     PxU32 m_Serial = 0; // creation order, which orders reports
     btCollisionShape* m_BulletShape = nullptr;
+    PxTransform m_BulletOffset; // Bullet's shape frame in the shape's (height fields centre theirs)
     btCollisionObject* m_TriggerObject = nullptr; // trigger shapes only, while in a scene
     PxU32 m_ChildIndex = 0; // index among the actor's simulation shapes
 };
@@ -408,6 +686,13 @@ struct PxActorTypeSelectionFlag
 };
 typedef PxFlags<PxActorTypeSelectionFlag::Enum, PxU16> PxActorTypeSelectionFlags;
 
+struct PxActorFlag
+{
+    // A dynamic actor with eDISABLE_GRAVITY falls under no gravity.
+    enum Enum { eDISABLE_GRAVITY = 1 << 1 };
+};
+typedef PxFlags<PxActorFlag::Enum, PxU8> PxActorFlags;
+
 class PxScene;
 
 class PxActor : public PxUserAllocated
@@ -415,6 +700,8 @@ class PxActor : public PxUserAllocated
 public:
     PxActorType::Enum getType() const { return m_Type; }
     PxScene* getScene() const { return m_Scene; }
+    void setActorFlag(PxActorFlag::Enum flag, bool value);
+    PxActorFlags getActorFlags() const { return m_ActorFlags; }
     // Removes the actor from its scene (reporting its touching pairs as lost)
     // and releases it with its shapes.
     void release();
@@ -431,6 +718,7 @@ protected:
     class PxPhysics* m_Physics = nullptr;
     PxU32 m_Serial = 0;
     PxU32 m_SceneIndex = 0;
+    PxActorFlags m_ActorFlags;
 };
 
 class PxRigidActor : public PxActor
@@ -608,6 +896,7 @@ struct PxConstraintInfo
 // Holds two actors (or one actor and the world, with a null first or
 // second) in their relative pose; breaks once the force or the torque it
 // needs exceeds its limits.
+// Releasing one of its actors leaves it broken (no report), holding nothing.
 class PxFixedJoint : public PxUserAllocated
 {
 public:
@@ -621,6 +910,7 @@ public:
 private:
     friend class PxScene;
     friend class PxConstraint;
+    friend void SceneActorReleased(PxScene&, PxActor&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxFixedJoint() = default;
     ~PxFixedJoint();
@@ -967,11 +1257,6 @@ struct PxSceneFlag
 };
 typedef PxFlags<PxSceneFlag::Enum, PxU32> PxSceneFlags;
 
-struct PxTolerancesScale
-{
-    PxReal length = 1, mass = 1000, speed = 10;
-};
-
 struct PxSceneDesc
 {
     explicit PxSceneDesc(const PxTolerancesScale& scale) : tolerances(scale) {}
@@ -1046,6 +1331,7 @@ private:
     friend void SceneRemoveActorObjects(PxScene&, PxRigidActor&);
     friend void SceneShapeRemoved(PxScene&, PxShape&, bool);
     friend void SceneStaticMoved(PxScene&, PxRigidActor&);
+    friend void SceneActorReleased(PxScene&, PxActor&);
     friend PxSimulationFilterShader SceneFilterShader(const PxScene&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxScene() = default;
@@ -1070,6 +1356,12 @@ public:
     PxShape* createShape(const PxGeometry& geometry, const PxMaterial& material, bool isExclusive = true,
                          PxShapeFlags flags = PxShapeFlags(PxShapeFlag::eSIMULATION_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE));
     PxMaterial* createMaterial(PxReal staticFriction, PxReal dynamicFriction, PxReal restitution);
+    // Null (reported) for a stream that is truncated, corrupt, of another
+    // kind or cooked for a big-endian platform.
+    PxConvexMesh* createConvexMesh(PxInputStream& stream);
+    PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
+    // Null (reported) for an invalid description.
+    PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
     PxU32 getNbMaterials() const;
     // In creation order: the first is the default material.
     PxU32 getMaterials(PxMaterial** buffer, PxU32 size, PxU32 start = 0) const;
@@ -1082,6 +1374,7 @@ public:
 private:
     friend PxPhysics* PxCreateBasePhysics(PxU32, PxFoundation&, const PxTolerancesScale&, bool, void*);
     friend class PxMaterial;
+    friend class PxRefCounted;
     friend class PxShape;
     friend class PxActor;
     friend class PxRigidActor;

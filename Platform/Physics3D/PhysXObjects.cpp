@@ -173,6 +173,13 @@ PxPhysics::~PxPhysics()
     while (!m_Impl->actors.empty())
         m_Impl->actors.back()->release();
     // With every shape gone only the callers' references are left.
+    while (!m_Impl->meshes.empty())
+    {
+        PxRefCounted* mesh = m_Impl->meshes.back();
+        m_Impl->meshes.pop_back();
+        mesh->m_Physics = nullptr;
+        delete mesh;
+    }
     while (!m_Impl->materials.empty())
     {
         m_Impl->materials.back()->m_RefCount = 1;
@@ -243,6 +250,9 @@ bool GeometryIsValid(const PxGeometry& g)
         case PxGeometryType::eBOX: return static_cast<const PxBoxGeometry&>(g).isValid();
         case PxGeometryType::eSPHERE: return static_cast<const PxSphereGeometry&>(g).isValid();
         case PxGeometryType::eCAPSULE: return static_cast<const PxCapsuleGeometry&>(g).isValid();
+        case PxGeometryType::eCONVEXMESH: return static_cast<const PxConvexMeshGeometry&>(g).isValid();
+        case PxGeometryType::eTRIANGLEMESH: return static_cast<const PxTriangleMeshGeometry&>(g).isValid();
+        case PxGeometryType::eHEIGHTFIELD: return static_cast<const PxHeightFieldGeometry&>(g).isValid();
         default: return false;
     }
 }
@@ -260,7 +270,7 @@ btCollisionShape* CreateBulletShape(const PxGeometry& g)
             const PxCapsuleGeometry& c = static_cast<const PxCapsuleGeometry&>(g);
             return new btCapsuleShapeX(c.radius, 2 * c.halfHeight);
         }
-        default: return nullptr;
+        default: return CreateMeshBulletShape(g);
     }
 }
 
@@ -293,6 +303,8 @@ PxShape* PxPhysics::createShape(const PxGeometry& geometry, const PxMaterial& ma
 PxShape::~PxShape()
 {
     DestroyBulletShape(m_BulletShape);
+    if (m_Geometry.mesh)
+        m_Geometry.mesh->release();
     if (m_Material)
         m_Material->release();
 }
@@ -312,6 +324,8 @@ void PxShape::setGeometry(const PxGeometry& geometry)
         return;
     }
     m_Geometry.type = geometry.getType();
+    PxRefCounted* oldMesh = m_Geometry.mesh;
+    m_Geometry.mesh = nullptr;
     switch (geometry.getType())
     {
         case PxGeometryType::eBOX: m_Geometry.halfExtents = static_cast<const PxBoxGeometry&>(geometry).halfExtents; break;
@@ -320,14 +334,42 @@ void PxShape::setGeometry(const PxGeometry& geometry)
             m_Geometry.radius = static_cast<const PxCapsuleGeometry&>(geometry).radius;
             m_Geometry.halfHeight = static_cast<const PxCapsuleGeometry&>(geometry).halfHeight;
             break;
+        case PxGeometryType::eCONVEXMESH:
+        {
+            const PxConvexMeshGeometry& c = static_cast<const PxConvexMeshGeometry&>(geometry);
+            m_Geometry.mesh = c.convexMesh;
+            m_Geometry.scale = c.scale.scale;
+            break;
+        }
+        case PxGeometryType::eTRIANGLEMESH:
+        {
+            const PxTriangleMeshGeometry& t = static_cast<const PxTriangleMeshGeometry&>(geometry);
+            m_Geometry.mesh = t.triangleMesh;
+            m_Geometry.scale = t.scale.scale;
+            m_Geometry.meshFlags = PxU8(t.meshFlags);
+            break;
+        }
+        case PxGeometryType::eHEIGHTFIELD:
+        {
+            const PxHeightFieldGeometry& h = static_cast<const PxHeightFieldGeometry&>(geometry);
+            m_Geometry.mesh = h.heightField;
+            m_Geometry.scale = PxVec3(h.rowScale, h.heightScale, h.columnScale);
+            m_Geometry.meshFlags = PxU8(h.heightFieldFlags);
+            break;
+        }
         default: break;
     }
+    if (m_Geometry.mesh)
+        m_Geometry.mesh->AddReference();
+    m_BulletOffset = BulletShapeOffset(geometry);
     btCollisionShape* old = m_BulletShape;
     m_BulletShape = CreateBulletShape(geometry);
     m_BulletShape->setUserPointer(this); // for the child-pair filter of compounds
     if (m_Actor)
         m_Actor->ShapesChanged();
     DestroyBulletShape(old);
+    if (oldMesh)
+        oldMesh->release();
 }
 
 bool PxShape::getBoxGeometry(PxBoxGeometry& out) const
@@ -352,6 +394,32 @@ bool PxShape::getCapsuleGeometry(PxCapsuleGeometry& out) const
         return false;
     out.radius = m_Geometry.radius;
     out.halfHeight = m_Geometry.halfHeight;
+    return true;
+}
+
+bool PxShape::getConvexMeshGeometry(PxConvexMeshGeometry& out) const
+{
+    if (m_Geometry.type != PxGeometryType::eCONVEXMESH)
+        return false;
+    out = PxConvexMeshGeometry(static_cast<PxConvexMesh*>(m_Geometry.mesh), PxMeshScale(m_Geometry.scale));
+    return true;
+}
+
+bool PxShape::getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const
+{
+    if (m_Geometry.type != PxGeometryType::eTRIANGLEMESH)
+        return false;
+    out = PxTriangleMeshGeometry(static_cast<PxTriangleMesh*>(m_Geometry.mesh), PxMeshScale(m_Geometry.scale),
+                                 PxMeshGeometryFlags(m_Geometry.meshFlags));
+    return true;
+}
+
+bool PxShape::getHeightFieldGeometry(PxHeightFieldGeometry& out) const
+{
+    if (m_Geometry.type != PxGeometryType::eHEIGHTFIELD)
+        return false;
+    out = PxHeightFieldGeometry(static_cast<PxHeightField*>(m_Geometry.mesh), PxMeshGeometryFlags(m_Geometry.meshFlags),
+                                m_Geometry.scale.y, m_Geometry.scale.x, m_Geometry.scale.z);
     return true;
 }
 
@@ -501,10 +569,25 @@ PxRigidDynamic* PxPhysics::createRigidDynamic(const PxTransform& pose)
 
 PxActor::~PxActor() = default;
 
+void PxActor::setActorFlag(PxActorFlag::Enum flag, bool value)
+{
+    if (value)
+        m_ActorFlags |= flag;
+    else
+        m_ActorFlags.clear(flag);
+    // Bullet bodies keep their own gravity; one outside a scene takes it when added.
+    if (m_Type == PxActorType::eRIGID_DYNAMIC && m_Scene)
+        static_cast<btRigidBody*>(ShapeAccess::Object(*static_cast<PxRigidActor*>(this)))->setGravity(ActorGravity(*this, m_Scene->getGravity()));
+}
+
 void PxActor::release()
 {
     if (m_Scene)
         m_Scene->removeActor(*this);
+    // A joint on the actor holds nothing from now on: it forgets the actor
+    // and stays broken, without a report.
+    for (PxScene* scene : m_Physics->m_Impl->scenes)
+        SceneActorReleased(*scene, *this);
     KitVector<PxActor*>& list = m_Physics->m_Impl->actors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     delete this;
@@ -631,7 +714,7 @@ void PxRigidActor::ShapesChanged()
         m_BodyShape = new btEmptyShape();
         m_OwnsCompound = true;
     }
-    else if (m_SimulationShapeCount == 1 && ToBullet(toBody * m_SimulationShapes[0]->m_LocalPose) == btTransform::getIdentity())
+    else if (m_SimulationShapeCount == 1 && ToBullet(toBody * ShapeAccess::BulletPose(*m_SimulationShapes[0])) == btTransform::getIdentity())
     {
         m_BodyShape = m_SimulationShapes[0]->m_BulletShape;
         m_OwnsCompound = false;
@@ -640,7 +723,7 @@ void PxRigidActor::ShapesChanged()
     {
         btCompoundShape* compound = new btCompoundShape(m_SimulationShapeCount > 8, int(m_SimulationShapeCount));
         for (PxU32 i = 0; i < m_SimulationShapeCount; ++i)
-            compound->addChildShape(ToBullet(toBody * m_SimulationShapes[i]->m_LocalPose), m_SimulationShapes[i]->m_BulletShape);
+            compound->addChildShape(ToBullet(toBody * ShapeAccess::BulletPose(*m_SimulationShapes[i])), m_SimulationShapes[i]->m_BulletShape);
         m_BodyShape = compound;
         m_OwnsCompound = true;
     }
@@ -913,30 +996,30 @@ void PxRigidDynamic::getSolverIterationCounts(PxU32& positionIters, PxU32& veloc
 
 namespace
 {
-struct ShapeMass
-{
-    PxReal volume;
-    btVector3 inertiaPerMass; // principal moments of the shape's own frame, per unit mass
-};
-
-ShapeMass MassOf(const PxShape& shape)
+// Triangle meshes and height fields have no volume: they add no mass.
+MeshMass MassOf(const PxShape& shape)
 {
     const PxReal pi = 3.14159265358979f;
-    ShapeMass m{0, btVector3(0, 0, 0)};
+    MeshMass m;
     PxBoxGeometry box;
     PxSphereGeometry sphere;
     PxCapsuleGeometry capsule;
+    PxConvexMeshGeometry convex;
     if (shape.getBoxGeometry(box))
     {
         const PxVec3 h = box.halfExtents;
         m.volume = 8 * h.x * h.y * h.z;
-        m.inertiaPerMass = btVector3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y) / 3;
+        m.inertiaPerMass.setValue((h.y * h.y + h.z * h.z) / 3, 0, 0, 0, (h.x * h.x + h.z * h.z) / 3, 0, 0, 0, (h.x * h.x + h.y * h.y) / 3);
     }
     else if (shape.getSphereGeometry(sphere))
     {
         const PxReal r = sphere.radius;
         m.volume = 4.0f / 3.0f * pi * r * r * r;
-        m.inertiaPerMass = btVector3(1, 1, 1) * (0.4f * r * r);
+        m.inertiaPerMass.setValue(0.4f * r * r, 0, 0, 0, 0.4f * r * r, 0, 0, 0, 0.4f * r * r);
+    }
+    else if (shape.getConvexMeshGeometry(convex))
+    {
+        m = MassOfMesh(convex);
     }
     else if (shape.getCapsuleGeometry(capsule))
     {
@@ -946,7 +1029,7 @@ ShapeMass MassOf(const PxShape& shape)
         // Cylinder plus the two caps, about the capsule's centre; axis X.
         const PxReal axial = vc * r * r / 2 + vs * 0.4f * r * r;
         const PxReal across = vc * (r * r / 4 + l * l / 12) + vs * (0.4f * r * r + l * l / 4 + 3 * l * r / 8);
-        m.inertiaPerMass = btVector3(axial, across, across) / m.volume;
+        m.inertiaPerMass.setValue(axial / m.volume, 0, 0, 0, across / m.volume, 0, 0, 0, across / m.volume);
     }
     return m;
 }
@@ -964,9 +1047,9 @@ bool PxRigidBodyExt::setMassAndUpdateInertia(PxRigidBody& body, PxReal mass)
     for (PxU32 i = 0; i < body.m_SimulationShapeCount; ++i)
     {
         const PxShape& shape = *body.m_SimulationShapes[i];
-        const PxReal v = MassOf(shape).volume;
-        totalVolume += v;
-        center += ToBullet(shape.getLocalPose().p) * v;
+        const MeshMass sm = MassOf(shape);
+        totalVolume += sm.volume;
+        center += ToBullet(shape.getLocalPose().transform(FromBullet(sm.center))) * sm.volume;
     }
     if (!(totalVolume > 0))
     {
@@ -984,11 +1067,11 @@ bool PxRigidBodyExt::setMassAndUpdateInertia(PxRigidBody& body, PxReal mass)
     for (PxU32 i = 0; i < body.m_SimulationShapeCount; ++i)
     {
         const PxShape& shape = *body.m_SimulationShapes[i];
-        const ShapeMass sm = MassOf(shape);
+        const MeshMass sm = MassOf(shape);
         const PxReal m = mass * sm.volume / totalVolume;
         const btMatrix3x3 r(ToBullet(shape.getLocalPose().q));
-        btMatrix3x3 local = r.scaled(sm.inertiaPerMass * m) * r.transpose();
-        const btVector3 d = ToBullet(shape.getLocalPose().p) - center;
+        btMatrix3x3 local = r * (sm.inertiaPerMass * m) * r.transpose();
+        const btVector3 d = ToBullet(shape.getLocalPose().transform(FromBullet(sm.center))) - center;
         const btScalar d2 = d.length2();
         btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
                           -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z());

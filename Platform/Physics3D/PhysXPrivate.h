@@ -63,6 +63,19 @@ enum KitObjectKind
 // The Bullet collision shape of a geometry; null for an invalid one.
 btCollisionShape* CreateBulletShape(const PxGeometry& geometry);
 void DestroyBulletShape(btCollisionShape* shape);
+// The same for convex meshes, triangle meshes and height fields.
+btCollisionShape* CreateMeshBulletShape(const PxGeometry& geometry);
+// Where the Bullet shape of the geometry sits in the geometry's frame.
+PxTransform BulletShapeOffset(const PxGeometry& geometry);
+
+// A convex mesh's mass properties at unit density, in its shape's frame.
+struct MeshMass
+{
+    PxReal volume = 0;
+    btVector3 center{0, 0, 0};
+    btMatrix3x3 inertiaPerMass{0, 0, 0, 0, 0, 0, 0, 0, 0}; // about the centre
+};
+MeshMass MassOfMesh(const PxConvexMeshGeometry& geometry);
 
 // Shape internals the scene needs.
 struct ShapeAccess
@@ -84,6 +97,13 @@ struct ShapeAccess
     static PxShape* const* SimulationShapes(const PxRigidActor& a) { return a.m_SimulationShapes; }
     static btCollisionObject* Object(const PxRigidActor& a) { return a.m_Object; }
     static PxTransform CenterOfMass(const PxRigidActor& a) { return a.m_CenterOfMass; }
+    // The pose of the shape's Bullet shape in its actor's frame.
+    static PxTransform BulletPose(const PxShape& s) { return s.m_LocalPose * s.m_BulletOffset; }
+    static PxRefCounted* Mesh(const PxShape& s) { return s.m_Geometry.mesh; }
+    static btCollisionShape* MeshShape(const PxTriangleMesh& m) { return m.m_BulletShape; }
+    static const short* Heights(const PxHeightField& h) { return h.m_Heights; }
+    static PxReal MinHeight(const PxHeightField& h) { return h.m_MinHeight; }
+    static PxReal MaxHeight(const PxHeightField& h) { return h.m_MaxHeight; }
 };
 
 // The actor of a Bullet collision object (body or trigger), and the shape
@@ -94,11 +114,18 @@ inline PxRigidActor* ActorOf(const btCollisionObject* o)
         return static_cast<PxRigidActor*>(o->getUserPointer());
     return static_cast<PxShape*>(o->getUserPointer())->getActor();
 }
-inline PxShape* ShapeOf(const btCollisionObject* o, int childIndex)
+// A part index of 0 or more marks a contact or hit on a triangle mesh or
+// height field, whose index is then the triangle's: the actor's first such
+// shape is taken (an actor has at most one in practice).
+PxShape* FirstConcaveShape(const PxRigidActor& actor);
+inline PxShape* ShapeOf(const btCollisionObject* o, int childIndex, int partIndex = -1)
 {
     if (o->getUserIndex() == kTriggerObject)
         return static_cast<PxShape*>(o->getUserPointer());
-    return ShapeAccess::SimulationShape(*static_cast<PxRigidActor*>(o->getUserPointer()), childIndex);
+    const PxRigidActor& actor = *static_cast<PxRigidActor*>(o->getUserPointer());
+    if (partIndex >= 0)
+        return FirstConcaveShape(actor);
+    return ShapeAccess::SimulationShape(actor, childIndex);
 }
 
 // What the physics object made and still owns.
@@ -107,7 +134,14 @@ struct PxPhysics::Impl
     KitVector<PxMaterial*> materials;
     KitVector<PxScene*> scenes;
     KitVector<PxActor*> actors; // not in a scene
+    KitVector<PxRefCounted*> meshes; // convex and triangle meshes, height fields
 };
+
+// The gravity a dynamic actor falls under in a scene of that gravity.
+inline btVector3 ActorGravity(const PxActor& actor, const PxVec3& sceneGravity)
+{
+    return actor.getActorFlags().isSet(PxActorFlag::eDISABLE_GRAVITY) ? btVector3(0, 0, 0) : ToBullet(sceneGravity);
+}
 
 // Filter attributes of a shape on its actor.
 PxFilterObjectAttributes FilterAttributes(const PxShape& shape);

@@ -111,7 +111,39 @@ struct HitCollector
 // shape, or the body's child shape.
 PxShape* ResultShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info)
 {
-    return ShapeOf(o, info ? info->m_triangleIndex : -1);
+    return info ? ShapeOf(o, info->m_triangleIndex, info->m_shapePart) : ShapeOf(o, -1);
+}
+
+// The triangle of a triangle-mesh hit and the hit's barycentric
+// coordinates on it (position = (1 − u − v)·a + u·b + v·c).
+void FillTriangleHit(PxRaycastHit& hit, const PxTriangleMeshGeometry& mesh, const PxTransform& shapePose, int triangle)
+{
+    const PxTriangleMesh& m = *mesh.triangleMesh;
+    if (triangle < 0 || PxU32(triangle) >= m.getNbTriangles())
+        return;
+    hit.faceIndex = PxU32(triangle);
+    const PxVec3 s = mesh.scale.scale;
+    const PxU32* t = m.getTriangles() + 3 * triangle;
+    const PxVec3* v = m.getVertices();
+    auto scaled = [&](const PxVec3& p) { return PxVec3(p.x * s.x, p.y * s.y, p.z * s.z); };
+    const PxVec3 a = scaled(v[t[0]]), e1 = scaled(v[t[1]]) - a, e2 = scaled(v[t[2]]) - a;
+    const PxVec3 p = shapePose.getInverse().transform(hit.position) - a;
+    const PxReal d11 = e1.dot(e1), d12 = e1.dot(e2), d22 = e2.dot(e2), p1 = p.dot(e1), p2 = p.dot(e2);
+    const PxReal denominator = d11 * d22 - d12 * d12;
+    if (!(std::fabs(denominator) > 0))
+        return;
+    hit.u = (d22 * p1 - d12 * p2) / denominator;
+    hit.v = (d11 * p2 - d12 * p1) / denominator;
+    hit.flags |= PxHitFlag::eUV;
+}
+
+// Face and barycentric coordinates of a ray hit on a triangle-mesh shape.
+void FillMeshDetails(PxRaycastHit& hit, const PxShape& shape, const btCollisionWorld::LocalShapeInfo* info)
+{
+    PxTriangleMeshGeometry mesh;
+    if (!info || info->m_shapePart < 0 || !shape.getTriangleMeshGeometry(mesh))
+        return;
+    FillTriangleHit(hit, mesh, shape.getActor()->getGlobalPose() * shape.getLocalPose(), info->m_triangleIndex);
 }
 
 // A hit on shape of object o; Bullet gives the normal in world space or in
@@ -180,6 +212,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback
         PxRaycastHit hit;
         const PxReal at = r.m_hitFraction * distance;
         FillLocationHit(hit, *o, shape, at, origin + dir * at, r.m_hitNormalLocal, normalInWorldSpace);
+        FillMeshDetails(hit, *shape, r.m_localShapeInfo);
         type = filter.PostFilter(type, hit);
         hits.Add(type, hit);
         if (type == PxQueryHitType::eBLOCK && (hits.block.shape == shape))
@@ -251,14 +284,14 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback
         return o->getUserIndex() != 0 && filter.WantsActor(*ActorOf(o));
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                             const btCollisionObjectWrapper* w1, int part1, int index1) override
     {
         if (cp.getDistance() > 0)
             return 0;
         const bool firstIsQuery = w0->getCollisionObject() == &query;
         const btCollisionObject* o = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
-        PxShape* shape = ShapeOf(o, firstIsQuery ? index1 : index0);
+        PxShape* shape = firstIsQuery ? ShapeOf(o, index1, part1) : ShapeOf(o, index0, part0);
         if (!shape || std::find(seen.begin(), seen.end(), shape) != seen.end())
             return 0;
         seen.push_back(shape);
@@ -432,10 +465,55 @@ bool PxScene::sweep(const PxGeometry& geometry, const PxTransform& pose, const P
     return callback.hits.Deliver(hitCall);
 }
 
+namespace
+{
+// A Bullet shape for any geometry and the pose it sits at: the primitives
+// on the stack, meshes and height fields on the heap.
+struct AnyGeometryShape
+{
+    AnyGeometryShape(const PxGeometry& g, const PxTransform& geometryPose) : primitive(g), pose(geometryPose)
+    {
+        shape = primitive.shape;
+        if (!shape && g.getType() >= PxGeometryType::eCONVEXMESH && g.getType() <= PxGeometryType::eHEIGHTFIELD)
+        {
+            const bool valid = g.getType() == PxGeometryType::eCONVEXMESH      ? static_cast<const PxConvexMeshGeometry&>(g).isValid()
+                               : g.getType() == PxGeometryType::eTRIANGLEMESH ? static_cast<const PxTriangleMeshGeometry&>(g).isValid()
+                                                                               : static_cast<const PxHeightFieldGeometry&>(g).isValid();
+            if (valid)
+            {
+                owned = CreateMeshBulletShape(g);
+                shape = owned;
+                pose = geometryPose * BulletShapeOffset(g);
+            }
+        }
+    }
+    ~AnyGeometryShape() { DestroyBulletShape(owned); }
+    AnyGeometryShape(const AnyGeometryShape&) = delete;
+    AnyGeometryShape& operator=(const AnyGeometryShape&) = delete;
+
+    QueryShape primitive;
+    btCollisionShape* owned = nullptr;
+    btCollisionShape* shape = nullptr;
+    PxTransform pose;
+};
+
+// The closest hit of one ray with the triangle it met, if any.
+struct ClosestWithTriangle final : btCollisionWorld::ClosestRayResultCallback
+{
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        triangle = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart >= 0 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int triangle = -1;
+};
+} // namespace
+
 PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
                                PxReal maxDist, PxHitFlags, PxU32 maxHits, PxRaycastHit* rayHits)
 {
-    QueryShape shape(geometry);
+    AnyGeometryShape shape(geometry, pose);
     if (!shape.shape || !IsFinite(pose) || !ValidRay(origin, unitDir, maxDist) || !std::isfinite(maxDist))
     {
         KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxGeometryQuery::raycast: invalid geometry, pose or ray");
@@ -445,9 +523,9 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
         return 0;
     btCollisionObject object;
     object.setCollisionShape(shape.shape);
-    object.setWorldTransform(ToBullet(pose));
+    object.setWorldTransform(ToBullet(shape.pose));
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + unitDir * maxDist);
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    ClosestWithTriangle result(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), &object,
                                     shape.shape, object.getWorldTransform(), result);
     if (!result.hasHit())
@@ -458,20 +536,22 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
     hit.position = FromBullet(result.m_hitPointWorld);
     hit.normal = FromBullet(result.m_hitNormalWorld);
     hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
+    if (geometry.getType() == PxGeometryType::eTRIANGLEMESH)
+        FillTriangleHit(hit, static_cast<const PxTriangleMeshGeometry&>(geometry), pose, result.triangle);
     return 1;
 }
 
 PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTransform& pose, PxReal inflation)
 {
     PxBounds3 bounds;
-    QueryShape shape(geometry);
+    AnyGeometryShape shape(geometry, pose);
     if (!shape.shape || !IsFinite(pose))
     {
         KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxGeometryQuery::getWorldBounds: invalid geometry or pose");
         return bounds;
     }
     btVector3 lo, hi;
-    shape.shape->getAabb(ToBullet(pose), lo, hi);
+    shape.shape->getAabb(ToBullet(shape.pose), lo, hi);
     const btVector3 center = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f * inflation;
     bounds.minimum = FromBullet(center - half);
     bounds.maximum = FromBullet(center + half);

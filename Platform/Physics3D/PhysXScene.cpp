@@ -42,15 +42,15 @@ PxReal Combine(PxCombineMode::Enum a, PxCombineMode::Enum b, PxReal x, PxReal y)
 // Bullet calls this for every new contact point of objects that ask for it
 // (all of the kit's bodies): friction and restitution from both shapes'
 // materials.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1)
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1)
 {
     const btCollisionObject* o0 = w0->getCollisionObject();
     const btCollisionObject* o1 = w1->getCollisionObject();
     if (o0->getUserIndex() == 0 || o1->getUserIndex() == 0)
         return false;
-    const PxShape* s0 = ShapeOf(o0, index0);
-    const PxShape* s1 = ShapeOf(o1, index1);
+    const PxShape* s0 = ShapeOf(o0, index0, part0);
+    const PxShape* s1 = ShapeOf(o1, index1, part1);
     const PxMaterial* m0 = s0 ? ShapeAccess::Material(*s0) : nullptr;
     const PxMaterial* m1 = s1 ? ShapeAccess::Material(*s1) : nullptr;
     if (!m0 || !m1)
@@ -155,8 +155,8 @@ void KitWorld::solveConstraints(btContactSolverInfo& info)
         if (o0->getUserIndex() != kBodyObject || o1->getUserIndex() != kBodyObject)
             continue;
         const btManifoldPoint& first = manifold->getContactPoint(0);
-        const PxShape* s0 = ShapeOf(o0, first.m_index0);
-        const PxShape* s1 = ShapeOf(o1, first.m_index1);
+        const PxShape* s0 = ShapeOf(o0, first.m_index0, first.m_partId0);
+        const PxShape* s1 = ShapeOf(o1, first.m_index1, first.m_partId1);
         const PxMaterial* m0 = s0 ? ShapeAccess::Material(*s0) : nullptr;
         const PxMaterial* m1 = s1 ? ShapeAccess::Material(*s1) : nullptr;
         if (!m0 || !m1 || (m0->getRestitution() == 0 && m1->getRestitution() == 0))
@@ -246,7 +246,7 @@ void PxScene::setGravity(const PxVec3& gravity)
     // Bodies take the world's gravity when added; those already in follow.
     for (PxRigidActor* actor : m_Impl->actors)
         if (actor->getType() == PxActorType::eRIGID_DYNAMIC)
-            static_cast<btRigidBody*>(ShapeAccess::Object(*actor))->setGravity(ToBullet(gravity));
+            static_cast<btRigidBody*>(ShapeAccess::Object(*actor))->setGravity(ActorGravity(*actor, gravity));
 }
 
 // --- Actors -------------------------------------------------------------------------
@@ -335,7 +335,7 @@ void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor)
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     world.addRigidBody(body, hasShapes ? group : 0, hasShapes ? mask : 0);
     if (dynamic)
-        body->setGravity(ToBullet(scene.getGravity()));
+        body->setGravity(ActorGravity(actor, scene.getGravity()));
     if (kinematic)
         body->setActivationState(DISABLE_DEACTIVATION);
 
@@ -354,7 +354,7 @@ void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor)
             trigger->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | (dynamic ? 0 : btCollisionObject::CF_STATIC_OBJECT));
             trigger->setUserPointer(&shape);
             trigger->setUserIndex(kTriggerObject);
-            trigger->setWorldTransform(ToBullet(pose * shape.getLocalPose()));
+            trigger->setWorldTransform(ToBullet(pose * ShapeAccess::BulletPose(shape)));
             ShapeAccess::SetTriggerObject(shape, trigger);
             world.addCollisionObject(trigger, dynamic ? kDynamicGroup : kStaticGroup, dynamic ? kAllGroups : (kAllGroups ^ kStaticGroup));
         }
@@ -410,6 +410,19 @@ void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved)
 }
 
 PxSimulationFilterShader SceneFilterShader(const PxScene& scene) { return scene.m_Impl->filter.shader; }
+
+void SceneActorReleased(PxScene& scene, PxActor& actor)
+{
+    for (PxFixedJoint* joint : scene.m_Impl->joints)
+        for (PxRigidActor*& held : joint->m_Actors)
+            if (held == &actor)
+            {
+                joint->RemoveFromScene();
+                held = nullptr;
+                joint->m_Broken = true;
+                joint->m_BreakReported = true;
+            }
+}
 
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {
@@ -534,7 +547,7 @@ void PxScene::Impl::PreStep()
                 for (PxU32 i = 0; i < n; ++i)
                     if (btCollisionObject* trigger = ShapeAccess::TriggerObject(*shapes[i]))
                     {
-                        trigger->setWorldTransform(ToBullet(pose * shapes[i]->getLocalPose()));
+                        trigger->setWorldTransform(ToBullet(pose * ShapeAccess::BulletPose(*shapes[i])));
                         world.updateSingleAabb(trigger);
                     }
             }
@@ -561,8 +574,8 @@ void PxScene::Impl::CollectPairs()
         if (o0->getUserIndex() == 0 || o1->getUserIndex() == 0)
             continue;
         const btManifoldPoint& first = manifold->getContactPoint(0);
-        PxShape* s0 = ShapeOf(o0, first.m_index0);
-        PxShape* s1 = ShapeOf(o1, first.m_index1);
+        PxShape* s0 = ShapeOf(o0, first.m_index0, first.m_partId0);
+        PxShape* s1 = ShapeOf(o1, first.m_index1, first.m_partId1);
         if (!s0 || !s1)
             continue;
         const bool trigger = o0->getUserIndex() == kTriggerObject || o1->getUserIndex() == kTriggerObject;

@@ -17,4 +17,6 @@ void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved);
 PxSimulationFilterShader SceneFilterShader(const PxScene& scene);
 // A static actor moved: its bounds in the broad phase follow.
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor);
+// The actor is being released: the scene's joints on it forget it and stay broken.
+void SceneActorReleased(PxScene& scene, PxActor& actor);
 }

@@ -586,6 +586,27 @@ TEST_F(Physics3DTest, KinematicTarget_MovesTheBodyOverOneStep)
     EXPECT_NEAR(body->getGlobalPose().p.x, 1, 1e-5f) << "it stays without a new target";
 }
 
+TEST_F(Physics3DTest, DisableGravityFlag_InOrOutOfTheScene_StopsTheFall)
+{
+    PxRigidDynamic* floating = Sphere(PxVec3(0, 5, 0));
+    floating->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    // Set before the body joins the scene: it takes it when added.
+    PxRigidDynamic* late = physics->createRigidDynamic(PxTransform(PxVec3(3, 5, 0)));
+    late->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    scene->addActor(*late);
+    PxRigidDynamic* falling = Sphere(PxVec3(6, 5, 0));
+    Step(10);
+    EXPECT_EQ(floating->getGlobalPose().p.y, 5);
+    EXPECT_EQ(late->getGlobalPose().p.y, 5);
+    EXPECT_LT(falling->getGlobalPose().p.y, 4.9f);
+    floating->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, false);
+    floating->wakeUp();
+    scene->setGravity(PxVec3(0, -20, 0));
+    Step(1);
+    EXPECT_NEAR(floating->getLinearVelocity().y, -20 * 0.02f, 1e-4f) << "the scene's gravity again";
+    EXPECT_EQ(late->getGlobalPose().p.y, 5) << "a new scene gravity keeps the switch";
+}
+
 TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
 {
     PxRigidDynamic* hanging = Sphere(PxVec3(0, 5, 0));
@@ -606,6 +627,27 @@ TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
     EXPECT_TRUE(joint->getConstraint()->isBroken());
     Step(30);
     EXPECT_LT(hanging->getGlobalPose().p.y, 4.5f) << "a broken joint holds nothing";
+    joint->release();
+}
+
+TEST_F(Physics3DTest, FixedJoint_WhoseActorIsReleased_HoldsNothingAndStaysBroken)
+{
+    PxRigidDynamic* a = Sphere(PxVec3(0, 5, 0));
+    PxRigidDynamic* b = Sphere(PxVec3(2, 5, 0));
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, a, PxTransform(PxVec3(1, 0, 0)), b, PxTransform(PxVec3(-1, 0, 0)));
+    ASSERT_NE(joint, nullptr);
+    Step(5);
+    b->release();
+    // A later actor in the scene must not bring the joint back on the released one.
+    PxRigidDynamic* later = Sphere(PxVec3(5, 5, 0));
+    Step(5);
+    EXPECT_TRUE(joint->getConstraint()->isBroken());
+    EXPECT_TRUE(events.breaks.empty()) << "no break was reported";
+    PxVec3 force, torque;
+    joint->getConstraint()->getForce(force, torque);
+    EXPECT_EQ(force.magnitude(), 0.0f);
+    EXPECT_LT(a->getGlobalPose().p.y, 4.9f) << "a falls freely";
+    EXPECT_LT(later->getGlobalPose().p.y, 5.0f);
     joint->release();
 }
 
@@ -844,3 +886,263 @@ TEST(Physics3DFoundationTest, WrongVersionOrSecondFoundation_IsRefused)
     EXPECT_EQ(allocator.live.load(), 0);
 }
 } // namespace
+
+// --- Meshes and height fields -------------------------------------------------------
+
+namespace
+{
+// A byte stream over a vector: what the cooker writes, mesh creation reads.
+struct VectorStream : PxOutputStream, PxInputStream
+{
+    std::vector<unsigned char> bytes;
+    size_t readAt = 0;
+    PxU32 write(const void* src, PxU32 count) override
+    {
+        bytes.insert(bytes.end(), static_cast<const unsigned char*>(src), static_cast<const unsigned char*>(src) + count);
+        return count;
+    }
+    PxU32 read(void* dest, PxU32 count) override
+    {
+        const PxU32 n = PxU32(std::min<size_t>(count, bytes.size() - readAt));
+        if (n)
+            std::memcpy(dest, bytes.data() + readAt, n);
+        readAt += n;
+        return n;
+    }
+};
+
+PxBoundedData Points(const std::vector<PxVec3>& points)
+{
+    PxBoundedData d;
+    d.count = PxU32(points.size());
+    d.stride = sizeof(PxVec3);
+    d.data = points.data();
+    return d;
+}
+} // namespace
+
+class Physics3DMeshTest : public Physics3DQueryTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics3DQueryTest::SetUp();
+        cooking = PxCreateCooking(PX_PHYSICS_VERSION, *foundation, PxCookingParams(physics->getTolerancesScale()));
+        ASSERT_NE(cooking, nullptr);
+    }
+    void TearDown() override
+    {
+        cooking->release();
+        Physics3DQueryTest::TearDown();
+    }
+    // A 1 × 2 × 3 box of points around centre, with a point inside that the hull drops.
+    PxConvexMesh* BoxHull(const PxVec3& centre)
+    {
+        std::vector<PxVec3> points{centre};
+        for (int i = 0; i < 8; ++i)
+            points.push_back(centre + PxVec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.5f : -1.5f));
+        PxConvexMeshDesc desc;
+        desc.points = Points(points);
+        desc.flags = PxConvexFlags(PxConvexFlag::eCOMPUTE_CONVEX);
+        VectorStream stream;
+        if (!cooking->cookConvexMesh(desc, stream))
+            return nullptr;
+        return physics->createConvexMesh(stream);
+    }
+    // The square (-10..10)² at height 0, as two triangles after a degenerate one.
+    PxTriangleMesh* Ground(std::vector<PxU16> indices = {0, 0, 1, 0, 2, 1, 1, 2, 3})
+    {
+        const std::vector<PxVec3> points{PxVec3(-10, 0, -10), PxVec3(10, 0, -10), PxVec3(-10, 0, 10), PxVec3(10, 0, 10)};
+        PxTriangleMeshDesc desc;
+        desc.points = Points(points);
+        desc.triangles.count = PxU32(indices.size() / 3);
+        desc.triangles.stride = 3 * sizeof(PxU16);
+        desc.triangles.data = indices.data();
+        desc.flags = PxMeshFlags(PxMeshFlag::e16_BIT_INDICES);
+        VectorStream stream;
+        if (!cooking->cookTriangleMesh(desc, stream))
+            return nullptr;
+        return physics->createTriangleMesh(stream);
+    }
+    PxCooking* cooking = nullptr;
+};
+
+TEST_F(Physics3DMeshTest, ConvexHullOfABox_GetsTheBoxsMassProperties_AndRestsOnTheFloor)
+{
+    PxConvexMesh* mesh = BoxHull(PxVec3(1, 0, 0));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getNbVertices(), 8u) << "the inner point is not on the hull";
+    PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0, 3, 0)));
+    PxShape* shape = body->createShape(PxConvexMeshGeometry(mesh), *material);
+    ASSERT_NE(shape, nullptr);
+    shape->setContactOffset(0.01f);
+    mesh->release();
+    EXPECT_EQ(mesh->getReferenceCount(), 1u) << "the shape keeps the mesh";
+    ASSERT_TRUE(PxRigidBodyExt::setMassAndUpdateInertia(*body, 6));
+    const PxVec3 centre = body->getCMassLocalPose().p;
+    EXPECT_NEAR(centre.x, 1, 1e-4f);
+    EXPECT_NEAR(centre.y, 0, 1e-4f);
+    const PxVec3 inertia = body->getMassSpaceInertiaTensor();
+    std::vector<float> moments{inertia.x, inertia.y, inertia.z};
+    std::sort(moments.begin(), moments.end());
+    EXPECT_NEAR(moments[0], 2.5f, 1e-3f);
+    EXPECT_NEAR(moments[1], 5.0f, 1e-3f);
+    EXPECT_NEAR(moments[2], 6.5f, 1e-3f);
+
+    Floor(0);
+    scene->addActor(*body);
+    Step(300);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 1.0f, 0.03f) << "resting on its 2-unit side";
+
+    PxConvexMeshGeometry got;
+    ASSERT_TRUE(shape->getConvexMeshGeometry(got));
+    EXPECT_EQ(got.convexMesh, mesh);
+    PxRaycastHit hit;
+    ASSERT_EQ(PxGeometryQuery::raycast(PxVec3(1, 5, 0), PxVec3(0, -1, 0), got, PxTransform(), 10, PxHitFlags(PxHitFlag::eDEFAULT), 1, &hit), 1u);
+    EXPECT_NEAR(hit.distance, 4, 1e-2f);
+    const PxBounds3 bounds = PxGeometryQuery::getWorldBounds(got, PxTransform(PxVec3(0, 10, 0)), 1);
+    EXPECT_NEAR(bounds.minimum.x, 0.5f, 1e-2f);
+    EXPECT_NEAR(bounds.maximum.y, 11.0f, 1e-2f);
+}
+
+TEST_F(Physics3DMeshTest, TriangleMesh_RayHitsNameTheRemappedFaceAndItsBarycentrics_AndBodiesRestOnIt)
+{
+    PxTriangleMesh* mesh = Ground();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getNbTriangles(), 2u);
+    EXPECT_EQ(mesh->getTrianglesRemap()[0], 1u) << "the degenerate first triangle is dropped";
+    EXPECT_EQ(mesh->getTrianglesRemap()[1], 2u);
+    PxRigidStatic* ground = physics->createRigidStatic(PxTransform(PxVec3(0, 1, 0)));
+    PxShape* shape = ground->createShape(PxTriangleMeshGeometry(mesh, PxMeshScale(PxVec3(2, 1, 2))), *material);
+    shape->setQueryFilterData(PxFilterData(0, 0, 0, 0));
+    shape->setContactOffset(0.01f);
+    scene->addActor(*ground);
+    mesh->release();
+
+    // Scaled by 2: (-20..20)² at y 1. The point (-10, 1, -10) lies on the first kept triangle (0, 2, 1).
+    PxRaycastBuffer hit;
+    ASSERT_TRUE(scene->raycast(PxVec3(-10, 5, -10), PxVec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.block.shape, shape);
+    EXPECT_NEAR(hit.block.distance, 4, 1e-3f);
+    ASSERT_LT(hit.block.faceIndex, 2u);
+    EXPECT_EQ(hit.block.faceIndex, 0u);
+    // (-10, -10) = 0.5·v0 + 0.25·v2 + 0.25·v1 of the scaled triangle (v0, v2, v1).
+    EXPECT_NEAR(hit.block.u, 0.25f, 1e-3f);
+    EXPECT_NEAR(hit.block.v, 0.25f, 1e-3f);
+    ASSERT_TRUE(scene->raycast(PxVec3(10, 5, 10), PxVec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.block.faceIndex, 1u);
+
+    PxTriangleMeshGeometry geometry;
+    ASSERT_TRUE(shape->getTriangleMeshGeometry(geometry));
+    PxRaycastHit single;
+    ASSERT_EQ(PxGeometryQuery::raycast(PxVec3(10, 5, 10), PxVec3(0, -1, 0), geometry, ground->getGlobalPose(), 10,
+                                       PxHitFlags(PxHitFlag::eDEFAULT), 1, &single), 1u);
+    EXPECT_EQ(single.faceIndex, 1u);
+    EXPECT_NEAR(single.position.y, 1, 1e-3f);
+
+    PxRigidDynamic* ball = Sphere(PxVec3(3, 4, 3));
+    Step(300);
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 1.5f, 0.03f);
+}
+
+TEST_F(Physics3DMeshTest, HeightField_SamplesSitAtTheirScaledPlaces_AndBodiesRestOnIt)
+{
+    // 3 rows × 4 columns, all at height 2 but the sample (1, 2) at 6.
+    std::vector<PxHeightFieldSample> samples(12);
+    for (PxHeightFieldSample& s : samples)
+        s.height = 2;
+    samples[1 * 4 + 2].height = 6;
+    PxHeightFieldDesc desc;
+    desc.nbRows = 3;
+    desc.nbColumns = 4;
+    desc.samples.count = 12;
+    desc.samples.stride = sizeof(PxHeightFieldSample);
+    desc.samples.data = samples.data();
+    PxHeightField* field = physics->createHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getHeight(1, 2), 6);
+    const PxHeightFieldGeometry geometry(field, PxMeshGeometryFlags(), 0.5f, 10, 20);
+    PxRigidStatic* terrain = physics->createRigidStatic(PxTransform(PxVec3(0, 0, 0)));
+    PxShape* shape = terrain->createShape(geometry, *material);
+    shape->setContactOffset(0.01f);
+    scene->addActor(*terrain);
+    field->release();
+
+    // Sample (1, 2) at (10, 3, 40); the flat part at height 1.
+    PxRaycastBuffer hit;
+    ASSERT_TRUE(scene->raycast(PxVec3(10.01f, 10, 40.01f), PxVec3(0, -1, 0), 20, hit));
+    EXPECT_EQ(hit.block.shape, shape);
+    EXPECT_NEAR(hit.block.position.y, 3, 0.01f);
+    ASSERT_TRUE(scene->raycast(PxVec3(18, 10, 5), PxVec3(0, -1, 0), 20, hit));
+    EXPECT_NEAR(hit.block.position.y, 1, 1e-3f);
+    const PxBounds3 bounds = PxGeometryQuery::getWorldBounds(geometry, PxTransform(), 1);
+    EXPECT_NEAR(bounds.maximum.x, 20, 0.1f);
+    EXPECT_NEAR(bounds.maximum.z, 60, 0.1f);
+    EXPECT_NEAR(bounds.maximum.y, 3, 0.1f);
+
+    PxRigidDynamic* ball = Sphere(PxVec3(18, 4, 5));
+    Step(300);
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 1.5f, 0.03f);
+}
+
+TEST_F(Physics3DMeshTest, BadDescriptionsAndStreams_AreRefusedWithAnError)
+{
+    EXPECT_EQ(Ground({0, 1, 4}), nullptr) << "an index past the vertices";
+    EXPECT_EQ(Ground({0, 0, 1}), nullptr) << "only degenerate triangles";
+    std::vector<PxVec3> flat{PxVec3(0, 0, 0), PxVec3(1, 0, 0), PxVec3(0, 0, 1), PxVec3(1, 0, 1)};
+    PxConvexMeshDesc convex;
+    convex.points = Points(flat);
+    VectorStream unused;
+    EXPECT_FALSE(cooking->cookConvexMesh(convex, unused)) << "points in a plane";
+    PxHeightFieldDesc noSamples;
+    noSamples.nbRows = noSamples.nbColumns = 2;
+    EXPECT_EQ(physics->createHeightField(noSamples), nullptr);
+    EXPECT_EQ(errors.codes.size(), 4u);
+
+    const std::vector<PxVec3> cube{PxVec3(0, 0, 0), PxVec3(1, 0, 0), PxVec3(0, 1, 0), PxVec3(1, 1, 0),
+                                   PxVec3(0, 0, 1), PxVec3(1, 0, 1), PxVec3(0, 1, 1), PxVec3(1, 1, 1)};
+    convex.points = Points(cube);
+    VectorStream good;
+    ASSERT_TRUE(cooking->cookConvexMesh(convex, good));
+    struct Case
+    {
+        const char* what;
+        size_t keep; // bytes kept of the good stream
+        int corrupt; // byte to flip, -1 none
+        bool bigEndian;
+    };
+    const Case cases[] = {{"empty", 0, -1, false},
+                          {"cut in the header", 6, -1, false},
+                          {"cut in the vertices", good.bytes.size() - 1, -1, false},
+                          {"wrong kind", good.bytes.size(), 0, false},
+                          {"a vertex count of 2^24", good.bytes.size(), 11, false},
+                          {"cooked big-endian", good.bytes.size(), -1, true}};
+    for (const Case& c : cases)
+    {
+        VectorStream stream;
+        if (c.bigEndian)
+        {
+            PxCookingParams params = cooking->getParams();
+            params.targetPlatform = PxPlatform::eXENON;
+            cooking->setParams(params);
+            ASSERT_TRUE(cooking->cookConvexMesh(convex, stream));
+            params.targetPlatform = PxPlatform::ePC;
+            cooking->setParams(params);
+            EXPECT_EQ(stream.bytes.size(), good.bytes.size());
+        }
+        else
+        {
+            stream.bytes.assign(good.bytes.begin(), good.bytes.begin() + c.keep);
+            if (c.corrupt >= 0)
+                stream.bytes[c.corrupt] ^= 0x01;
+        }
+        const size_t before = errors.codes.size();
+        EXPECT_EQ(physics->createConvexMesh(stream), nullptr) << c.what;
+        EXPECT_EQ(errors.codes.size(), before + 1) << c.what;
+        EXPECT_EQ(physics->createTriangleMesh(stream), nullptr) << c.what;
+    }
+    // A mesh the caller never released is freed with the physics object
+    // (the fixture's leak check sees it).
+    good.readAt = 0;
+    EXPECT_NE(physics->createConvexMesh(good), nullptr);
+}

@@ -8,7 +8,6 @@
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 // With the OpenGL ES device the surfaces are its render-surface records and

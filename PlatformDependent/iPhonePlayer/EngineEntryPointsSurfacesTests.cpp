@@ -21,7 +21,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
@@ -315,7 +314,6 @@ TEST_F(EngineSurfaceEntryPoints, DummySurface_HasNoStorage_AnExistingOneIsRedesc
 TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCamerasRenderingIntoTheSurfaces)
 {
     MakeBackBuffer(16, 16);
-    RegisterComponentStandIns();
     // The manager resolves its cameras through their class: the classes are registered.
     EnsureAllClassesRegistered();
     RenderManager::InitializeClass();

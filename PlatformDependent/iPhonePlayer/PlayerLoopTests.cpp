@@ -34,7 +34,6 @@
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
@@ -335,7 +334,6 @@ namespace
 TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameOrder)
 {
     MonoBehaviour& recorder = RecordEverything();
-    RegisterComponentStandIns();
     RegisterTestGUIElementClass();
     GetScriptingManager().RebuildClassIDToScriptingClass();  // the script side wraps the test element as a behaviour
     ViewInfo_OnViewResized(640, 1136, 1);

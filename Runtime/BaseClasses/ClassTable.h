@@ -52,11 +52,12 @@
     X(53, Collider2D, 8, true, false, LINKED) \
     X(54, Rigidbody, 2, false, true, LINKED) \
     X(55, PhysicsManager, 6, false, false, LINKED) \
-    X(56, Collider, 2, true, false, TABLE) \
+    X(56, Collider, 2, true, false, LINKED) \
     X(58, CircleCollider2D, 53, false, true, LINKED) \
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
     X(61, BoxCollider2D, 53, false, true, LINKED) \
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
+    X(65, BoxCollider, 56, false, true, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, LINKED) \
     X(78, TagManager, 6, false, false, LINKED) \
@@ -84,6 +85,8 @@
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
     X(134, PhysicMaterial, 130, false, false, LINKED) \
+    X(135, SphereCollider, 56, false, true, LINKED) \
+    X(136, CapsuleCollider, 56, false, true, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \

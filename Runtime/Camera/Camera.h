@@ -22,7 +22,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/Behaviour.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Camera/ImageFilters.h"
 
 class Camera;
 struct CoreScriptingClasses;

@@ -15,7 +15,6 @@
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 
 namespace
 {

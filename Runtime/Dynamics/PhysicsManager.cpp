@@ -1,14 +1,23 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "Runtime/Dynamics/PhysXRaycast.h"
+
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <cmath>
 #include <thread>
 
 physx::PxFoundation* gFoundation = nullptr;
@@ -182,29 +191,6 @@ namespace
 {
 const Vector3f kDefaultGravity(0.0F, -9.81F, 0.0F);
 
-// Layers a and b collide when row a has bit b; word 2 bit 4 of either shape
-// turns its collisions off. Triggers report found and lost, other pairs
-// also solve contacts. (The colliders' own ignore lists join with them.)
-physx::PxFilterFlags SimulationFilterShader(physx::PxFilterObjectAttributes attributes0, physx::PxFilterData data0,
-                                            physx::PxFilterObjectAttributes attributes1, physx::PxFilterData data1,
-                                            physx::PxPairFlags& pairFlags, const void*, physx::PxU32)
-{
-    const PhysicsManager* manager = GetPhysicsManagerPtr();
-    const bool ignoreLayers = manager != nullptr && manager->GetIgnoreCollision(int(data0.word0 & 0xFF), int(data1.word0 & 0xFF));
-    if ((data0.word2 & 0x10) || ignoreLayers || (data1.word2 & 0x10))
-        return physx::PxFilterFlags(physx::PxFilterFlag::eSUPPRESS);
-    physx::PxU16 flags = physx::PxU16((data0.word0 | data1.word0) >> 8);
-    if ((attributes0 | attributes1) & physx::PxFilterObjectFlag::eTRIGGER)
-        flags |= 0x14;
-    else
-        flags |= 0x401;
-    const physx::PxU32 a = data0.word2, b = data1.word2;
-    if ((((a >> 2) & b) | ((b >> 2) & a)) & 0x3FF3)
-        flags |= 0x801;
-    pairFlags = physx::PxPairFlags(flags);
-    return physx::PxFilterFlags(physx::PxFilterFlag::eDEFAULT);
-}
-
 void FixedUpdateSlot()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
@@ -212,6 +198,26 @@ void FixedUpdateSlot()
 }
 
 void PausedRefreshSlot() {}
+
+void UpdateSlot()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Update();
+}
+
+void ResetInterpolatedTransformPositionSlot()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolatedTransformPosition();
+}
+
+void SetClassTransformMessageEnabled(int classID, bool enabled)
+{
+    if (Zuvev::GameObject::HasMessageHandler() && kTransformChanged.messageID >= 0)
+        Zuvev::GameObject::GetMessageHandler().SetMessageEnabled(classID, kTransformChanged.messageID, enabled);
+}
+
+bool IsAwake(const Rigidbody& body) { return body.GetActor() != nullptr && !body.GetActor()->isSleeping(); }
 
 // The kit materials of every loaded physic material go (they are listed
 // into materials, to be rebuilt after a re-creation).
@@ -228,6 +234,8 @@ void RecreateScene()
     physx::PxScene* scene = GetDynamicsScene();
     if (GetDynamicsSDK() == nullptr || scene == nullptr)
         return;
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->GetContacts().ClearTriggerStates();
     scene->fetchResults(true);
     const physx::PxActorTypeSelectionFlags all(
         static_cast<physx::PxU16>(physx::PxActorTypeSelectionFlag::eRIGID_STATIC | physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC));
@@ -237,6 +245,8 @@ void RecreateScene()
     ReleaseKitMaterials(materials);
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     RecreateDynamicsScene(SimulationFilterShader, manager != nullptr && manager->m_EnableAdaptiveForce);
+    if (PhysicsManager* m = GetPhysicsManagerPtr(); m != nullptr && GetDynamicsScene() != nullptr)
+        GetDynamicsScene()->setSimulationEventCallback(m);
     for (Object* material : materials)
         material->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (PhysicsManager* m = GetPhysicsManagerPtr())
@@ -254,12 +264,47 @@ PhysicsManager::PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode
     , m_QueriesHitTriggers(true)
     , m_EnableAdaptiveForce(false)
     , m_LayerCollisionMatrix(kLayerCount, 0xFFFFFFFFu)
+    , m_ColliderClassIDs(kMemPhysics)
 {
-    if (GetDynamicsSDK() != nullptr)
-        SetupDefaultMaterial();
+    if (GetDynamicsSDK() == nullptr)
+        return;
+    SetupDefaultMaterial();
+    if (physx::PxScene* scene = GetDynamicsScene())
+        scene->setSimulationEventCallback(this);
+    Object::FindAllDerivedClasses(Collider::GetClassIDStatic(), m_ColliderClassIDs, false);
+    m_RigidbodyClassPresent = Object::ClassIDToRTTI(Rigidbody::GetClassIDStatic()) != nullptr;
 }
 
-PhysicsManager::~PhysicsManager() {}
+PhysicsManager::~PhysicsManager() { MainThreadCleanup(); }
+
+void PhysicsManager::MainThreadCleanup()
+{
+    while (!m_InterpolatedBodies.empty())
+        InterpolationList::erase(m_InterpolatedBodies.front());
+    for (RigidbodyList& bucket : m_SortedBodies)
+        while (!bucket.empty())
+            RigidbodyList::erase(bucket.front());
+    if (physx::PxScene* scene = GetDynamicsScene(); scene != nullptr && scene->getSimulationEventCallback() == this)
+        scene->setSimulationEventCallback(nullptr);
+    GlobalGameManager::MainThreadCleanup();
+}
+
+void PhysicsManager::AddBody(int depth, ListNode<Rigidbody>& node)
+{
+    if (depth >= kSortedBodyBuckets - 1)
+    {
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = kSortedBodyBuckets - 1;
+    }
+    m_SortedBodies[depth < 0 ? 0 : depth].push_back(node);
+}
+
+void PhysicsManager::SetTransformMessageEnabled(bool enabled)
+{
+    for (int classID : m_ColliderClassIDs)
+        SetClassTransformMessageEnabled(classID, enabled);
+    m_TransformMessagesEnabled = enabled;
+}
 
 bool PhysicsManager::GetIgnoreCollision(int layerA, int layerB) const
 {
@@ -269,6 +314,13 @@ bool PhysicsManager::GetIgnoreCollision(int layerA, int layerB) const
         return false;
     }
     return (m_LayerCollisionMatrix[(size_t)layerA] & (1u << (unsigned)layerB)) == 0;
+}
+
+bool PhysicsManager::GetIgnoreCollision(const physx::PxFilterData& a, const physx::PxFilterData& b)
+{
+    const Collider* first = Collider::WordsToPointer(a.word1, a.word3);
+    const Collider* second = Collider::WordsToPointer(b.word1, b.word3);
+    return first != nullptr && second != nullptr && first->ShouldIgnoreCollision(*second);
 }
 
 void PhysicsManager::SetDefaultContactOffset(float offset)
@@ -308,9 +360,111 @@ void PhysicsManager::FixedUpdate()
 {
     if (GetDynamicsSDK() == nullptr)
         return;
+    for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)
+    {
+        info.disabled = 0;
+        if (info.body->GetInterpolation() == 1)
+        {
+            info.position = info.body->GetPosition();
+            info.rotation = info.body->GetRotation();
+        }
+    }
     const float dt = GetTimeManager().GetFixedDeltaTime();
     StepDynamicsScene(dt);
     m_SimulatedTime += dt;
+    SetTransformMessageEnabled(false);
+    WritePosesBack();
+    SetTransformMessageEnabled(true);
+    m_Contacts.ProcessRecordedReports();
+    m_Contacts.ExecuteDeferredTriggerErase();
+}
+
+void PhysicsManager::WritePosesBack()
+{
+    for (RigidbodyList& bucket : m_SortedBodies)
+    {
+        // A message may move the body's node into another bucket: take the next first.
+        for (RigidbodyList::iterator it = bucket.begin(); it != bucket.end();)
+        {
+            Rigidbody& body = *it->GetData();
+            ++it;
+            if (!IsAwake(body))
+                continue;
+            if (body.GetConstraints() != 0)
+                body.ApplyConstraints();
+            if ((body.GetStateFlags() & 1u) != 0)
+                continue;
+            Transform* transform = body.QueryComponentTransform();
+            if (transform == nullptr)
+                continue;
+            const physx::PxTransform pose = body.GetActor()->getGlobalPose();
+            transform->SetPositionAndRotationSafe(Vector3f(pose.p.x, pose.p.y, pose.p.z), Quaternionf(pose.q.x, pose.q.y, pose.q.z, pose.q.w));
+            Zuvev::GameObject& gameObject = body.GetGameObject();
+            if ((gameObject.GetSupportedMessages() & Zuvev::kHasVelocityChange) != 0)
+            {
+                Vector3f velocity = body.GetVelocity();
+                MessageData data = MessageData::ObjectPtr(reinterpret_cast<Object*>(&velocity), MessageIdentifier::kVelocityParameter);
+                gameObject.SendMessageAny(kDidVelocityChange, data);
+            }
+        }
+    }
+}
+
+void PhysicsManager::Update()
+{
+    if (!m_RigidbodyClassPresent || m_InterpolatedBodies.empty())
+        return;
+    const TimeManager& time = GetTimeManager();
+    SetTransformMessageEnabled(false);
+    SetClassTransformMessageEnabled(Rigidbody::GetClassIDStatic(), false);
+    // Subtracted in double: single-precision times lose the fraction after hours.
+    const float delta = float(time.GetCurTime() - time.GetFixedTime());
+    const float fixedStep = time.GetFixedDeltaTime();
+    float t = fixedStep > 0.0F ? delta / fixedStep : 1.0F;
+    t = t < 0.0F ? 0.0F : t > 1.0F ? 1.0F : t;
+    for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)
+    {
+        Rigidbody& body = *info.body;
+        if (info.disabled != 0 || !IsAwake(body))
+            continue;
+        Transform* transform = body.QueryComponentTransform();
+        if (transform == nullptr)
+            continue;
+        if (body.GetInterpolation() == 2)
+        {
+            const Vector3f position = body.GetPosition() + body.GetVelocity() * delta;
+            const Vector3f omega = body.GetAngularVelocity();
+            const float speed = Magnitude(omega);
+            Quaternionf turn = Quaternionf::identity();
+            if (speed > 0.00001F)
+            {
+                const float half = speed * delta * 0.5F;
+                const Vector3f axis = omega / speed * std::sin(half);
+                turn = Quaternionf(axis.x, axis.y, axis.z, std::cos(half));
+                const float norm = Magnitude(turn);
+                turn = norm < 0.00001F ? Quaternionf::identity() : turn / norm;
+            }
+            transform->SetPositionAndRotationSafe(position, turn * body.GetRotation());
+        }
+        else if (body.GetInterpolation() == 1)
+        {
+            const Vector3f position = body.GetPosition() * t + info.position * (1.0F - t);
+            transform->SetPositionAndRotationSafe(position, Slerp(info.rotation, body.GetRotation(), t));
+        }
+    }
+    SetTransformMessageEnabled(true);
+    SetClassTransformMessageEnabled(Rigidbody::GetClassIDStatic(), true);
+}
+
+void PhysicsManager::ResetInterpolatedTransformPosition()
+{
+    for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)
+    {
+        if (!IsAwake(*info.body))
+            continue;
+        if (Transform* transform = info.body->QueryComponentTransform())
+            transform->SetPositionAndRotationSafeWithoutNotification(info.body->GetPosition(), info.body->GetRotation());
+    }
 }
 
 void PhysicsManager::Reset()
@@ -322,6 +476,7 @@ void PhysicsManager::Reset()
     m_BounceThreshold = kDefaultBounceThreshold;
     m_LayerCollisionMatrix.assign(kLayerCount, 0xFFFFFFFFu);
     m_SolverIterationCount = kDefaultSolverIterationCount;
+    m_Contacts.ClearTriggerStates();
 }
 
 void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -350,8 +505,14 @@ void PhysicsManager::InitializeClass()
 {
     RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     InitializePhysicsKit(SimulationFilterShader);
+    PhysXRaycast::InitializeClass();
+    // A converter installed before (a test's) stays.
+    if (GetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter) == nullptr)
+        SetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter, &ConvertContactToMono);
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &FixedUpdateSlot;
+    gPlayerLoopCallbacks.PhysicsUpdate = &UpdateSlot;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PausedRefreshSlot;
+    gPlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition = &ResetInterpolatedTransformPositionSlot;
     if (!GlobalCallbacks::Get().didDestroyWorld.IsRegistered(&RecreateScene))
         GlobalCallbacks::Get().didDestroyWorld.Register(&RecreateScene);
 }
@@ -360,6 +521,7 @@ void PhysicsManager::CleanupClass()
 {
     dynamic_array<Object*> materials(kMemTempAlloc);
     ReleaseKitMaterials(materials);
+    PhysXRaycast::CleanupClass();
     CleanupPhysicsKit();
 }
 

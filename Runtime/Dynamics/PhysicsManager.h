@@ -14,16 +14,36 @@
 
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsContacts.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
-class PhysicsManager : public GlobalGameManager
+class Rigidbody;
+
+// The pose an interpolated body had before the latest fixed step, owned by
+// the body and linked into the manager's list while the body interpolates.
+struct RigidbodyInterpolationInfo : public ListElement
+{
+    Vector3f position = Vector3f(0.0F, 0.0F, 0.0F);
+    Quaternionf rotation = Quaternionf::identity();
+    Rigidbody* body = nullptr;
+    // Nonzero: not interpolated until the next fixed step records a pose.
+    int disabled = 1;
+};
+
+class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
 {
 public:
-    enum { kLayerCount = 32 };
+    enum { kLayerCount = 32, kSortedBodyBuckets = 64 };
+    typedef List<ListNode<Rigidbody> > RigidbodyList;
+    typedef List<RigidbodyInterpolationInfo> InterpolationList;
     static constexpr int kDefaultSolverIterationCount = 6;
     static constexpr float kDefaultBounceThreshold = 2.0F;
 
@@ -33,6 +53,9 @@ public:
     // True when the two layers do not collide (row a lacks bit b). Layers
     // outside 0..31 log "layer numbers must be between 0 and 31" and answer false.
     bool GetIgnoreCollision(int layerA, int layerB) const;
+    // True when the first collider named by the filter words (1 and 3)
+    // ignores the second; false when either is missing.
+    static bool GetIgnoreCollision(const physx::PxFilterData& a, const physx::PxFilterData& b);
     // With the kit present: a value of 0 or less logs an error and changes nothing.
     void SetDefaultContactOffset(float offset);
     float GetDefaultContactOffset() const { return m_DefaultContactOffset; }
@@ -50,8 +73,59 @@ public:
     void SetupDefaultMaterial();
     // Null when none is named or it is gone.
     PhysicMaterial* GetDefaultMaterial() const;
-    // One fixed step of the time manager's length, when the kit exists.
+    // One fixed step of the time manager's length, when the kit exists: the
+    // interpolated bodies' poses recorded, the step, the awake bodies' poses
+    // written to their transforms parent before child (constraints applied
+    // first), then the step's reports dispatched.
     void FixedUpdate();
+    // Once a frame after the fixed steps: interpolated bodies' transforms
+    // between the last two steps (1) or ahead of the last one (2).
+    void Update();
+    // Before a frame's first fixed step: interpolated bodies' transforms back
+    // at their bodies' poses, without notification.
+    void ResetInterpolatedTransformPosition();
+
+    // Files the body's node at the end of the bucket of its hierarchy depth;
+    // 63 and deeper log an error and go to bucket 63.
+    void AddBody(int depth, ListNode<Rigidbody>& node);
+    InterpolationList& GetInterpolatedBodies() { return m_InterpolatedBodies; }
+    // Switches kTransformChanged for every collider class (off while poses are written).
+    void SetTransformMessageEnabled(bool enabled);
+    bool IsTransformMessageEnabled() const { return m_TransformMessagesEnabled; }
+
+    // The recorded reports and the trigger bookkeeping.
+    PhysicsContacts& GetContacts() { return m_Contacts; }
+    void AddToTriggerStayStatesIfRequired(const Rigidbody& body) { m_Contacts.AddToTriggerStayStatesIfRequired(body); }
+    void RemoveFromTriggerEnterCacheIfRequired(const Rigidbody& body) { m_Contacts.RemoveFromTriggerEnterCacheIfRequired(body); }
+
+    // The kit's events of the main scene, inside fetchResults.
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override { m_Contacts.RecordTriggers(pairs, count); }
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs, physx::PxU32 count) override
+    {
+        m_Contacts.RecordContacts(header, pairs, count);
+    }
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count) override { m_Contacts.RecordJointBreaks(constraints, count); }
+    void onWake(physx::PxActor**, physx::PxU32) override {}
+    void onSleep(physx::PxActor**, physx::PxU32) override {}
+
+    // The scene queries (PhysicsQuery.h), unchanged.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.Raycast(ray, maxDistance, hit, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& center, float radius, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.OverlapSphere(center, radius, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                                                    float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, queryTriggerInteraction);
+    }
 
     // With the kit present: gravity, bounce threshold, matrix and solver
     // count back to their defaults; the other fields keep their values.
@@ -59,6 +133,8 @@ public:
     // With the kit present: gravity and bounce threshold to the scene, and the
     // default material when the manager is in its slot.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Unlinks every body and interpolation record, and leaves the scene's events.
+    void MainThreadCleanup() override;
 
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 55; }
@@ -87,7 +163,17 @@ private:
     template<class TransferFunction>
     void ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount);
 
+    void WritePosesBack();
+
+    PhysicsContacts m_Contacts;
     double m_SimulatedTime = 0;
+    RigidbodyList m_SortedBodies[kSortedBodyBuckets];
+    InterpolationList m_InterpolatedBodies;
+    // Collider (56) and every class derived from it.
+    dynamic_array<int> m_ColliderClassIDs;
+    bool m_TransformMessagesEnabled = true;
+    bool m_RigidbodyClassPresent = false;
+    Zuvev::PhysicsQuery m_Query;
 };
 
 // The manager in slot 9; null while the data folder has none.

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/FloatConversion.h"
@@ -38,7 +43,7 @@ void ManagerSolverSettings(int& iterations, float& sleepThreshold)
 
 Rigidbody::Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode)
     : Zuvev::Component(label, mode), m_Mass(1.0F), m_Drag(0.0F), m_AngularDrag(0.05F), m_UseGravity(true), m_IsKinematic(false),
-      m_Interpolate(0), m_Constraints(0), m_CollisionDetection(0)
+      m_Interpolate(0), m_Constraints(0), m_CollisionDetection(0), m_SortedNode(this)
 {
 }
 
@@ -117,31 +122,63 @@ void Rigidbody::Create(bool addToScene)
         actor->setMass(m_Mass);
         actor->setLinearDamping(m_Drag);
         actor->setAngularDamping(m_AngularDrag);
+        actor->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, !m_UseGravity);
         actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, m_IsKinematic);
     }
 
     if (addToScene)
+    {
         GetDynamicsScene()->addActor(*actor);
+        if (const Zuvev::GameObject* gameObject = GetGameObjectPtr())
+            SupportedMessagesDidChange((int)gameObject->GetSupportedMessages());
+    }
+    UpdateInterpolationNode();
 }
 
-void Rigidbody::CleanupInternal(bool /*recreateColliders*/)
+void Rigidbody::CleanupInternal(bool recreateColliders)
 {
-    // Colliders re-create their shapes against another body once they exist;
-    // for now the body's shapes go with its actor.
     if (m_Actor == nullptr)
+    {
+        m_SortedNode.RemoveFromList();
         return;
-    // The kit releases its actors with the physics object: after its
-    // shutdown only the handle is left to drop.
+    }
+    // The colliders let go of their shapes before the actor takes them along.
+    dynamic_array<Collider*> colliders(kMemTempAlloc);
     if (GetDynamicsSDK() != nullptr)
     {
+        colliders.reserve(m_Actor->getNbShapes());
+        PxShape* shapes[8];
+        for (PxU32 start = 0; start < m_Actor->getNbShapes();)
+        {
+            const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+            if (got == 0)
+                break;
+            start += got;
+            for (PxU32 i = 0; i < got; ++i)
+                if (shapes[i]->userData != nullptr)
+                    colliders.push_back(static_cast<Collider*>(shapes[i]->userData));
+        }
+        for (Collider* collider : colliders)
+            collider->ReleaseShape();
+        // The kit releases its actors with the physics object: after its
+        // shutdown only the handle is left to drop.
         if (m_InScene && m_Actor->getScene() != nullptr)
             m_Actor->getScene()->removeActor(*m_Actor, true);
         m_Actor->release();
     }
     m_Actor = nullptr;
     m_InScene = false;
+    if (recreateColliders)
+        for (Collider* collider : colliders)
+            collider->RecreateCollider(this);
+    if (m_InterpolationInfo != nullptr)
+    {
+        m_InterpolationInfo->RemoveFromList();
+        ZUVEV_DELETE(m_InterpolationInfo, kMemPhysics);
+    }
     m_AppliedCollisionDetection = m_CollisionDetection;
     m_AppliedDetectCollisions = m_DetectCollisions;
+    m_SortedNode.RemoveFromList();
 }
 
 void Rigidbody::MainThreadCleanup()
@@ -198,7 +235,20 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     const bool current = (m_Actor->getRigidBodyFlags() & PxRigidBodyFlags(PxRigidBodyFlag::eKINEMATIC)) != 0;
     if (current == kinematic)
         return;
-    m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, kinematic);
+    // The colliders are made anew around the switch (kinematic on: after it; off: before).
+    if (kinematic)
+    {
+        m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
+        if (m_InScene)
+            BroadcastRecreateColliders();
+    }
+    else
+    {
+        if (m_InScene)
+            BroadcastRecreateColliders();
+        m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, false);
+    }
+    UpdateInterpolationNode();
     const int constraints = m_Constraints;
     m_Constraints = ~constraints;
     SetConstraints(constraints);
@@ -211,10 +261,10 @@ void Rigidbody::SetIsKinematic(bool kinematic)
 
 void Rigidbody::SetUseGravity(bool useGravity)
 {
-    // The kit's actors keep no gravity switch of their own yet: the stored
-    // value waits for it.
     if (useGravity)
         WakeupPxActorIfPossible(m_Actor);
+    if (m_Actor != nullptr)
+        m_Actor->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, !useGravity);
     m_UseGravity = useGravity;
 }
 
@@ -224,6 +274,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         return;
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
+    RefreshColliders();
 }
 
 void Rigidbody::SetDetectCollisions(bool detect)
@@ -232,6 +283,52 @@ void Rigidbody::SetDetectCollisions(bool detect)
         return;
     m_DetectCollisions = detect;
     m_AppliedDetectCollisions = detect;
+    RefreshColliders();
+}
+
+void Rigidbody::RefreshColliders()
+{
+    if (m_Actor == nullptr)
+        return;
+    PxShape* shapes[8];
+    for (PxU32 start = 0; start < m_Actor->getNbShapes(); start += 8)
+    {
+        const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+        for (PxU32 i = 0; i < got; ++i)
+            if (shapes[i]->userData != nullptr)
+                static_cast<Collider*>(shapes[i]->userData)->RefreshShapeFromRigidbody();
+    }
+}
+
+void Rigidbody::SupportedMessagesDidChange(int mask)
+{
+    Zuvev::Component::SupportedMessagesDidChange(mask);
+    if (m_Actor == nullptr)
+        return;
+    if ((mask & Zuvev::kHasOnTriggerStay) != 0)
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->AddToTriggerStayStatesIfRequired(*this);
+    const PxU32 reports = (mask & Zuvev::kHasCollisionStay) != 0 ? 0x21C00u : (mask & Zuvev::kHasCollisionEnterExit) != 0 ? 0x21400u : 0u;
+    PxShape* shapes[8];
+    for (PxU32 start = 0; start < m_Actor->getNbShapes(); start += 8)
+    {
+        const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+        for (PxU32 i = 0; i < got; ++i)
+        {
+            PxFilterData data = shapes[i]->getSimulationFilterData();
+            data.word0 = (data.word0 & 0xFFu) | reports;
+            shapes[i]->setSimulationFilterData(data);
+        }
+    }
+}
+
+void Rigidbody::BroadcastRecreateColliders()
+{
+    Transform* transform = QueryComponentTransform();
+    if (transform == nullptr)
+        return;
+    MessageData data;
+    transform->BroadcastMessageAny(kForceRecreateCollider, data);
 }
 
 Vector3f Rigidbody::GetVelocity() const { return m_Actor != nullptr ? FromPx(m_Actor->getLinearVelocity()) : Vector3f(0.0F, 0.0F, 0.0F); }
@@ -363,6 +460,8 @@ void Rigidbody::SetPosition(const Vector3f& position)
         UpdateKinematicTarget(position);
         m_StateFlags &= ~1u;
     }
+    else
+        DisableInterpolationUntilNextStep();
     m_Actor->setGlobalPose(pose, true);
 }
 
@@ -382,6 +481,8 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
         UpdateKinematicTarget(rotation);
         m_StateFlags &= ~1u;
     }
+    else
+        DisableInterpolationUntilNextStep();
     m_Actor->setGlobalPose(pose, true);
 }
 
@@ -597,12 +698,18 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode)
         FetchPoseFromTransform();
     if (!m_IsKinematic)
         m_StateFlags &= ~1u;
+    if ((mode & kActivateAwakeFromLoad) != 0)
+        BroadcastRecreateColliders();
+    UpdateSortedBody();
 }
 
 void Rigidbody::Deactivate(Zuvev::DeactivateOperation operation)
 {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RemoveFromTriggerEnterCacheIfRequired(*this);
     if (operation != Zuvev::kDeactivateForGameObjectDestroy)
         Create(false);
+    m_SortedNode.RemoveFromList();
     Zuvev::Component::Deactivate(operation);
 }
 
@@ -616,9 +723,179 @@ void Rigidbody::RegisterClass()
                           false, true);
 }
 
+namespace
+{
+void OnTransformChanged(void* receiver, int, MessageData& data) { static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt()); }
+void OnAnimatorMoveBuiltin(void* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody*>(receiver)->ApplyRootMotionBuiltin(*data.GetObjectPtr<RootMotionData>());
+}
+} // namespace
+
+void Rigidbody::InitializeClass()
+{
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &OnTransformChanged, MessageIdentifier::kIntParameter);
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kAnimatorMoveBuiltin, &OnAnimatorMoveBuiltin, MessageIdentifier::kRootMotionParameter);
+}
+
+void Rigidbody::SetInterpolation(int mode)
+{
+    m_Interpolate = uint8_t(mode < 0 || mode > 2 ? 0 : mode);
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::DisableInterpolationUntilNextStep()
+{
+    if (m_InterpolationInfo != nullptr)
+        m_InterpolationInfo->disabled = 1;
+}
+
+void Rigidbody::UpdateInterpolationNode()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (m_Interpolate != 0 && m_InScene && manager != nullptr)
+    {
+        if (m_InterpolationInfo == nullptr)
+        {
+            m_InterpolationInfo = ZUVEV_NEW(RigidbodyInterpolationInfo, kMemPhysics)();
+            m_InterpolationInfo->body = this;
+            manager->GetInterpolatedBodies().push_back(*m_InterpolationInfo);
+        }
+        return;
+    }
+    if (m_InterpolationInfo != nullptr)
+    {
+        m_InterpolationInfo->RemoveFromList();
+        ZUVEV_DELETE(m_InterpolationInfo, kMemPhysics);
+    }
+}
+
+void Rigidbody::UpdateSortedBody()
+{
+    m_SortedNode.RemoveFromList();
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    const Transform* transform = QueryComponentTransform();
+    if (m_InScene && manager != nullptr && transform != nullptr)
+        manager->AddBody(Transform::GetTransformDepth(*transform), m_SortedNode);
+}
+
+void Rigidbody::ApplyConstraints()
+{
+    const Transform* transform = QueryComponentTransform();
+    if (m_Actor == nullptr || transform == nullptr)
+        return;
+    const PxTransform fromTransform = TransformPose(*transform);
+    const PxTransform pose = m_Actor->getGlobalPose();
+    const PxTransform massFrame = m_Actor->getCMassLocalPose();
+    const PxVec3 centreFromTransform = fromTransform.transform(massFrame.p);
+    const PxVec3 centreFromActor = pose.transform(massFrame.p);
+    PxVec3 centre = centreFromActor;
+    PxVec3 velocity = m_Actor->getLinearVelocity();
+    if (m_Constraints & kFreezePositionX)
+        centre.x = centreFromTransform.x, velocity.x = 0;
+    if (m_Constraints & kFreezePositionY)
+        centre.y = centreFromTransform.y, velocity.y = 0;
+    if (m_Constraints & kFreezePositionZ)
+        centre.z = centreFromTransform.z, velocity.z = 0;
+    if (!m_IsKinematic)
+        m_Actor->setLinearVelocity(velocity, false);
+
+    if (m_Constraints & kFreezeRotation)
+    {
+        const PxQuat toMass = pose.q * massFrame.q;
+        PxVec3 omega = toMass.getConjugate().rotate(m_Actor->getAngularVelocity());
+        PxVec3 tensor = m_Actor->getMassSpaceInertiaTensor();
+        bool changed = false;
+        const int bits[3] = {kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ};
+        float* tensorAxes[3] = {&tensor.x, &tensor.y, &tensor.z};
+        float* omegaAxes[3] = {&omega.x, &omega.y, &omega.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if ((m_Constraints & bits[axis]) == 0 || !(*tensorAxes[axis] > 0.0F))
+                continue;
+            // A zero component is infinite inertia about the axis.
+            *tensorAxes[axis] = 0.0F;
+            *omegaAxes[axis] = 0.0F;
+            changed = true;
+        }
+        if (changed)
+        {
+            m_Actor->setMassSpaceInertiaTensor(tensor);
+            if (!m_IsKinematic)
+                m_Actor->setAngularVelocity(toMass.rotate(omega), true);
+        }
+    }
+    m_Actor->setGlobalPose(PxTransform(centre - pose.q.rotate(massFrame.p), pose.q), false);
+}
+
+void Rigidbody::TransformChanged(int changeMask)
+{
+    const Transform* transform = QueryComponentTransform();
+    if (m_Actor == nullptr || transform == nullptr)
+        return;
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!m_IsKinematic && manager != nullptr && !manager->IsTransformMessageEnabled() && !m_Actor->isSleeping())
+        return;
+    const bool both = ((changeMask & kPositionChanged) && (changeMask & kRotationChanged)) || (changeMask & kScaleChanged);
+    const PxTransform fromTransform = TransformPose(*transform);
+    PxTransform pose = m_Actor->getGlobalPose();
+    if (both)
+        pose = fromTransform;
+    else if (changeMask & kRotationChanged)
+        pose.q = fromTransform.q;
+    else if (changeMask & kPositionChanged)
+        pose.p = fromTransform.p;
+    else
+        return;
+    if (m_IsKinematic)
+    {
+        if ((changeMask & 0x10) == 0)
+            m_Actor->setGlobalPose(pose, true);
+        if (both)
+        {
+            if (m_InScene)
+                m_Actor->setKinematicTarget(pose);
+        }
+        else if (changeMask & kRotationChanged)
+            UpdateKinematicTarget(FromPx(pose.q));
+        else
+            UpdateKinematicTarget(FromPx(pose.p));
+        m_StateFlags |= 1u;
+        return;
+    }
+    m_Actor->setGlobalPose(pose, true);
+    DisableInterpolationUntilNextStep();
+}
+
+void Rigidbody::ApplyRootMotionBuiltin(RootMotionData& data)
+{
+    if (m_Actor == nullptr || data.didApply)
+        return;
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + data.deltaPosition);
+        SetRotation(data.targetRotation);
+    }
+    else
+    {
+        const Quaternionf q = GetRotation();
+        const Quaternionf inverse = Inverse(q);
+        const float k = GetTimeManager().GetInvDeltaTime();
+        const Vector3f localVelocity = inverse * GetVelocity();
+        const Vector3f localDelta = inverse * (data.deltaPosition * k);
+        const Vector3f velocity(localDelta.x, localVelocity.y * data.gravityWeight + localDelta.y * (1.0F - data.gravityWeight), localDelta.z);
+        if (m_UseGravity)
+            if (const PhysicsManager* manager = GetPhysicsManagerPtr())
+                AddForce(manager->GetGravity() * -(1.0F - data.gravityWeight), 0);
+        SetVelocity(q * velocity);
+        MoveRotation(data.targetRotation);
+    }
+    data.didApply = true;
+}
+
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
 
 void RegisterClass_Rigidbody()
 {
-    RegisterInitializeClassCallback(Rigidbody::GetClassIDStatic(), &Rigidbody::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(Rigidbody::GetClassIDStatic(), &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr, nullptr);
 }

@@ -17,8 +17,12 @@
 
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/RootMotionData.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+
+struct RigidbodyInterpolationInfo;
 
 class Rigidbody : public Zuvev::Component
 {
@@ -63,6 +67,8 @@ public:
     void SetDetectCollisions(bool detect);
     bool GetDetectCollisions() const { return m_DetectCollisions; }
     int GetInterpolation() const { return m_Interpolate; }
+    // 0 none, 1 interpolate, 2 extrapolate.
+    void SetInterpolation(int mode);
 
     // World-space velocities of the actor; zero without one.
     Vector3f GetVelocity() const;
@@ -101,6 +107,19 @@ public:
     // The actor's pose from the Transform's world pose.
     void FetchPoseFromTransform();
     void UpdateMassDistribution();
+    // Frozen axes held after a step: a frozen position axis snaps back to the
+    // Transform's value, a frozen rotation axis gets infinite inertia.
+    void ApplyConstraints();
+    // The Transform's change mask (0x1 position, 0x2 rotation, 0x8 scale,
+    // 0x10 an animation that drives physics) onto the actor.
+    void TransformChanged(int changeMask);
+    // Root motion: kinematic bodies are moved, the others get a velocity
+    // (gravity scaled by the record's weight); once per record.
+    void ApplyRootMotionBuiltin(RootMotionData& data);
+    // The interpolation record exists while the body interpolates in the scene.
+    void UpdateInterpolationNode();
+    // The body's node in the manager's bucket of its hierarchy depth, while in the scene.
+    void UpdateSortedBody();
 
     physx::PxRigidDynamic* GetActor() const { return m_Actor; }
     bool IsInScene() const { return m_InScene; }
@@ -108,6 +127,11 @@ public:
     bool HasAutoCenterOfMass() const { return m_AutoCenterOfMass; }
     // Bit 0: the pose came from the Transform since the last step.
     uint32_t GetStateFlags() const { return m_StateFlags; }
+
+    // The report flags the game object's scripts ask for onto every shape
+    // (word 0 above the layer byte: 0x21C00 with a stay listener, 0x21400
+    // with an enter or exit listener), and its trigger stays to the manager.
+    void SupportedMessagesDidChange(int mask) override;
 
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
@@ -119,6 +143,8 @@ public:
     static int GetClassIDStatic() { return 54; }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     static void RegisterClass();
+    // The transform and root-motion message handlers of class 54.
+    static void InitializeClass();
     DECLARE_OBJECT_SERIALIZE()
 
     // Public for the tests, which set fields as stored data would.
@@ -136,7 +162,15 @@ private:
     // Logs the message as an error with this body as context.
     void ErrorWithContext(const char* message) const;
     bool HasNonTriggerShape() const;
+    // Each attached collider takes the detection mode and detect-collisions switch.
+    void RefreshColliders();
+    // kForceRecreateCollider to the Transform hierarchy.
+    void BroadcastRecreateColliders();
 
+    // Marks the interpolation record so the body is not interpolated until the next step.
+    void DisableInterpolationUntilNextStep();
+
+    ListNode<Rigidbody> m_SortedNode;
     physx::PxRigidDynamic* m_Actor = nullptr;
     bool m_InScene = false;
     bool m_AutoInertiaTensor = true;
@@ -145,6 +179,7 @@ private:
     bool m_DetectCollisions = true;
     bool m_AppliedDetectCollisions = true;
     uint32_t m_StateFlags = 0;
+    RigidbodyInterpolationInfo* m_InterpolationInfo = nullptr;
 };
 
 template<class TransferFunction>

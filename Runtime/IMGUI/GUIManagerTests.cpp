@@ -147,6 +147,9 @@ namespace
 
         static void UseEvent() { ZuvevEngine::Event::get_current()->Use(); }
         static void SetDepth(int depth) { GetGUIState().m_OnGUIState.m_Depth = depth; }
+
+        // The layout pass lays the scripts out within the screen.
+        ScopedTestScreenManager m_Screen;
     };
 }
 

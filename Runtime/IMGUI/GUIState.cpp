@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIScriptingClasses.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -133,8 +134,7 @@ int GUIState::NameControl(int id, int focusType)
 {
     if (focusType != 2 && m_OnGUIState.m_NameOfNextKeyboardControl != nullptr)
     {
-        // Windows do not exist yet: every named control is in none.
-        m_MultiFrameGUIState.AddNamedControl(*m_OnGUIState.m_NameOfNextKeyboardControl, id, -1);
+        m_MultiFrameGUIState.AddNamedControl(*m_OnGUIState.m_NameOfNextKeyboardControl, id, IMGUI::GetCurrentWindowID(*this));
         m_OnGUIState.ClearNameOfNextKeyboardControl();
     }
     return id;
@@ -296,7 +296,7 @@ void GUIKeyboardState::SaveFromGUIState(GUIState& state)
 void GUIKeyboardState::EndFrame()
 {
     if (m_WindowState != nullptr)
-        IMGUI::ReleaseWindowObjects(*m_WindowState);
+        m_WindowState->ReleaseScriptingObjects();
 }
 
 // ---------------------------------------------------------------- the display states

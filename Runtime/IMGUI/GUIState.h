@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "Runtime/IMGUI/GUIClip.h"
-#include "Runtime/IMGUI/GUIWindowsStandIn.h"
 #include "Runtime/IMGUI/IDList.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Math/Color.h"
 
 namespace IMGUI
 {
+    struct GUIWindowState;
+
     const int kDisplayCount = 8;
     // The depth of the display-index stack.
     const int kDisplayIndexStackSize = 128;

@@ -25,12 +25,14 @@ void InitializeIMGUIScriptingClasses()
     IMGUIScriptingClasses& classes = *s_Classes;
     classes = IMGUIScriptingClasses();
     classes.makeMasterEventCurrent = RequireMethod(kEngineAssembly, kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent");
+    classes.callWindowDelegate = RequireMethod(kEngineAssembly, kEngineNamespace, "GUI", "CallWindowDelegate");
     classes.getGUITargetAttrValue = RequireMethod(kEngineAssembly, kEngineNamespace, "GUITargetAttribute", "GetGUITargetAttrValue");
     classes.endGUIFromException = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "EndGUIFromException");
     classes.beginGUI = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "BeginGUI");
     classes.endGUI = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "EndGUI");
     classes.guiSkin = OptionalType(kEngineAssembly, kEngineNamespace, "GUISkin");
     classes.guiStyle = OptionalType(kEngineAssembly, kEngineNamespace, "GUIStyle");
+    classes.sliderState = OptionalType(kEngineAssembly, kEngineNamespace, "SliderState");
 }
 
 void CleanupIMGUIScriptingClasses()

@@ -12,12 +12,15 @@
 struct IMGUIScriptingClasses
 {
     ScriptingMethodVu2Rid makeMasterEventCurrent;  // Event.Internal_MakeMasterEventCurrent(int display)
+    // GUI.CallWindowDelegate(WindowFunction, int id, GUISkin, int forceRect, float width, float height, GUIStyle)
+    ScriptingMethodVu2Rid callWindowDelegate;
     ScriptingMethodVu2Rid getGUITargetAttrValue;   // GUITargetAttribute.GetGUITargetAttrValue(Type, string): int
     ScriptingMethodVu2Rid endGUIFromException;     // GUIUtility.EndGUIFromException(Exception): bool
     ScriptingMethodVu2Rid beginGUI;                // GUIUtility.BeginGUI(int skin, int owner, int useLayout)
     ScriptingMethodVu2Rid endGUI;                  // GUIUtility.EndGUI(int layoutType)
     ScriptingClassPtr guiSkin = nullptr;           // GUISkin; null (unlogged) while the assembly has none
     ScriptingClassPtr guiStyle = nullptr;          // GUIStyle; null (unlogged) while the assembly has none
+    ScriptingClassPtr sliderState = nullptr;       // SliderState; null (unlogged) while the assembly has none
 };
 
 // The current table, built on first call.

@@ -38,18 +38,6 @@ struct RaycastHit2D
     Collider2D* collider = nullptr;
 };
 
-// One hit of a batched segment query.
-struct BatchedRaycastResult
-{
-    BatchedRaycastResult() {}
-    int index = 0;
-    Vector3f point;
-    Vector3f normal;
-    int colliderInstanceID = 0;
-    // The collider's attached body, or the collider itself when it has none.
-    int bodyInstanceID = 0;
-};
-
 class IPhysics2D
 {
 public:

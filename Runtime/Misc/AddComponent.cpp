@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/ComponentRequirement.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"

@@ -16,7 +16,6 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/TestComponentSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -100,7 +99,6 @@ namespace AssetUnloadingTest
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kRendererComponent, &ProduceObject<Renderer>, (int)sizeof(Renderer));
         SetClassTableStandIn(kReferenceHolder, &ProduceObject<ReferenceHolder>, (int)sizeof(ReferenceHolder));
-        RegisterComponentStandIns();
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();

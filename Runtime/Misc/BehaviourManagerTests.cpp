@@ -6,8 +6,8 @@
 
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Misc/BehaviourManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 
 

@@ -12,7 +12,6 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/CloneObject.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/TestComponentSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -13,7 +13,6 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Misc/DestroyObject.h"

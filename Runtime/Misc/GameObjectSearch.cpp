@@ -1,7 +1,7 @@
 #include "Runtime/Misc/GameObjectSearch.h"
 
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"

@@ -7,7 +7,6 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/CloneObject.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 
 using Zuvev::GameObject;

@@ -8,7 +8,6 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/SceneManager/SceneManager.h"
 
 // The 2D body's class (Runtime/Physics2D): programs that make bodies link it,
@@ -37,7 +36,6 @@ inline void EnsureObjectLifecycleInitialized(void (*registerModules)() = nullptr
     if (initialized)
         return;
     initialized = true;
-    RegisterComponentStandIns();
     EnsureAllClassesRegistered();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();

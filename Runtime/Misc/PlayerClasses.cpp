@@ -2,7 +2,6 @@
 
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
@@ -11,7 +10,6 @@
 
 void RegisterPlayerStandIns()
 {
-    RegisterComponentStandIns();
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();

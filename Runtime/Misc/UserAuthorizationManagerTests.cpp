@@ -5,7 +5,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"

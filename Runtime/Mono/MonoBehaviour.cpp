@@ -10,7 +10,7 @@
 #include "Runtime/IMGUI/IDList.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/Coroutine.h"

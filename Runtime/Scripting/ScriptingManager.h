@@ -17,7 +17,6 @@
 
 #include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/GameManagers/GameManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"

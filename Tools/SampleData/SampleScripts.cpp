@@ -1,6 +1,7 @@
 #include "Tools/SampleData/SampleScripts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -9,6 +10,8 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/GUI.h"
+#include "EngineScriptingAPI/IMGUI/GUILayout.h"
+#include "EngineScriptingAPI/IMGUI/GUILayoutUtility.h"
 #include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
@@ -330,23 +333,54 @@ namespace SampleGame
             ++log.withoutLayout;
         log.lastType = int(type);
 
-        // The counter's face, with the current (built-in) skin; the controls ask
-        // for their IDs after the one counted above, so that one keeps its ID.
+        // The counter's window, with the current (built-in) skin; its
+        // controls ask for their IDs in the window's own list.
+        using SampleScripts::GUICounterLayout;
+        using ZuvevEngine::GUI;
+        using ZuvevEngine::Rect;
+        if (!m_Placed)
+        {
+            m_Window = Rect(GUICounterLayout::kWindow[0], GUICounterLayout::kWindow[1], GUICounterLayout::kWindow[2], GUICounterLayout::kWindow[3]);
+            m_Placed = true;
+        }
+        m_Window = ZuvevEngine::GUILayout::Window(0, m_Window, Vu2Rid::NewDelegate<GUI::WindowFunction, &GUICounter::CounterWindow>(this),
+                                                  Vu2Rid::NewString("Counter"), ZuvevEngine::GUILayoutOptions());
+    }
+
+    void GUICounter::CounterWindow(int32_t)
+    {
         using SampleScripts::GUICounterLayout;
         using ZuvevEngine::GUI;
         using ZuvevEngine::GUIContent;
+        using ZuvevEngine::GUILayoutUtility;
         using ZuvevEngine::Rect;
+        SampleScripts::GUILog& log = SampleScripts::GetGUILog();
         ZuvevEngine::GUISkin* skin = GUI::get_skin();
-        GUI::Box(Rect(GUICounterLayout::kBox[0], GUICounterLayout::kBox[1], GUICounterLayout::kBox[2], GUICounterLayout::kBox[3]), GUIContent::none,
-                 skin->get_box());
-        const std::string counts = "Clicks " + std::to_string(log.clicks) + ", repaints " + std::to_string(log.repaint);
-        GUI::Label(Rect(GUICounterLayout::kLabel[0], GUICounterLayout::kLabel[1], GUICounterLayout::kLabel[2], GUICounterLayout::kLabel[3]),
-                   Vu2Rid::NewString(counts.c_str()), skin->get_label());
-        if (GUI::Button(Rect(GUICounterLayout::kButton[0], GUICounterLayout::kButton[1], GUICounterLayout::kButton[2], GUICounterLayout::kButton[3]),
-                        Vu2Rid::NewString("Tap")))
+        GUIContent* tap = Vu2Rid::New<GUIContent>(Vu2Rid::NewString("Tap"));
+        const Rect button = GUILayoutUtility::GetRect(tap, skin->get_button(), ZuvevEngine::GUILayoutOptions());
+        if (GUI::Button(button, tap, skin->get_button()))
         {
             ++log.clicks;
             Log("GUI counter: button clicked, " + std::to_string(log.clicks) + " in all");
+        }
+        GUIContent::Cctor();
+        ZuvevEngine::GUIStyle* scrollbar = skin->get_horizontalScrollbar();
+        const Rect bar = GUILayoutUtility::GetRect(GUIContent::none, scrollbar, ZuvevEngine::GUILayoutOptions());
+        const float scroll = GUI::HorizontalScrollbar(bar, m_Scroll, GUICounterLayout::kScrollSize, 0, GUICounterLayout::kScrollEnd, scrollbar);
+        if (scroll != m_Scroll)
+        {
+            m_Scroll = scroll;
+            Log("GUI counter: scrollbar at " + std::to_string((int)std::lround(scroll)));
+        }
+        const std::string counts = "Clicks " + std::to_string(log.clicks) + ", repaints " + std::to_string(log.repaint);
+        ZuvevEngine::GUILayout::Label(Vu2Rid::NewString(counts.c_str()), ZuvevEngine::GUILayoutOptions());
+        if (!m_Logged && ZuvevEngine::Event::get_current()->get_type() == ZuvevEngine::EventType::Repaint)
+        {
+            m_Logged = true;
+            auto text = [](const Rect& r) {
+                return std::to_string((int)r.x) + " " + std::to_string((int)r.y) + " " + std::to_string((int)r.width) + " " + std::to_string((int)r.height);
+            };
+            Log("GUI counter: window " + text(m_Window) + ", button " + text(button) + ", scrollbar " + text(bar));
         }
     }
 
@@ -365,7 +399,12 @@ namespace SampleGame
 
 VU2RID_DESCRIBE(SampleGame::GUICounter)
 {
+    VU2RID_PRIVATE_FIELD(m_Window);
+    VU2RID_PRIVATE_FIELD(m_Scroll);
+    VU2RID_PRIVATE_FIELD(m_Placed);
+    VU2RID_PRIVATE_FIELD(m_Logged);
     VU2RID_METHOD(OnGUI);
+    VU2RID_METHOD(CounterWindow);
     VU2RID_METHOD(OnApplicationQuit);
 }
 

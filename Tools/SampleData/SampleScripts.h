@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "EngineScriptingAPI/Math/Rect.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
@@ -111,16 +112,26 @@ namespace SampleGame
     // The interface's GUI script: its OnGUI counts the layout, repaint and
     // mouse events it sees (and mouse events that did not come right after a
     // layout pass) into SampleScripts::GUILog, asks for one control ID per
-    // pass, and logs them with Debug.Log when the application quits. It draws
-    // a box, a label with its click and repaint counts and a button with the
-    // current skin (SampleScripts::GUICounterLayout); each click of the button
-    // is counted and logged at once.
+    // pass, and logs them with Debug.Log when the application quits. It opens
+    // a laid-out window (GUILayout.Window, SampleScripts::GUICounterLayout)
+    // with the current skin: a button, a horizontal scrollbar in a rectangle
+    // the layout hands out (GUILayoutUtility.GetRect) and a label with its
+    // click and repaint counts. Each click of the button is logged at once,
+    // each new scrollbar value too; the first repaint logs where the layout
+    // put the button and the scrollbar.
     class GUICounter : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(GUICounter, ZuvevEngine::MonoBehaviour)
     public:
         void OnGUI();
+        void CounterWindow(int32_t id);
         void OnApplicationQuit();
+
+    private:
+        ZuvevEngine::Rect m_Window;
+        float m_Scroll;
+        bool m_Placed;
+        bool m_Logged;
     };
 }
 
@@ -177,13 +188,14 @@ namespace SampleScripts
     };
     GUILog& GetGUILog();
 
-    // The GUI counter's rectangles in screen pixels from the top-left (x, y,
-    // width, height): they fit the smallest screen the tests run, 150 x 250.
+    // The GUI counter's window in screen pixels from the top-left (x, y,
+    // width, height): it fits the smallest screen the tests run, 150 x 250.
+    // The scrollbar runs from 0 to 100 with a thumb of 10.
     struct GUICounterLayout
     {
-        static constexpr float kBox[4] = { 10, 10, 60, 40 };
-        static constexpr float kLabel[4] = { 10, 54, 130, 44 };
-        static constexpr float kButton[4] = { 10, 100, 130, 40 };
+        static constexpr float kWindow[4] = { 10, 10, 130, 150 };
+        static constexpr float kScrollSize = 10;
+        static constexpr float kScrollEnd = 100;
     };
 
     // The script classes' image name, as the script manager lists it.

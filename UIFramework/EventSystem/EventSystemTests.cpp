@@ -8,7 +8,6 @@
 #include "Runtime/GameManagers/TagManagerTestSupport.h"
 #include "Runtime/Misc/CloneObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "UIFramework/EventSystem/RaycasterManager.h"
 #include "UIFramework/StoredFieldsTestSupport.h"
 #include "UIFramework/UIFrameworkTestSupport.h"

@@ -23,7 +23,6 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
@@ -49,7 +48,6 @@ namespace InputModuleTests
         {
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterInputModuleTestImage);
-            RegisterComponentStandIns();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);

@@ -1,11 +1,12 @@
-// The raycaster registry and the physics raycasters, the 3D one over the
-// query stand-in, the 2D one over a real 2D world: cameras found or missing, depth and masks, the hits turned
+// The raycaster registry and the physics raycasters, the 3D one over real
+// colliders in the physics scene, the 2D one over a real 2D world: cameras found or missing, depth and masks, the hits turned
 // into results (order, index, distance, sorting of sprite renderers).
 #include "UIFramework/EventSystem/PhysicsRaycaster.h"
 
 #include <cmath>
 
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
@@ -13,7 +14,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
@@ -25,8 +26,8 @@ namespace
     namespace ES = ZuvevEngine::EventSystems;
     using ResultList = System::Collections::Generic::List<ES::RaycastResult>;
 
-    // Raycasters on game objects with cameras, hits the 3D query stand-in
-    // answers, the 2D module over a fresh world, and pointer data at the
+    // Raycasters on game objects with cameras, the physics manager over the
+    // kit's scene, the 2D module over a fresh world, and pointer data at the
     // screen's centre.
     class PhysicsRaycasters : public InputModuleTest
     {
@@ -36,7 +37,8 @@ namespace
             InputModuleTest::SetUp();
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
-            RegisterPhysicsStandIn();
+            PhysicsManager::InitializeClass();
+            MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager)->SetupDefaultMaterial();
             InitializeModule_Physics2D();
             CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
@@ -46,7 +48,6 @@ namespace
         }
         void TearDown() override
         {
-            GetPhysicsStandIn().Reset();
             // The bodies and colliders go before the module.
             InputModuleTest::TearDown();
             CleanupModule_Physics2D();
@@ -83,6 +84,15 @@ namespace
             std::string error;
             Zuvev::GameObject& engine = *Engine<Zuvev::GameObject>(object);
             return static_cast<C*>(AddComponent(engine, Object::StringToClassID(className), nullptr, &error));
+        }
+        // A unit box collider whose near face is at z on the layer.
+        void MakeWall(const char* name, float z, int layer = 0)
+        {
+            Zuvev::GameObject& wall = *Engine<Zuvev::GameObject>(Make(name));
+            wall.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, z + 0.5F));
+            wall.SetLayer(layer);
+            std::string error;
+            ASSERT_NE(nullptr, AddComponent(wall, BoxCollider::GetClassIDStatic(), nullptr, &error)) << error;
         }
         static std::string NameOf(const ES::RaycastResult& result)
         {
@@ -133,10 +143,14 @@ TEST_F(PhysicsRaycasters, CameraDepthAndMasks_FromTheCameraBeside_TheMainCamera_
     }
     camera->SetDepth(-1.5F);
     EXPECT_EQ(0x06, raycaster->get_finalEventMask());
+    // The culling mask AND the event mask: layer 0 is passed over; past the far plane nothing counts.
+    MakeWall("Layer0", 3.0F, 0);
+    MakeWall("Layer1", 5.0F, 1);
+    MakeWall("Beyond", camera->GetFar() + 1.0F, 2);
     raycaster->Raycast(m_Data, m_Results);
-    EXPECT_EQ(1, GetPhysicsStandIn().queryCount);
-    EXPECT_EQ(0x06, GetPhysicsStandIn().lastQuery.layerMask) << "the culling mask AND the event mask";
-    EXPECT_NEAR(camera->GetFar() - camera->GetNear(), GetPhysicsStandIn().lastQuery.maxDistance, 1e-4F);
+    ASSERT_EQ(1, m_Results->get_Count());
+    EXPECT_EQ("Layer1", NameOf(m_Results->get_Item(0)));
+    m_Results->Clear();
 
     // Without its camera: the main camera, else nothing.
     DestroyObjectHighLevel(camera, true);
@@ -148,30 +162,20 @@ TEST_F(PhysicsRaycasters, CameraDepthAndMasks_FromTheCameraBeside_TheMainCamera_
     EXPECT_EQ(3, raycaster->get_depth());
     main->GetGameObject().SetTag(0);
 
-    GetPhysicsStandIn().Reset();
     EXPECT_EQ(ZuvevEngine::ObjectRef<ZuvevEngine::Camera>(nullptr), raycaster->get_eventCamera());
     EXPECT_EQ(0xFFFFFF, raycaster->get_depth());
     EXPECT_EQ(-1, raycaster->get_finalEventMask());
     raycaster->Raycast(m_Data, m_Results);
-    EXPECT_EQ(0, m_Results->get_Count());
-    EXPECT_EQ(0, GetPhysicsStandIn().queryCount) << "no query without a camera";
+    EXPECT_EQ(0, m_Results->get_Count()) << "no query without a camera";
 }
 
 TEST_F(PhysicsRaycasters, Hits3D_NearestFirst_IndexedAfterTheResultsBefore)
 {
     ::Camera* camera = nullptr;
     ES::PhysicsRaycaster* raycaster = MakeRaycaster<ES::PhysicsRaycaster>("Raycaster", &camera);
-    for (const auto& [name, distance] : {std::pair<const char*, float>{"Far", 7.0F}, {"Near", 3.0F}})
-    {
-        Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        Zuvev::GameObject::AddComponentInternal(*Engine<Zuvev::GameObject>(Make(name)), *collider);
-        PhysicsStandInHit hit;
-        hit.collider = collider;
-        hit.distance = distance;
-        hit.point = Vector3f(1.0F, 2.0F, distance);
-        hit.normal = Vector3f(0.0F, 0.0F, -1.0F);
-        GetPhysicsStandIn().hits.push_back(hit);
-    }
+    MakeWall("Far", 7.0F);
+    MakeWall("Near", 3.0F);
+    const float nearPlane = camera->GetNear();
     ES::RaycastResult before{};
     m_Results->Add(before);
     raycaster->Raycast(m_Data, m_Results);
@@ -179,17 +183,17 @@ TEST_F(PhysicsRaycasters, Hits3D_NearestFirst_IndexedAfterTheResultsBefore)
     const struct
     {
         const char* name;
-        float distance, index;
+        float z, index;
     } expected[] = {{"Near", 3.0F, 1.0F}, {"Far", 7.0F, 2.0F}};
     for (int32_t i = 0; i < 2; ++i)
     {
         const ES::RaycastResult result = m_Results->get_Item(i + 1);
         EXPECT_EQ(expected[i].name, NameOf(result));
-        EXPECT_EQ(expected[i].distance, result.distance);
+        EXPECT_NEAR(expected[i].z - nearPlane, result.distance, 1e-3F) << "from the near plane";
         EXPECT_EQ(expected[i].index, result.index);
         EXPECT_EQ(ZuvevEngine::ObjectRef<ES::BaseRaycaster>(raycaster), result.raycaster);
-        EXPECT_EQ(expected[i].distance, result.worldPosition.z);
-        EXPECT_EQ(-1.0F, result.worldNormal.z);
+        EXPECT_NEAR(expected[i].z, result.worldPosition.z, 1e-3F);
+        EXPECT_NEAR(-1.0F, result.worldNormal.z, 1e-4F);
         EXPECT_EQ(568.0F, result.screenPosition.y);
         EXPECT_EQ(0, result.depth);
         EXPECT_EQ(0, result.sortingLayer);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "EngineScriptingAPI/Math/Quaternion.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
@@ -29,7 +30,8 @@ namespace GraphicsTests
             GraphicsTest::SetUp();
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
-            RegisterPhysicsStandIn();
+            PhysicsManager::InitializeClass();
+            MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager)->SetupDefaultMaterial();
             InitializeModule_Physics2D();
             CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
@@ -38,7 +40,6 @@ namespace GraphicsTests
         }
         void TearDown() override
         {
-            GetPhysicsStandIn().Reset();
             // The colliders go before the 2D module.
             GraphicsTest::TearDown();
             CleanupModule_Physics2D();
@@ -87,11 +88,13 @@ namespace GraphicsTests
                 text += (i > 0 ? " " : "") + m_Results->get_Item(i).get_gameObject()->get_name()->ToUTF8();
             return text;
         }
-        Collider* MakeCollider(const char* name)
+        // A unit box collider on the camera's axis whose near face lies
+        // distance along the camera's ray (from the near plane).
+        Collider* MakeCollider(const char* name, float distance)
         {
-            Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            Zuvev::GameObject::AddComponentInternal(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(Make(name)->GetInstanceID())), *collider);
-            return collider;
+            Zuvev::GameObject& blocker = *static_cast<Zuvev::GameObject*>(::Object::IDToPointer(Make(name)->GetInstanceID()));
+            blocker.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, -10.0F + kNear + distance + 0.5F));
+            return static_cast<Collider*>(AddComponent(blocker, BoxCollider::GetClassIDStatic(), nullptr, nullptr));
         }
 
         // A unit 2D box whose near edge lies `units` out along the in-plane
@@ -179,10 +182,7 @@ namespace GraphicsTests
         MakeCentred("Near", raycaster, -6.0F);
         MakeCentred("AtIt", raycaster, -10.0F + kNear + 5.0F);
         MakeCentred("Far", raycaster, -3.0F);
-        PhysicsStandInHit hit;
-        hit.collider = MakeCollider("Blocker");
-        hit.distance = 5.0F;
-        GetPhysicsStandIn().hits.push_back(hit);
+        MakeCollider("Blocker", 5.0F);
         UIFrame();
         EXPECT_EQ("Near", Hit(raycaster, 320.0F, 568.0F));
 
@@ -200,10 +200,7 @@ namespace GraphicsTests
         raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::All);
         MakeCentred("Near", raycaster, -7.0F);
         MakeCentred("Far", raycaster, -3.0F);
-        PhysicsStandInHit hit3D;
-        hit3D.collider = MakeCollider("Blocker3D");
-        hit3D.distance = 5.0F;
-        GetPhysicsStandIn().hits.push_back(hit3D);
+        Collider* blocker3D = MakeCollider("Blocker3D", 5.0F);
         ZuvevEngine::GameObject* blocker2D = Make("Blocker2D");
         Collider2D& box = *static_cast<Collider2D*>(
             AddComponent(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(blocker2D->GetInstanceID())), Object::StringToClassID("BoxCollider2D"), nullptr,
@@ -212,7 +209,7 @@ namespace GraphicsTests
         PlaceBox2D(box, camera, 330.0F, 568.0F, 9.0F);
         UIFrame();
         EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F));
-        GetPhysicsStandIn().hits.clear();
+        blocker3D->SetEnabled(false);
         EXPECT_EQ("Far Near", Hit(raycaster, 330.0F, 568.0F)) << "the 2D collider alone lies behind both";
         PlaceBox2D(box, camera, 330.0F, 568.0F, 4.0F);
         EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F)) << "and blocks once it is nearer";

@@ -22,7 +22,6 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/ScreenManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/UI/Canvas.h"
@@ -49,7 +48,6 @@ namespace GraphicsTests
         {
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterGraphicsTestImage);
-            RegisterComponentStandIns();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);

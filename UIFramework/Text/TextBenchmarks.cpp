@@ -12,7 +12,6 @@
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Graphics/ScreenManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -36,7 +35,6 @@ namespace
     TextBench& GetBench()
     {
         static TextBench bench = [] {
-            RegisterComponentStandIns();
             UIFrameworkTest::StartBenchmarkRuntimeOnce();
             g_ViewInfo = ViewInfo();
             InitScreenManager();

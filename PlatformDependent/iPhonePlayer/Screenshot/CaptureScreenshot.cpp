@@ -15,7 +15,6 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace

@@ -16,7 +16,6 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 
 namespace
 {

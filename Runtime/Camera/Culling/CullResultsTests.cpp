@@ -18,7 +18,6 @@
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 
 using Zuvev::GetRendererScene;
 using Zuvev::RendererScene;

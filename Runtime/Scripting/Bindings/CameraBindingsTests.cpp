@@ -13,13 +13,12 @@
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
-#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/RaycastModuleTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
@@ -47,7 +46,7 @@ namespace
         int queryTriggers = -1;
         Zuvev::GameObject* hit = nullptr;
     };
-    class TestRaycast : public IRaycast
+    class TestRaycast : public RayQueryRaycast
     {
     public:
         bool Raycast(const Ray& ray, float distance, int mask, int queryTriggers, RaycastHit& hit) override
@@ -57,10 +56,10 @@ namespace
             record.distance = distance;
             record.mask = mask;
             record.queryTriggers = queryTriggers;
-            hit.collider = record.hit;
+            hit.collider = reinterpret_cast<Collider*>(record.hit);
             return record.hit != nullptr;
         }
-        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return static_cast<Zuvev::GameObject*>(hit.collider); }
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return reinterpret_cast<Zuvev::GameObject*>(hit.collider); }
         QueryRecord record;
     };
     class TestPhysics2D : public RayQueryPhysics2D

@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIUtils.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Input/GUIEventManager.h"
@@ -552,6 +553,35 @@ static bool GUI_CUSTOM_INTERNAL_CALL_DoButton(const Rectf* position, ScriptingOb
 
 ZUVEV_BINDING(ZuvevEngine_GUI_INTERNAL_CALL_DoLabel, "ZuvevEngine.GUI::INTERNAL_CALL_DoLabel", &GUI_CUSTOM_INTERNAL_CALL_DoLabel)
 ZUVEV_BINDING(ZuvevEngine_GUI_INTERNAL_CALL_DoButton, "ZuvevEngine.GUI::INTERNAL_CALL_DoButton", &GUI_CUSTOM_INTERNAL_CALL_DoButton)
+
+// ---------------------------------------------------------------- GUI windows and paging
+
+static void GUI_CUSTOM_INTERNAL_CALL_DoWindow(int id, const Rectf* clientRect, ScriptingObjectPtr function, ScriptingObjectPtr title,
+                                              ScriptingObjectPtr style, ScriptingObjectPtr skin, bool forceRectOnLayout, Rectf* result)
+{
+    *result = IMGUI::DoWindow(CurrentGUIState(), id, *clientRect, function, MonoGUIContentToTempNative(title), style, skin, forceRectOnLayout,
+                              false);
+}
+// A click in a scrollbar's trough pages towards the click.
+static bool GUI_Get_Custom_PropUsePageScrollbars() { return true; }
+// The player has no editor windows to repaint.
+static void GUI_CUSTOM_InternalRepaintEditorWindow() {}
+static void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_GetWindowRect(int id, Rectf* result)
+{
+    *result = IMGUI::GetWindowRect(CurrentGUIState(), id);
+}
+static void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow(int id, const Rectf* rect)
+{
+    IMGUI::MoveWindowFromLayout(CurrentGUIState(), id, *rect);
+}
+
+ZUVEV_BINDING(ZuvevEngine_GUI_INTERNAL_CALL_DoWindow, "ZuvevEngine.GUI::INTERNAL_CALL_DoWindow", &GUI_CUSTOM_INTERNAL_CALL_DoWindow)
+ZUVEV_BINDING(ZuvevEngine_GUI_get_usePageScrollbars, "ZuvevEngine.GUI::get_usePageScrollbars", &GUI_Get_Custom_PropUsePageScrollbars)
+ZUVEV_BINDING(ZuvevEngine_GUI_InternalRepaintEditorWindow, "ZuvevEngine.GUI::InternalRepaintEditorWindow", &GUI_CUSTOM_InternalRepaintEditorWindow)
+ZUVEV_BINDING(ZuvevEngine_GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect, "ZuvevEngine.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect",
+              &GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_GetWindowRect)
+ZUVEV_BINDING(ZuvevEngine_GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, "ZuvevEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+              &GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow)
 
 // ---------------------------------------------------------------- GUISettings
 

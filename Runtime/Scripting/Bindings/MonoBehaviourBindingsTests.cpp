@@ -7,7 +7,6 @@
 #include "EngineScriptingAPI/Coroutines/Coroutine.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Scripting/Bindings/MonoBehaviourBindingsTestClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -13,7 +13,7 @@ struct ScriptingRaycastHit
 {
     Vector3f point;
     Vector3f normal;
-    uint32_t faceIndex;
+    int faceIndex; // -1 when the shape is not a triangle mesh
     float distance;
     Vector2f barycentric;
     ScriptingObjectPtr collider;

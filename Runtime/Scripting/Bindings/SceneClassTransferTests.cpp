@@ -13,7 +13,6 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
@@ -37,7 +36,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterComponentStandIns();
         RegisterLightStandIn();
         RegisterAudioStandIn();
         RegisterAnimationStandIn();

@@ -230,6 +230,12 @@
     X(ZuvevEngine_GUISettings_Internal_GetCursorFlashSpeed, "()") \
     X(ZuvevEngine_GUI_INTERNAL_CALL_DoLabel, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
     X(ZuvevEngine_GUI_INTERNAL_CALL_DoButton, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
+    X(ZuvevEngine_GUI_get_usePageScrollbars, "()") \
+    X(ZuvevEngine_GUI_InternalRepaintEditorWindow, "()") \
+    X(ZuvevEngine_GUI_INTERNAL_CALL_DoWindow, \
+      "(System.Int32,ZuvevEngine.Rect&,ZuvevEngine.GUI/WindowFunction,ZuvevEngine.GUIContent,ZuvevEngine.GUIStyle,ZuvevEngine.GUISkin,System.Boolean,ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect, "(System.Int32,ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, "(System.Int32,ZuvevEngine.Rect&)") \
     X(ZuvevEngine_GUIStyleState_Init, "()") \
     X(ZuvevEngine_GUIStyleState_Cleanup, "()") \
     X(ZuvevEngine_GUIStyleState_SetBackgroundInternal, "(ZuvevEngine.Texture2D)") \
