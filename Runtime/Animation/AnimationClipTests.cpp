@@ -673,6 +673,16 @@ TEST_F(ClipTest, Format_CorruptRuntimeClipData_LeavesTheClipWithoutARuntimeAsset
     }
     {
         written.m_MuscleClip->m_IndexArray[3] = -1;
+        written.m_MuscleClip->m_Clip->m_StreamedClip.curveCount = 0x40000000;   // no key in its stream
+        const std::vector<uint8_t> bytes = WriteToBytes(fields);
+        AnimationClip& read = NewClip("");
+        ObjectFields<AnimationClip> readFields{read};
+        LogCapture log;
+        ReadFromBytes<false>(bytes, readFields);
+        EXPECT_EQ(nullptr, read.GetRuntimeAsset()) << "its sampling memory would be sized by the count";
+        written.m_MuscleClip->m_Clip->m_StreamedClip.curveCount = 0;
+    }
+    {
         std::vector<uint8_t> bytes = WriteToBytes(fields);
         for (size_t cut : {bytes.size() / 2, bytes.size() - 10, (size_t)9})
         {

@@ -357,4 +357,12 @@ TEST(CompressedAnimationCurve, ValuesAndSlopesPastTheKeyCount_AreIgnored)
     ASSERT_EQ(1, decoded.curve.GetKeyCount());
     EXPECT_EQ(decoded.curve.GetKey(0).inSlope, decoded.curve.GetKey(0).outSlope);
     EXPECT_NEAR(1.0, decoded.curve.GetKey(0).value.w, 1e-5);
+
+    // A stored slope count without bits takes no bytes: only the key's slopes are decoded.
+    compressed.m_Slopes.m_NumItems = 0x40000000;
+    compressed.m_Slopes.m_BitSize = 0;
+    compressed.m_Slopes.m_Data.clear();
+    compressed.m_Slopes.m_Start = 0.5F;
+    ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+    EXPECT_EQ(Quaternionf(0.5F, 0.5F, 0.5F, 0.5F), decoded.curve.GetKey(0).inSlope);
 }

@@ -78,8 +78,9 @@ struct ClipMuscleConstant
 
 // A record with the defaults in the allocator (16-byte aligned), or null.
 ClipMuscleConstant* CreateClipMuscleConstant(memory::Allocator& alloc);
-// False when the curve data cannot be sampled safely (IsValidClip) or an
-// index names a curve the clip does not have.
+// False when the curve data cannot be sampled safely (IsValidClip), names
+// more streamed curves than its stream holds keys, or an index names a curve
+// the clip does not have.
 bool IsValidClipMuscleConstant(const ClipMuscleConstant& constant);
 
 // A fixed-size array stored as a "staticvector": the transfer goes through a
