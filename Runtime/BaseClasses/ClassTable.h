@@ -53,6 +53,7 @@
     X(54, Rigidbody, 2, false, true, LINKED) \
     X(55, PhysicsManager, 6, false, false, LINKED) \
     X(56, Collider, 2, true, false, LINKED) \
+    X(57, Joint, 2, true, false, LINKED) \
     X(58, CircleCollider2D, 53, false, true, LINKED) \
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
     X(61, BoxCollider2D, 53, false, true, LINKED) \
@@ -61,8 +62,8 @@
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, LINKED) \
     X(78, TagManager, 6, false, false, LINKED) \
-    X(81, AudioListener, 180, false, false, TABLE) \
-    X(82, AudioSource, 180, false, false, TABLE) \
+    X(81, AudioListener, 180, false, false, LINKED) \
+    X(82, AudioSource, 180, false, false, LINKED) \
     X(83, AudioClip, 271, false, false, LINKED) \
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
@@ -87,6 +88,7 @@
     X(134, PhysicMaterial, 130, false, false, LINKED) \
     X(135, SphereCollider, 56, false, true, LINKED) \
     X(136, CapsuleCollider, 56, false, true, LINKED) \
+    X(138, FixedJoint, 57, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \
@@ -95,9 +97,9 @@
     X(150, PreloadData, 130, false, false, LINKED) \
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
-    X(180, AudioBehaviour, 8, true, false, TABLE) \
+    X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
-    X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
+    X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, LINKED) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
