@@ -180,7 +180,6 @@ std::string PromoFeedPath(bool pad, const std::string& appName, const std::strin
 Interstitiel::Interstitiel(const display::Rect& frame, const std::string& appName, const std::string& orientation)
     : m_WindowFrame(frame), m_AppName(appName), m_Orientation(orientation), m_Alive(std::make_shared<bool>(true))
 {
-    media::AttachMainQueueToRunLoop();
     PromoSurveyLabels(CurrentLanguage(), m_YesLabel, m_NoLabel);
     m_AdId = ZuvevVendorIdentifier();
     std::string server = BundleValue(kOrvantaPromoServerKey);
@@ -192,6 +191,10 @@ Interstitiel::Interstitiel(const display::Rect& frame, const std::string& appNam
         server.clear();
     }
     m_Server = server;
+    // The threads' results come back through the main queue, drained by the
+    // main run loop; without a server nothing is ever posted.
+    if (!m_Server.empty())
+        media::AttachMainQueueToRunLoop();
 
     startSelection();
     if (GetStandardUserDefaults().ObjectForKey(kGameInstalledKey) == nullptr)
