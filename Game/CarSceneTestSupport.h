@@ -38,7 +38,8 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioDataFolderForTests.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/MadeGameObjects.h"
 
@@ -136,12 +137,17 @@ namespace GameTests
         static ::Rigidbody2D& Body(ZuvevEngine::ObjectRef<ZuvevEngine::Rigidbody2D> body) { return Native<::Rigidbody2D>(body.Get()); }
         static ::AudioSource& Source(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return Native<::AudioSource>(source.Get()); }
         static ::AudioClip* Clip(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip) { return &Native<::AudioClip>(clip.Get()); }
+        // The plays of the source's clip so far.
+        static int PlaysOn(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return ChannelsOf(Source(source).GetAudioClip()); }
 
         // An audio clip, destroyed with the scene.
         ZuvevEngine::AudioClip* MakeClip()
         {
             ::Object* clip = ::Object::Produce(::AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
             m_Made.push_back(clip->GetInstanceID());
+            // A tone the kit plays, where a test gives a data folder.
+            if (ScopedAudioDataFolder* data = ScopedAudioDataFolder::Current())
+                data->LoadTone(*static_cast<::AudioClip*>(clip));
             return reinterpret_cast<ZuvevEngine::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
         }
 
@@ -270,6 +276,9 @@ namespace GameTests
             m_Car->coinFxAnchor = coinAnchor;
             m_Car->eggSpawnPoint = m_SpawnPoint;
             m_Car->carDecal = decal;
+            // The engine and the jump play their own clips.
+            for (int i : {0, 2})
+                sources[i]->set_clip(MakeClip());
             m_Car->carEngineAudioSource = sources[0];
             m_Car->sfxAudioSource = sources[1];
             m_Car->jumpAudioSource = sources[2];

@@ -20,6 +20,7 @@
 // awakened last, once every reference is set. Frames run from there: the
 // first frame's Start enters the menu.
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +57,9 @@
 #include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioDataFolderForTests.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -96,6 +99,13 @@ namespace GameTests
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings)->Reset();
+            // The sources play through the kit on the null output, which never
+            // renders here: every play keeps its channel, so a clip's channels
+            // count its plays.
+            m_AudioData.reset(new ScopedAudioDataFolder());
+            AudioManager* audio = MakeManager<AudioManager>(ManagerContext::kAudioManager);
+            audio->Reset();
+            audio->AwakeFromLoad(kDefaultAwakeFromLoad);
             // The cameras' frames read the lightmaps too.
             MakeManager<LightmapSettings>(ManagerContext::kLightmapSettings);
             CarScene::Prepare();
@@ -124,6 +134,7 @@ namespace GameTests
             systeminfo::SetRuntimePlatformForTests(-1);
             Game::RecordHooks(false);
             OverTheEngine::TearDown();
+            m_AudioData.reset();
         }
 
         // The scene above; set preferences, language and platform before.
@@ -207,6 +218,14 @@ namespace GameTests
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             gPlayerLoopCallbacks.WillRenderCanvases();
             EndInputFrame();
+            StartPlayedSounds();
+        }
+        // What the frame's audio update starts: the sounds played since the
+        // last (until then a second play of a waiting sound only resumes it).
+        static void StartPlayedSounds()
+        {
+            if (AudioManager* audio = GetAudioManagerPtr())
+                audio->ProcessScheduledSources();
         }
         void Ticks(int count)
         {
@@ -254,6 +273,8 @@ namespace GameTests
         {
             return static_cast<AudioClip*>(::Object::IDToPointer(clip->GetInstanceID()));
         }
+        // The plays of the clip so far.
+        static int Plays(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip) { return ChannelsOf(NativeClip(clip)); }
 
         CarScene m_CarScene;
         ScoreScene m_ScoreScene;
@@ -261,6 +282,7 @@ namespace GameTests
         UserDefaults m_Prefs;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;
+        std::unique_ptr<ScopedAudioDataFolder> m_AudioData;
 
         ZuvevEngine::EventSystems::EventSystem* m_Events = nullptr;
         ZuvevEngine::UI::Button* m_Button = nullptr;
@@ -290,6 +312,7 @@ namespace GameTests
         {
             ::Object* clip = ::Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
             m_Made.push_back(clip->GetInstanceID());
+            m_AudioData->LoadTone(*static_cast<AudioClip*>(clip));
             return reinterpret_cast<ZuvevEngine::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
         }
     };

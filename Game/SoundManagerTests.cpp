@@ -11,8 +11,8 @@ namespace GameTests
     protected:
         std::vector<bool> Mutes()
         {
-            return {NativeSource(m_Sound->audioSource1).m_Mute, NativeSource(m_Sound->audioSource2).m_Mute,
-                    NativeSource(m_Sound->audioSource3).m_Mute};
+            return {NativeSource(m_Sound->audioSource1).GetMute(), NativeSource(m_Sound->audioSource2).GetMute(),
+                    NativeSource(m_Sound->audioSource3).GetMute()};
         }
         static std::vector<bool> All(bool mute) { return {mute, mute, mute}; }
     };
@@ -43,7 +43,7 @@ namespace GameTests
         EXPECT_EQ((std::vector<std::string>{"SetInt(SoundSwitch,-1)", "Save()"}), KitJournalCalls("CryptoPlayerPrefs"));
         // Muted sources still play, silently.
         m_Sound->PlayButton();
-        EXPECT_TRUE(NativeSource(m_Sound->audioSource1).m_Playing);
+        EXPECT_TRUE(NativeSource(m_Sound->audioSource1).GetChannel().IsValid());
         m_Sound->Toggle();
         EXPECT_EQ(All(false), Mutes());
         EXPECT_EQ(1, PlayerPrefs::GetInt(SoundManager::kSoundKey, 0));
@@ -100,14 +100,13 @@ namespace GameTests
                                   &NativeSource(m_Sound->audioSource3)};
         for (const auto& c : cases)
         {
-            int before[3];
-            for (int i = 0; i < 3; ++i)
-                before[i] = sources[i]->m_PlayCount;
             SoundManager* sound = m_Sound;
+            const int before = Plays(sound->*c.clip);
             (sound->*c.play)();
-            for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(before[i] + (i + 1 == c.source ? 1 : 0), sources[i]->m_PlayCount) << c.what << ", source " << i + 1;
-            EXPECT_EQ(NativeClip(sound->*c.clip), (AudioClip*)sources[c.source - 1]->m_Clip) << c.what;
+            EXPECT_EQ(before + 1, Plays(sound->*c.clip)) << c.what;
+            EXPECT_EQ(NativeClip(sound->*c.clip), sources[c.source - 1]->GetAudioClip()) << c.what;
+            EXPECT_EQ(NativeClip(sound->*c.clip)->GetSoundHandle().GetInstance(), sources[c.source - 1]->GetChannel()->GetSoundHandle().GetInstance())
+                << c.what << ": the source's own channel";
         }
     }
 
@@ -120,9 +119,10 @@ namespace GameTests
         for (int count = 1; count <= 3; ++count)
         {
             m_Sound->PlayCoin(count);
-            EXPECT_NEAR(pitches[count - 1], source.m_Pitch, 1e-6F) << count;
-            EXPECT_EQ(count, source.m_PlayCount);
-            EXPECT_EQ(NativeClip(m_Sound->clipCoin), (AudioClip*)source.m_Clip);
+            EXPECT_NEAR(pitches[count - 1], source.GetPitch(), 1e-6F) << count;
+            EXPECT_EQ(count, Plays(m_Sound->clipCoin));
+            EXPECT_EQ(NativeClip(m_Sound->clipCoin), source.GetAudioClip());
+            StartPlayedSounds();
         }
     }
 }

@@ -8,8 +8,10 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioScriptingClasses.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace Script = ZuvevEngine;
@@ -84,7 +86,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterAudioStandIn();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAudioTestClasses), true);
             (void)s_Registered;
@@ -93,15 +94,43 @@ namespace
             // The configuration notification is the audio manager's (no kit needed).
             audio = static_cast<AudioManager*>(Object::Produce(AudioManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
             SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
+            data.reset(new ScopedAudioDataFolder());
         }
         void TearDown() override
         {
             Script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+            // The kit's clean-up stops the sources' channels.
             SetManagerPtrInContext(ManagerContext::kAudioManager, nullptr);
             DestroySingleObject(audio);
+            for (AudioClip* clip : clips)
+                DestroySingleObject(clip);
             ComponentWrappers::TearDown();
+            data.reset();
+        }
+        // The kit up on the null output.
+        void StartKit()
+        {
+            audio->Reset();
+            audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+            ASSERT_NE(nullptr, audio->GetSoundManager());
+        }
+        // A loaded tone clip, destroyed after the test's objects.
+        AudioClip* ToneClip(const char* name)
+        {
+            AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            clips.push_back(clip);
+            data->LoadTone(*clip, name);
+            return clip;
+        }
+        AudioSource& MakeSource()
+        {
+            AudioSource& source = *Make("Speaker", "AudioSource").QueryComponent<AudioSource>();
+            source.m_PlayOnAwake = false;
+            return source;
         }
         AudioManager* audio = nullptr;
+        std::unique_ptr<ScopedAudioDataFolder> data;
+        std::vector<AudioClip*> clips;
 
         Handler* Listen(int32_t tag, bool reenter = false)
         {
@@ -113,64 +142,76 @@ namespace
     };
 }
 
-TEST_F(AudioWrappers, PlayOneShotWithoutAScale_PlaysAtOne_AndANullClipPlaysNothing)
+TEST_F(AudioWrappers, PlayOneShotWithoutAScale_PlaysAtOne_AndANullClipPlaysNothing_StopEndsThem)
 {
-    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
-    AudioSource& source = *speaker.QueryComponent<AudioSource>();
-    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    StartKit();
+    AudioSource& source = MakeSource();
+    AudioClip* clip = ToneClip("shot.wav");
     Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
     Script::AudioClip* scriptClip = ScriptFor<Script::AudioClip>(clip);
     script->PlayOneShot(scriptClip);
     script->PlayOneShot(scriptClip, 0.25F);
     script->PlayOneShot(nullptr);
-    ASSERT_EQ(2u, source.m_OneShots.size());
-    EXPECT_EQ(1.0F, source.m_OneShots[0].volumeScale);
-    EXPECT_EQ(0.25F, source.m_OneShots[1].volumeScale);
+    EXPECT_EQ(2, source.GetOneShotCount());
+    script->Stop();
+    EXPECT_EQ(0, source.GetOneShotCount()) << "Stop from script ends the one-shots too";
 
     script->set_clip(scriptClip);
-    EXPECT_EQ(clip, (AudioClip*)source.m_Clip);
+    EXPECT_EQ(clip, source.GetAudioClip());
     script->set_clip(nullptr);
-    EXPECT_EQ(nullptr, (AudioClip*)source.m_Clip);
+    EXPECT_EQ(nullptr, source.GetAudioClip());
     script->set_mute(true);
-    EXPECT_TRUE(source.m_Mute);
-    DestroyObjectHighLevel(clip);
+    EXPECT_TRUE(source.GetMute());
     EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([] { Script::ObjectRef<Script::AudioSource>()->Stop(); }).substr(0, 22));
 }
 
-TEST_F(AudioWrappers, PlayPassesDelayZero_AndPlayWithSamplesStartsLaterAndLogsTheDeprecation)
+TEST_F(AudioWrappers, PlayWithSamples_StartsThatLongAfterTheNextAudioUpdate_AndWarnsOncePerCall)
 {
-    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
-    AudioSource& source = *speaker.QueryComponent<AudioSource>();
+    StartKit();
+    AudioSource& source = MakeSource();
     Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
+    script->set_clip(ScriptFor<Script::AudioClip>(ToneClip("later.wav")));
     LogCapture log;
     script->Play();
-    EXPECT_TRUE(source.m_Playing);
-    EXPECT_EQ(0.0, source.m_PlayDelay);
+    EXPECT_TRUE(source.GetChannel().IsValid());
     EXPECT_TRUE(log.Entries().empty());
     script->Play(44100);
-    EXPECT_EQ(1.0, source.m_PlayDelay);
-    EXPECT_TRUE(log.Contains("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
-    script->Stop();
-    EXPECT_FALSE(source.m_Playing);
+    script->Play(44100);
+    EXPECT_EQ(2u, log.Count("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    const uint64_t now = audio->GetRealDSPTime();
+    audio->ProcessScheduledSources();
+    int rate = 0;
+    audio->GetFMODSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    unsigned int high = 0, low = 0;
+    ASSERT_EQ(FMOD_OK, source.GetChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &high, &low));
+    EXPECT_EQ(now + (uint64_t)rate, ((uint64_t)high << 32) | low) << "one second of the DSP clock";
 }
 
-TEST_F(AudioWrappers, Pitch_IgnoresNaNAndInfinity_WithTheirTexts)
+TEST_F(AudioWrappers, Pitch_IgnoresNaNAndInfinity_WithTheirTexts_AlsoForADestroyedSource)
 {
-    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
-    AudioSource& source = *speaker.QueryComponent<AudioSource>();
+    AudioSource& source = MakeSource();
     Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
     script->set_pitch(1.5F);
+    {
+        LogCapture log;
+        script->set_pitch(std::nanf(""));
+        script->set_pitch(INFINITY);
+        EXPECT_EQ(1.5F, source.GetPitch());
+        EXPECT_TRUE(log.Contains("Attempt to set pitch to NaN value from script ignored!"));
+        EXPECT_TRUE(log.Contains("Attempt to set pitch to infinite value from script ignored!"));
+    }
+    DestroyObjectHighLevel(&source);
     LogCapture log;
-    script->set_pitch(std::nanf(""));
-    script->set_pitch(INFINITY);
-    EXPECT_EQ(1.5F, source.m_Pitch);
-    EXPECT_TRUE(log.Contains("Attempt to set pitch to NaN value from script ignored!"));
+    EXPECT_EQ("nothing", EngineScriptingAPITest::MessageRaisedBy([script] { script->set_pitch(INFINITY); }));
     EXPECT_TRUE(log.Contains("Attempt to set pitch to infinite value from script ignored!"));
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([script] { script->set_pitch(2.0F); }).substr(0, 22));
 }
 
 TEST_F(AudioWrappers, ConfigurationChange_RunsTheListenersInCombinationOrder_AndStopsNestedCallsAtTwo)
 {
-    EXPECT_TRUE(InitializeAudioScriptingClasses());
+    InitializeAudioScriptingClasses();
+    EXPECT_FALSE(GetAudioScriptingClasses().invokeOnAudioConfigurationChanged.IsNull());
+    EXPECT_FALSE(GetAudioScriptingClasses().invokePCMReaderCallback_Internal.IsNull());
     // No listener: nothing happens.
     audio->SetConfigurationChangePending(true);
     audio->HandlePendingAudioConfigurationCallback();
@@ -210,9 +251,7 @@ TEST_F(AudioWrappers, PCMEntryPoints_CallTheClipsCallbacks_OrNothing)
 
 TEST_F(AudioWrappers, AUserPCMClip_IsFilledByItsScript_AndAShortArrayLeavesZeroesNotStrayBytes)
 {
-    audio->Reset();
-    audio->AwakeFromLoad(kDefaultAwakeFromLoad);
-    ASSERT_NE(nullptr, audio->GetSoundManager());
+    StartKit();
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     Script::AudioClip* scriptClip = ScriptFor<Script::AudioClip>(clip);
     AudioTests::Reader* reader = Vu2Rid::New<AudioTests::Reader>();

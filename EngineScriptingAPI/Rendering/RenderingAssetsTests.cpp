@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -334,12 +335,14 @@ TEST_F(RenderingAssetWrappers, TrailAndParticleRenderers_AddedByName_WrapAsTheir
         const char* name;
         int classID;
         bool (*isOwnWrapper)(Script::Renderer*);
-        bool boundsFromPoints;  // the trail's bounds are those of its recorded points (none yet: the origin)
+        // The trail's bounds are those of its recorded points, the particle-system
+        // renderer's its system's last report (none yet: the origin either way).
+        bool ownBounds;
     };
     const Case cases[] = {
         {"TrailRenderer", 96, [](Script::Renderer* r) { return Vu2Rid::As<Script::TrailRenderer>(r) != nullptr; }, true},
         {"ParticleRenderer", 26, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleRenderer>(r) != nullptr; }, false},
-        {"ParticleSystemRenderer", 199, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleSystemRenderer>(r) != nullptr; }, false},
+        {"ParticleSystemRenderer", 199, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleSystemRenderer>(r) != nullptr; }, true},
     };
     for (const Case& c : cases)
     {
@@ -357,8 +360,8 @@ TEST_F(RenderingAssetWrappers, TrailAndParticleRenderers_AddedByName_WrapAsTheir
         EXPECT_TRUE(c.isOwnWrapper(renderer)) << "the wrapper is of the row's own class";
         EXPECT_FALSE(Vu2Rid::Is<Script::SpriteRenderer>(renderer));
         Script::Bounds bounds = renderer->get_bounds();
-        EXPECT_EQ(c.boundsFromPoints ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(5.0F, 0.0F, 0.0F), bounds.get_center());
-        EXPECT_EQ(c.boundsFromPoints ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(1.0F, 2.0F, 3.0F), bounds.get_extents());
+        EXPECT_EQ(c.ownBounds ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(5.0F, 0.0F, 0.0F), bounds.get_center());
+        EXPECT_EQ(c.ownBounds ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(1.0F, 2.0F, 3.0F), bounds.get_extents());
     }
 }
 

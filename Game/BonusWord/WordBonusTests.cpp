@@ -130,7 +130,7 @@ namespace GameTests
         StartGame();
         m_Logic->GameStart();
         AudioSource& source = NativeSource(m_Sound->audioSource1);
-        const int plays = source.m_PlayCount;
+        const int plays = Plays(m_Sound->clipBonusLetter);
         Word().SpawnBonusLetter(Anchor(20.0F));
         Game::BonusLetter& letter = Letter(0);
         m_CarScene.m_Car->OnTriggerEnter2D(letter.letterCollider.Get());
@@ -138,8 +138,8 @@ namespace GameTests
         Word().OnCollectLetter(&letter);
         EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { Word().OnCollectLetter(nullptr); }).substr(0, 22));
         EXPECT_EQ(1, Word().collected);
-        EXPECT_EQ(plays + 1, source.m_PlayCount);
-        EXPECT_EQ(m_Sound->clipBonusLetter->GetInstanceID(), source.m_Clip.GetInstanceID());
+        EXPECT_EQ(plays + 1, Plays(m_Sound->clipBonusLetter));
+        EXPECT_EQ(m_Sound->clipBonusLetter->GetInstanceID(), source.m_AudioClip.GetInstanceID());
         EXPECT_FALSE(letter.letterCollider->get_enabled());
         EXPECT_EQ(Game::BonusLetter::kCollectClip, ScoreScene::Playing(letter.animation.Get()));
         EXPECT_FALSE(IsParked(letter));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -34,6 +34,9 @@ namespace GameTests
         Game::CarWheel& Wheel(int index) { return *(index == 1 ? Car().wheel1 : Car().wheel2).Get(); }
         static ::Rigidbody2D& Body(ZuvevEngine::ObjectRef<ZuvevEngine::Rigidbody2D> body) { return CarScene::Body(body); }
         static ::AudioSource& Source(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return CarScene::Source(source); }
+        int JumpPlays() { return CarScene::PlaysOn(Car().jumpAudioSource); }
+        // The plays of the effect source's four clips.
+        int SfxPlays() { return Plays(Car().clipWheelHitGround) + Plays(Car().clipCollision) + Plays(Car().clipWater) + Plays(Car().clipExplosion); }
         int Emitted(ZuvevEngine::ObjectRef<ZuvevEngine::ParticleSystem> particles)
         {
             return (int)CarScene::Native<::ParticleSystem>(particles.Get()).GetParticleCount();
@@ -152,9 +155,10 @@ namespace GameTests
             Car().jumpArmed = c.armed;
             Car().timeSinceJumpSound = c.sinceLast;
             Car().carRB->set_velocity(Vector2(0.0F, c.verticalSpeed));
-            const int before = Source(Car().jumpAudioSource).m_PlayCount;
+            StartPlayedSounds();
+            const int before = JumpPlays();
             Car().Update();
-            EXPECT_EQ(c.plays ? 1 : 0, Source(Car().jumpAudioSource).m_PlayCount - before);
+            EXPECT_EQ(c.plays ? 1 : 0, JumpPlays() - before);
             EXPECT_EQ(c.armed && !c.plays, Car().jumpArmed);
         }
         // A wheel touching something arms it again.
@@ -185,21 +189,21 @@ namespace GameTests
             SCOPED_TRACE(testing::Message() << c.wheel << " " << c.relativeVelocity.y);
             Game::CarWheel& wheel = Wheel(c.wheel);
             wheel.isGrounded = false;
-            const int sounds = Source(Car().sfxAudioSource).m_PlayCount;
+            const int sounds = SfxPlays();
             const int landings = m_CarScene.m_Landing->counter;
             wheel.OnCollisionEnter2D(Contact(ground, c.relativeVelocity, Vector2(5.0F, 0.1F)));
             EXPECT_TRUE(wheel.isGrounded);
-            EXPECT_EQ(c.sound ? 1 : 0, Source(Car().sfxAudioSource).m_PlayCount - sounds);
+            EXPECT_EQ(c.sound ? 1 : 0, SfxPlays() - sounds);
             if (c.sound)
             {
-                EXPECT_EQ(Car().clipWheelHitGround->GetInstanceID(), Source(Car().sfxAudioSource).m_Clip.GetInstanceID());
+                EXPECT_EQ(Car().clipWheelHitGround->GetInstanceID(), Source(Car().sfxAudioSource).m_AudioClip.GetInstanceID());
             }
             EXPECT_EQ(c.dust ? 1 : 0, m_CarScene.m_Landing->counter - landings);
         }
         // Already on the ground: nothing more.
-        const int sounds = Source(Car().sfxAudioSource).m_PlayCount;
+        const int sounds = SfxPlays();
         Wheel(1).OnCollisionEnter2D(Contact(ground, Vector2(10.0F, 10.0F)));
-        EXPECT_EQ(sounds, Source(Car().sfxAudioSource).m_PlayCount);
+        EXPECT_EQ(sounds, SfxPlays());
         // Leaving any collider clears both flags; staying on ground sets both.
         Wheel(1).OnCollisionExit2D(Contact(ground, Vector2(0.0F, 0.0F)));
         EXPECT_FALSE(Wheel(1).isGrounded || Wheel(1).isOnGround);
@@ -406,7 +410,7 @@ namespace GameTests
         EXPECT_FALSE(Egg().isFinished);
         EXPECT_TRUE(Car().egg == egg) << "one egg for every run";
         EXPECT_EQ(1.0F, Car().enginePitch);
-        EXPECT_FALSE(Source(Car().carEngineAudioSource).m_Playing);
+        EXPECT_FALSE(Source(Car().carEngineAudioSource).GetChannel().IsValid());
     }
 
     TEST_F(EggTests, RunEnds_GroundWithTheBurst_WaterAndKillZoneWithout)
@@ -462,7 +466,7 @@ namespace GameTests
             EXPECT_NEAR(r.y * speeds[i], piece.GetVelocity().y, 1e-4F) << i;
             EXPECT_NEAR(spins[i], piece.GetAngularVelocity(), 1e-3F) << i;
         }
-        EXPECT_EQ(1, Source(m_Sound->audioSource2).m_PlayCount) << "the egg-explosion sound";
+        EXPECT_EQ(1, Plays(m_Sound->clipEggExplosion)) << "the egg-explosion sound";
     }
 
     TEST_F(EggTests, TheCarsOwnColliders_AndAFinishedEgg_EndNothing)
@@ -491,14 +495,14 @@ namespace GameTests
         {
             SCOPED_TRACE(state);
             m_Logic->gameState = state;
-            const int before = Source(Car().sfxAudioSource).m_PlayCount;
+            const int before = SfxPlays();
             Car().OnTriggerEnter2D(m_CarScene.m_Water);
             // At time scale 1.0: 0.2 s is ten frames.
             Ticks(9);
-            EXPECT_EQ(before, Source(Car().sfxAudioSource).m_PlayCount);
+            EXPECT_EQ(before, SfxPlays());
             Ticks(2);
-            EXPECT_EQ(before + 1, Source(Car().sfxAudioSource).m_PlayCount);
-            EXPECT_EQ(Car().clipWater->GetInstanceID(), Source(Car().sfxAudioSource).m_Clip.GetInstanceID());
+            EXPECT_EQ(before + 1, SfxPlays());
+            EXPECT_EQ(Car().clipWater->GetInstanceID(), Source(Car().sfxAudioSource).m_AudioClip.GetInstanceID());
         }
     }
 
@@ -514,9 +518,9 @@ namespace GameTests
             Egg().OnCollisionEnter2D(Contact(Ground(), Vector2(0.0F, 20.0F)));
             Egg().OnTriggerEnter2D(m_CarScene.m_Water);
             Egg().TriggerGameOver(true);
-            const int sounds = Source(Car().sfxAudioSource).m_PlayCount;
+            const int sounds = SfxPlays();
             Car().OnBombHit();
-            EXPECT_EQ(sounds, Source(Car().sfxAudioSource).m_PlayCount) << "no explosion sound";
+            EXPECT_EQ(sounds, SfxPlays()) << "no explosion sound";
             EXPECT_FALSE(Egg().isFinished);
             EXPECT_EQ(state, m_Logic->gameState);
             EXPECT_EQ(1.0F, Body(Egg().rb).GetMass());
@@ -537,7 +541,7 @@ namespace GameTests
         Game::RecordHooks(true);
         Car().OnBombHit();
         Egg().OnCollisionEnter2D(Contact(Ground(), Vector2(0.0F, 20.0F)));
-        EXPECT_EQ(Car().clipExplosion->GetInstanceID(), Source(Car().sfxAudioSource).m_Clip.GetInstanceID());
+        EXPECT_EQ(Car().clipExplosion->GetInstanceID(), Source(Car().sfxAudioSource).m_AudioClip.GetInstanceID());
         ExpectParked();
         Burst(true);
         Ticks(40);

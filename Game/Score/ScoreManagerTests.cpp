@@ -148,18 +148,19 @@ namespace GameTests
         Stored(Keys::kCoins, 3);
         StartGame();
         AudioSource& rewards = NativeSource(m_Sound->audioSource2);
-        const int plays = rewards.m_PlayCount;
+        const int plays = Plays(m_Sound->clipCoinVideoReward);
         ClearKitJournal();
         Score().AddCoins(-5);
         Score().UseCoins(2);
         EXPECT_EQ(-4, Score().coins);
         Score().AddVideoCoins();
+        StartPlayedSounds();
         Score().OnCollectAllBonusLetters();
         EXPECT_EQ((std::vector<std::string>{"SetInt(Coins,-2)", "Save()", "SetInt(Coins,-4)", "Save()", "SetInt(Coins,16)", "Save()",
                                             "SetInt(Coins,56)", "Save()"}),
                   KitJournalCalls("CryptoPlayerPrefs"));
-        EXPECT_EQ(plays + 2, rewards.m_PlayCount);
-        EXPECT_EQ(m_Sound->clipCoinVideoReward->GetInstanceID(), rewards.m_Clip.GetInstanceID());
+        EXPECT_EQ(plays + 2, Plays(m_Sound->clipCoinVideoReward));
+        EXPECT_EQ(m_Sound->clipCoinVideoReward->GetInstanceID(), rewards.m_AudioClip.GetInstanceID());
     }
 
     // One sign-in, 1.0 s of game time after Start, never retried; the screens

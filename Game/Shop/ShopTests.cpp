@@ -39,11 +39,6 @@ namespace GameTests
 
         int ErrorPlays() { return Plays(m_Sound->clipError); }
         int UnlockPlays() { return Plays(m_Sound->clipUnlock); }
-        int Plays(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip)
-        {
-            AudioSource& source = NativeSource(m_Sound->audioSource1);
-            return (AudioClip*)source.m_Clip == NativeClip(clip) ? source.m_PlayCount : 0;
-        }
         static std::string CarFlag(int i) { return Keys::kCarUnlockedPrefix + std::to_string(i); }
         static std::string EggFlag(int i) { return Keys::kEggUnlockedPrefix + std::to_string(i); }
         static int StoredValue(const std::string& key) { return ScoreTest::StoredValue(key.c_str()); }
@@ -412,7 +407,7 @@ namespace GameTests
         EXPECT_TRUE(Cell(1).selectionFrame->get_activeSelf());
         EXPECT_FALSE(Cell(0).selectionFrame->get_activeSelf());
         Cell(2).OnClick();
-        EXPECT_EQ(NativeClip(m_Sound->clipError), (AudioClip*)NativeSource(m_Sound->audioSource1).m_Clip);
+        EXPECT_EQ(NativeClip(m_Sound->clipError), NativeSource(m_Sound->audioSource1).GetAudioClip());
         EXPECT_EQ(50, Score().coins);
         EXPECT_TRUE(Cell(1).selectionFrame->get_activeSelf());
         EXPECT_TRUE(Cell(2).priceGroup->get_activeSelf());

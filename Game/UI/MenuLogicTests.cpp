@@ -167,12 +167,12 @@ namespace GameTests
         for (int32_t gate = 1; gate <= 3; ++gate)
         {
             SCOPED_TRACE(gate);
-            const int plays = source.m_PlayCount;
+            const int plays = Plays(m_Sound->clipScore);
             Score().OnTriggerScore(gate);
             EXPECT_EQ(std::to_string(gate), TextOf(m_Menu->textGameScore));
             EXPECT_EQ(Clips::kScorePulse, Playing(m_Menu->animScore));
-            EXPECT_EQ(plays + 1, source.m_PlayCount);
-            EXPECT_EQ(m_Sound->clipScore->GetInstanceID(), source.m_Clip.GetInstanceID());
+            EXPECT_EQ(plays + 1, Plays(m_Sound->clipScore));
+            EXPECT_EQ(m_Sound->clipScore->GetInstanceID(), source.m_AudioClip.GetInstanceID());
             // Stopped, so that the next gate's pulse shows.
             m_Menu->animScore->Stop();
             Tick();
@@ -328,7 +328,7 @@ namespace GameTests
         const int sounds = InterfaceSounds();
         Tap("SoundOn");
         EXPECT_EQ(-1, m_Sound->soundSwitch);
-        EXPECT_TRUE(NativeSource(m_Sound->audioSource1).m_Mute);
+        EXPECT_TRUE(NativeSource(m_Sound->audioSource1).GetMute());
         EXPECT_EQ(sounds + 1, InterfaceSounds());
         EXPECT_TRUE(ButtonSoundLast());
         EXPECT_FALSE(Shown(m_Menu->buttonSoundOn));

@@ -72,8 +72,16 @@ namespace GameTests
         }
         static bool Shown(const ZuvevEngine::ObjectRef<ZuvevEngine::GameObject>& object) { return object->get_activeSelf(); }
         // Play calls on the interface source so far (the button sound among them).
-        int InterfaceSounds() { return NativeSource(m_Sound->audioSource1).m_PlayCount; }
-        bool ButtonSoundLast() { return NativeSource(m_Sound->audioSource1).m_Clip.GetInstanceID() == m_Sound->clipButton->GetInstanceID(); }
+        // The plays of the first source's clips (the interface's).
+        int InterfaceSounds()
+        {
+            int plays = 0;
+            for (auto clip : {m_Sound->clipButton, m_Sound->clipError, m_Sound->clipUnlock, m_Sound->clipGameStart, m_Sound->clipGameOver,
+                              m_Sound->clipBonusLetter})
+                plays += Plays(clip);
+            return plays;
+        }
+        bool ButtonSoundLast() { return NativeSource(m_Sound->audioSource1).m_AudioClip.GetInstanceID() == m_Sound->clipButton->GetInstanceID(); }
 
         Game::MenuLogic* m_Menu = nullptr;
 

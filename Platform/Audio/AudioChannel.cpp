@@ -64,7 +64,10 @@ float Audibility(const ChannelState& c)
 {
     if (c.mute)
         return 0.0f;
-    return std::fabs(c.volume) * GroupGain(c.group) * (Is3D(c) ? c.distanceGain : 1.0f);
+    float factor = 1.0f;
+    for (const GroupState* g = c.group; g; g = g->parent)
+        factor *= g->audibilityFactor;
+    return std::fabs(c.volume) * GroupGain(c.group) * factor * (Is3D(c) ? c.distanceGain : 1.0f);
 }
 
 ALfloat PitchOf(const ChannelState& c)
@@ -188,6 +191,7 @@ void RefillStream(ChannelState& c, uint64_t need)
 void ReleaseSources(ChannelState& c)
 {
     SystemState& sys = *c.system;
+    ClearRouting(c);
     for (ALuint& source : c.source)
     {
         if (!source)
@@ -368,18 +372,6 @@ void RunUnits(SystemState& sys, unsigned int frames)
         memcpy(sys.block.data(), in, sizeof(float) * frames * unsigned(ch));
 }
 
-void Link(DSPState* input, DSPState* output)
-{
-    output->inputs.push_back(input);
-    input->outputs.push_back(output);
-}
-
-void Unlink(DSPState* input, DSPState* output)
-{
-    output->inputs.erase(std::remove(output->inputs.begin(), output->inputs.end(), input), output->inputs.end());
-    input->outputs.erase(std::remove(input->outputs.begin(), input->outputs.end(), output), input->outputs.end());
-}
-
 // The last unit of a group's chain (its head when it has none).
 DSPState* ChainEnd(GroupState& g) { return g.chain.empty() ? g.head : g.chain.back(); }
 
@@ -434,10 +426,51 @@ void DropChannels(SystemState& sys, bool everything)
 
 uint64_t SoundFrames(const ChannelState& c) { return c.sound ? c.sound->frames : 0; }
 
-void PushChannel(ChannelState& c)
+ConnectionState* Link(DSPState* input, DSPState* output)
 {
-    if (!c.source[0])
-        return;
+    SystemState& sys = *input->system;
+    sys.connections.emplace_back(new ConnectionState);
+    ConnectionState* link = sys.connections.back().get();
+    link->self.m_State = link;
+    link->input = input;
+    link->output = output;
+    output->inputs.push_back(input);
+    output->inputLinks.push_back(link);
+    input->outputs.push_back(output);
+    input->outputLinks.push_back(link);
+    return link;
+}
+
+void Unlink(DSPState* input, DSPState* output)
+{
+    SystemState& sys = *input->system;
+    for (size_t i = output->inputs.size(); i-- > 0;)
+        if (output->inputs[i] == input)
+        {
+            output->inputs.erase(output->inputs.begin() + long(i));
+            output->inputLinks.erase(output->inputLinks.begin() + long(i));
+        }
+    for (size_t i = input->outputs.size(); i-- > 0;)
+        if (input->outputs[i] == output)
+        {
+            ConnectionState* link = input->outputLinks[i];
+            input->outputs.erase(input->outputs.begin() + long(i));
+            input->outputLinks.erase(input->outputLinks.begin() + long(i));
+            // Its handle answers an invalid handle from now on; the record
+            // is freed only after thousands of later unlinks.
+            link->self.m_State = nullptr;
+            sys.deadConnections.push_back(link);
+            if (sys.deadConnections.size() > 4096)
+            {
+                EraseOwned(sys.connections, sys.deadConnections.front());
+                sys.deadConnections.pop_front();
+            }
+        }
+}
+
+// Gains, pitch and placement (the caller has checked for a source).
+static void PlaceChannel(ChannelState& c)
+{
     ALfloat gain = (c.mute ? 0.0f : c.volume) * GroupGain(c.group);
     ALfloat pitch = PitchOf(c);
     for (ALuint source : c.source)
@@ -459,6 +492,14 @@ void PushChannel(ChannelState& c)
         Place2D(c.source[0], c.pan, gain);
     else
         Place3D(c, c.source[0], gain);
+}
+
+void PushChannel(ChannelState& c)
+{
+    if (!c.source[0])
+        return;
+    PlaceChannel(c);
+    RouteChannel(c);
 }
 
 void PushGroup(GroupState& group)
@@ -658,6 +699,7 @@ void ReleaseUnit(DSPState& unit)
         Unlink(&unit, out);
     if (unit.description.release)
         unit.description.release(&unit.state);
+    ReleaseUnitEffect(unit);
 }
 
 // ---- Channel ----
@@ -964,6 +1006,7 @@ FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* pr
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
     c->reverb = *properties;
+    RouteChannel(*c);
     return FMOD_OK;
 }
 
@@ -978,7 +1021,10 @@ FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properti
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VECTOR* velocity)
 {
-    KIT_CALL("Channel::set3DAttributes", "%g %g %g", position != nullptr ? position->x : 0.0f, position != nullptr ? position->y : 0.0f, position != nullptr ? position->z : 0.0f);
+    const FMOD_VECTOR none{};
+    const FMOD_VECTOR& p = position != nullptr ? *position : none;
+    const FMOD_VECTOR& v = velocity != nullptr ? *velocity : none;
+    KIT_CALL("Channel::set3DAttributes", "%g %g %g %g %g %g", p.x, p.y, p.z, v.x, v.y, v.z);
     LIVE_CHANNEL();
     if (!Is3D(*c))
         return FMOD_ERR_NEEDS3D;
@@ -1211,7 +1257,7 @@ FMOD_RESULT ChannelGroup::stop()
     return FMOD_OK;
 }
 
-FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void* connection)
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     GROUP();
     DSPState* unit = dsp ? dsp->m_State : nullptr;
@@ -1226,9 +1272,13 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void* connection)
         Unlink(last, out);
         Link(unit, out);
     }
-    Link(last, unit);
+    ConnectionState* link = Link(last, unit);
+    if (connection)
+        *connection = &link->self;
     g->chain.push_back(unit);
     unit->chainOf = g;
+    if (unit->builtin)
+        RerouteGroup(*g);
     return FMOD_OK;
 }
 
@@ -1259,6 +1309,57 @@ FMOD_RESULT ChannelGroup::getNumChannels(int* count)
     for (const auto& c : g->system->channels)
         n += !c->ended && c->group == g;
     *count = n;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
+{
+    GROUP();
+    if (!channel || index < 0)
+        return FMOD_ERR_INVALID_PARAM;
+    int n = 0;
+    for (const auto& c : g->system->channels)
+        if (!c->ended && c->group == g && n++ == index)
+        {
+            *channel = c->self;
+            return FMOD_OK;
+        }
+    return FMOD_ERR_INVALID_PARAM;
+}
+
+FMOD_RESULT ChannelGroup::getNumGroups(int* count)
+{
+    GROUP();
+    if (!count)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = int(g->children.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    GROUP();
+    if (!group || index < 0 || index >= int(g->children.size()))
+        return FMOD_ERR_INVALID_PARAM;
+    *group = &g->children[size_t(index)]->self;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
+{
+    GROUP();
+    if (!std::isfinite(factor) || factor < 0.0f)
+        return FMOD_ERR_INVALID_FLOAT;
+    g->audibilityFactor = factor;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)
+{
+    GROUP();
+    if (!factor)
+        return FMOD_ERR_INVALID_PARAM;
+    *factor = g->audibilityFactor;
     return FMOD_OK;
 }
 
@@ -1316,6 +1417,8 @@ FMOD_RESULT DSP::remove()
             Link(in, out);
     g->chain.erase(std::remove(g->chain.begin(), g->chain.end(), u), g->chain.end());
     u->chainOf = nullptr;
+    if (u->builtin)
+        RerouteGroup(*g);
     return FMOD_OK;
 }
 
@@ -1323,6 +1426,8 @@ FMOD_RESULT DSP::setBypass(bool bypass)
 {
     UNIT();
     u->bypass = bypass;
+    if (u->builtin && u->chainOf)
+        RerouteGroup(*u->chainOf);
     return FMOD_OK;
 }
 
@@ -1339,6 +1444,8 @@ FMOD_RESULT DSP::setActive(bool active)
 {
     UNIT();
     u->active = active;
+    if (u->builtin && u->chainOf)
+        RerouteGroup(*u->chainOf);
     return FMOD_OK;
 }
 
@@ -1359,6 +1466,12 @@ FMOD_RESULT DSP::setParameter(int index, float value)
     const FMOD_DSP_PARAMETERDESC& d = u->description.paramdesc[index];
     value = std::clamp(value, d.min, d.max);
     u->parameters[size_t(index)] = value;
+    if (u->builtin)
+    {
+        ApplyBuiltinUnit(*u);
+        if (u->chainOf)
+            RerouteGroup(*u->chainOf);
+    }
     if (u->description.setparameter)
         return u->description.setparameter(&u->state, index, value);
     return FMOD_OK;
@@ -1423,37 +1536,37 @@ FMOD_RESULT DSP::getNumOutputs(int* count)
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getInput(int index, DSP** input, void** connection)
+FMOD_RESULT DSP::getInput(int index, DSP** input, DSPConnection** connection)
 {
     UNIT();
     if (!input || index < 0 || index >= int(u->inputs.size()))
         return FMOD_ERR_INVALID_PARAM;
     *input = &u->inputs[size_t(index)]->self;
     if (connection)
-        *connection = nullptr;
+        *connection = &u->inputLinks[size_t(index)]->self;
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getOutput(int index, DSP** output, void** connection)
+FMOD_RESULT DSP::getOutput(int index, DSP** output, DSPConnection** connection)
 {
     UNIT();
     if (!output || index < 0 || index >= int(u->outputs.size()))
         return FMOD_ERR_INVALID_PARAM;
     *output = &u->outputs[size_t(index)]->self;
     if (connection)
-        *connection = nullptr;
+        *connection = &u->outputLinks[size_t(index)]->self;
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::addInput(DSP* input, void** connection)
+FMOD_RESULT DSP::addInput(DSP* input, DSPConnection** connection)
 {
     UNIT();
     DSPState* in = input ? input->m_State : nullptr;
     if (!in || in == u)
         return FMOD_ERR_INVALID_PARAM;
-    Link(in, u);
+    ConnectionState* link = Link(in, u);
     if (connection)
-        *connection = nullptr;
+        *connection = &link->self;
     return FMOD_OK;
 }
 
@@ -1483,6 +1596,53 @@ FMOD_RESULT DSP::getUserData(void** userData)
     if (!userData)
         return FMOD_ERR_INVALID_PARAM;
     *userData = u->userData;
+    return FMOD_OK;
+}
+}
+
+namespace FMOD
+{
+// ---- DSPConnection ----
+
+#define CONNECTION()                           \
+    ConnectionState* k = m_State;              \
+    if (!k)                                    \
+        return FMOD_ERR_INVALID_HANDLE;        \
+    Locked locked(*k->input->system)
+
+FMOD_RESULT DSPConnection::setMix(float volume)
+{
+    CONNECTION();
+    if (!std::isfinite(volume))
+        return FMOD_ERR_INVALID_FLOAT;
+    k->mix = volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getMix(float* volume)
+{
+    CONNECTION();
+    if (!volume)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = k->mix;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getInput(DSP** input)
+{
+    CONNECTION();
+    if (!input)
+        return FMOD_ERR_INVALID_PARAM;
+    *input = &k->input->self;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getOutput(DSP** output)
+{
+    CONNECTION();
+    if (!output)
+        return FMOD_ERR_INVALID_PARAM;
+    *output = &k->output->self;
     return FMOD_OK;
 }
 }

@@ -9,6 +9,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -107,6 +108,28 @@ struct QueuedBlock
     uint64_t frames;
 };
 
+// What reaches a voice's AL sources from the units and reverbs above it: a
+// direct filter and up to kMaxSends effect sends, each with its filter.
+const int kMaxSends = 4;
+struct FilterParams
+{
+    ALint type = AL_FILTER_NULL;
+    float gain = 1.0f;
+    float gainHF = 1.0f;
+    float gainLF = 1.0f;
+    bool operator==(const FilterParams& o) const
+    {
+        return type == o.type && gain == o.gain && gainHF == o.gainHF && gainLF == o.gainLF;
+    }
+    bool operator!=(const FilterParams& o) const { return !(*this == o); }
+};
+struct Routing
+{
+    FilterParams direct;
+    ALuint slot[kMaxSends] = {};
+    FilterParams send[kMaxSends];
+};
+
 struct ChannelState
 {
     Channel* self = nullptr; // the handle callers hold; it outlives this state
@@ -146,6 +169,16 @@ struct ChannelState
     std::deque<QueuedBlock> queue;
     uint64_t decodePosition = 0;
     bool decodeEnded = false;
+    Routing routed;          // what the sources were last given
+    bool routedValid = false; // false: give them everything again
+};
+
+struct ConnectionState
+{
+    DSPConnection self;
+    DSPState* input = nullptr;
+    DSPState* output = nullptr;
+    float mix = 1.0f;
 };
 
 struct DSPState
@@ -161,8 +194,30 @@ struct DSPState
     GroupState* headOf = nullptr;  // the group it heads
     std::vector<DSPState*> inputs;
     std::vector<DSPState*> outputs;
+    // The connections of inputs and outputs, index for index (owned by the system).
+    std::vector<ConnectionState*> inputLinks;
+    std::vector<ConnectionState*> outputLinks;
     std::vector<float> parameters;
     void* userData = nullptr;
+    // Built-in units (createDSPByType): their type, and the AL effect and
+    // slot of those that become a send (0 for filters and the pass-through).
+    int builtin = FMOD_DSP_TYPE_UNKNOWN;
+    ALuint effect = 0;
+    ALuint slot = 0;
+};
+
+struct ReverbState
+{
+    Reverb self;
+    SystemState* system = nullptr;
+    FMOD_VECTOR position{ 0, 0, 0 };
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    FMOD_REVERB_PROPERTIES properties{};
+    bool active = false;
+    void* userData = nullptr;
+    ALuint effect = 0;
+    ALuint slot = 0;
 };
 
 struct GroupState
@@ -176,6 +231,7 @@ struct GroupState
     float pitch = 1.0f;
     bool mute = false;
     bool paused = false;
+    float audibilityFactor = 1.0f;
     DSPState* head = nullptr;
     std::vector<DSPState*> chain; // units after the head, in processing order
     void* userData = nullptr;
@@ -225,6 +281,11 @@ struct SystemState
     std::vector<std::unique_ptr<SoundState>> sounds;
     std::vector<std::unique_ptr<GroupState>> groups;
     std::vector<std::unique_ptr<DSPState>> units;
+    std::vector<std::unique_ptr<ReverbState>> reverbs;
+    std::vector<std::unique_ptr<ConnectionState>> connections;
+    std::deque<ConnectionState*> deadConnections; // unlinked, kept a while for stale handles
+    ALuint routeFilter = 0; // scratch: AL copies a filter's values when a source takes it
+    int maxSends = 0;       // the context's auxiliary sends (at most kMaxSends used)
     GroupState* master = nullptr;
     DSPState* soundcard = nullptr;
     std::vector<float> block;
@@ -259,6 +320,10 @@ void RenderBlock(SystemState& system);
 // journal when it is on; a failure injected for the call is the answer
 // (FMOD_OK: none).
 FMOD_RESULT KitCallHook(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The fake driver list of the test hooks: its count (-1: none, the real
+// list answers), and whether a change waits for the next update (taken).
+int FakeDriverCount();
+bool TakeFakeDriverListChange();
 }
 
 // At the top of a hooked call: an injected failure returns at once.
@@ -283,8 +348,20 @@ void SeekChannel(ChannelState& channel, uint64_t frame);
 bool FirstPlay(ChannelState& channel); // binds a source when one is free
 void DestroyChannel(ChannelState& channel);
 void ReleaseUnit(DSPState& unit);
+// Units' links, each with its connection (owned by the system).
+ConnectionState* Link(DSPState* input, DSPState* output);
+void Unlink(DSPState* input, DSPState* output); // every link from input to output
 // Frames of the sound a channel plays (0 for a DSP voice or an unknown length).
 uint64_t SoundFrames(const ChannelState& channel);
+
+// Effects (AudioEffects.cpp), under the render lock.
+void RouteChannel(ChannelState& channel);     // filters and sends of the units and reverbs above it
+void ClearRouting(ChannelState& channel);     // before its sources go back to the free list
+void RerouteGroup(GroupState& group);         // every channel in the group's subtree
+void RerouteAll(SystemState& system);
+void ApplyBuiltinUnit(DSPState& unit);        // a built-in unit's parameters to its AL effect
+void ReleaseUnitEffect(DSPState& unit);       // its AL effect and slot
+void ReleaseEffects(SystemState& system);     // every AL effect, slot and filter, at close
 }
 
 namespace FMOD

@@ -466,6 +466,11 @@ FMOD_RESULT System::getNumDrivers(int* count)
     SYSTEM();
     if (!count)
         return FMOD_ERR_INVALID_PARAM;
+    if (FakeDriverCount() >= 0)
+    {
+        *count = FakeDriverCount();
+        return FMOD_OK;
+    }
     *count = s_UseDevices && s->output != FMOD_OUTPUTTYPE_NOSOUND ? SdlDeviceCount() : 0;
     if (s_UseDevices && s->sdlDeviceCount < 0)
         s->sdlDeviceCount = *count;
@@ -505,6 +510,7 @@ FMOD_RESULT System::getDriverCaps(int id, FMOD_CAPS* caps, int* outputRate, FMOD
 
 FMOD_RESULT System::setDriver(int driver)
 {
+    KIT_CALL("System::setDriver", "%d", driver);
     SYSTEM();
     int count = 0;
     getNumDrivers(&count);
@@ -716,7 +722,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     int voices = std::max(1, s->realVoices);
     ALCint attributes[] = { ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, s->sampleRate,
                             ALC_MONO_SOURCES, 2 * voices, ALC_STEREO_SOURCES, 2 * voices, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0 };
+                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kMaxSends, 0 };
     s->context = alcCreateContext(s->device, attributes);
     if (!s->context)
     {
@@ -725,6 +731,9 @@ FMOD_RESULT System::initMixer(int maxChannels)
         return FMOD_ERR_OUTPUT_INIT;
     }
     MakeCurrent(*s);
+    ALCint sends = 0;
+    alcGetIntegerv(s->device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    s->maxSends = std::clamp(int(sends), 0, kMaxSends);
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f); // the layer computes Doppler into each pitch
     s->freeSources.resize(size_t(2 * voices));
@@ -750,8 +759,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     s->soundcard->system = s;
     s->soundcard->name = "FMOD SoundCard Unit";
     s->master = NewGroup(*s, "FMOD master group");
-    s->master->head->outputs.push_back(s->soundcard);
-    s->soundcard->inputs.push_back(s->master->head);
+    Link(s->master->head, s->soundcard);
     s->initialized = true;
     set3DListenerAttributes(0, &s->listenerPosition, &s->listenerVelocity, &s->listenerForward, &s->listenerUp);
 
@@ -774,6 +782,7 @@ FMOD_RESULT System::close()
     std::lock_guard<std::recursive_mutex> guard(s->lock);
     MakeCurrent(*s);
     DropChannels(*s, true);
+    ReleaseEffects(*s);
     for (const auto& sound : s->sounds)
     {
         if (sound->buffer)
@@ -786,6 +795,8 @@ FMOD_RESULT System::close()
         if (!unit->headOf && unit.get() != s->soundcard && unit->description.release)
             unit->description.release(&unit->state);
     s->units.clear();
+    s->connections.clear();
+    s->deadConnections.clear();
     s->groups.clear();
     s->master = nullptr;
     s->soundcard = nullptr;
@@ -816,6 +827,8 @@ FMOD_RESULT System::update()
 
     for (const auto& c : s->channels)
         UpdateChannel3D(*s, *c);
+    if (!s->reverbs.empty())
+        RerouteAll(*s); // the listener's place in each zone
     RebindVoices(*s);
 
     if (!s->sdlDevice)
@@ -842,7 +855,9 @@ FMOD_RESULT System::update()
         c.delivered = true;
     }
 
-    if (s_UseDevices && s->callback && s->sdlDeviceCount >= 0)
+    if (s->callback && TakeFakeDriverListChange())
+        s->callback(&s->self, FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
+    else if (s_UseDevices && s->callback && s->sdlDeviceCount >= 0)
     {
         int now = SdlDeviceCount();
         if (now != s->sdlDeviceCount)
@@ -890,6 +905,11 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
         s->listenerForward = *forward;
     if (up)
         s->listenerUp = *up;
+    {
+        const FMOD_VECTOR& p = s->listenerPosition;
+        const FMOD_VECTOR& v = s->listenerVelocity;
+        KIT_CALL("System::set3DListenerAttributes", "%g %g %g %g %g %g", p.x, p.y, p.z, v.x, v.y, v.z);
+    }
     if (!s->context)
         return FMOD_OK;
     const FMOD_VECTOR& p = s->listenerPosition;

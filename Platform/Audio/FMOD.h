@@ -256,13 +256,94 @@ struct FMOD_GUID
     uint8_t Data4[8];
 };
 
-// Reverb sends of a channel: kept and answered; no reverb is rendered yet.
+// Reverb sends of a channel: Room (millibels, 0 = full) scales what the
+// channel sends to every 3D reverb; the other fields are kept and answered.
 struct FMOD_REVERB_CHANNELPROPERTIES
 {
     int Direct;
     int Room;
     unsigned int Flags;
     void* ConnectionPoint;
+};
+
+// The 20 fields of a reverb: levels in millibels, times in seconds,
+// frequencies in hertz, Diffusion and Density in percent.
+struct FMOD_REVERB_PROPERTIES
+{
+    int Instance;
+    int Environment;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    int Reverb;
+    float ReverbDelay;
+    float ModulationTime;
+    float ModulationDepth;
+    float HFReference;
+    float LFReference;
+    float Diffusion;
+    float Density;
+    unsigned int Flags;
+};
+
+// Reverb flags the layer reads: the high-frequency decay limit.
+#define FMOD_REVERB_FLAGS_DECAYHFLIMIT 0x00000020
+
+// Built-in DSP unit types (System::createDSPByType). The layer makes the
+// pass-through (mixer), the low- and high-passes, echo, flange, chorus,
+// distortion and SFX reverb; the others answer FMOD_ERR_UNSUPPORTED.
+enum FMOD_DSP_TYPE
+{
+    FMOD_DSP_TYPE_UNKNOWN,
+    FMOD_DSP_TYPE_MIXER,
+    FMOD_DSP_TYPE_OSCILLATOR,
+    FMOD_DSP_TYPE_LOWPASS,
+    FMOD_DSP_TYPE_ITLOWPASS,
+    FMOD_DSP_TYPE_HIGHPASS,
+    FMOD_DSP_TYPE_ECHO,
+    FMOD_DSP_TYPE_FLANGE,
+    FMOD_DSP_TYPE_DISTORTION,
+    FMOD_DSP_TYPE_NORMALIZE,
+    FMOD_DSP_TYPE_PARAMEQ,
+    FMOD_DSP_TYPE_PITCHSHIFT,
+    FMOD_DSP_TYPE_CHORUS,
+    FMOD_DSP_TYPE_VSTPLUGIN,
+    FMOD_DSP_TYPE_WINAMPPLUGIN,
+    FMOD_DSP_TYPE_ITECHO,
+    FMOD_DSP_TYPE_COMPRESSOR,
+    FMOD_DSP_TYPE_SFXREVERB,
+    FMOD_DSP_TYPE_LOWPASS_SIMPLE,
+    FMOD_DSP_TYPE_DELAY,
+    FMOD_DSP_TYPE_TREMOLO,
+    FMOD_DSP_TYPE_LADSPAPLUGIN,
+    FMOD_DSP_TYPE_HIGHPASS_SIMPLE,
+    FMOD_DSP_TYPE_FORCEINT = 65536
+};
+
+// Parameter indices of the built-in units the layer makes.
+enum { FMOD_DSP_LOWPASS_CUTOFF, FMOD_DSP_LOWPASS_RESONANCE };
+enum { FMOD_DSP_HIGHPASS_CUTOFF, FMOD_DSP_HIGHPASS_RESONANCE };
+enum { FMOD_DSP_ECHO_DELAY, FMOD_DSP_ECHO_DECAYRATIO, FMOD_DSP_ECHO_MAXCHANNELS, FMOD_DSP_ECHO_DRYMIX, FMOD_DSP_ECHO_WETMIX };
+enum { FMOD_DSP_FLANGE_DRYMIX, FMOD_DSP_FLANGE_WETMIX, FMOD_DSP_FLANGE_DEPTH, FMOD_DSP_FLANGE_RATE };
+enum { FMOD_DSP_DISTORTION_LEVEL };
+enum
+{
+    FMOD_DSP_CHORUS_DRYMIX, FMOD_DSP_CHORUS_WETMIX1, FMOD_DSP_CHORUS_WETMIX2, FMOD_DSP_CHORUS_WETMIX3,
+    FMOD_DSP_CHORUS_DELAY, FMOD_DSP_CHORUS_RATE, FMOD_DSP_CHORUS_DEPTH
+};
+enum
+{
+    FMOD_DSP_SFXREVERB_DRYLEVEL, FMOD_DSP_SFXREVERB_ROOM, FMOD_DSP_SFXREVERB_ROOMHF, FMOD_DSP_SFXREVERB_ROOMROLLOFFFACTOR,
+    FMOD_DSP_SFXREVERB_DECAYTIME, FMOD_DSP_SFXREVERB_DECAYHFRATIO, FMOD_DSP_SFXREVERB_REFLECTIONSLEVEL,
+    FMOD_DSP_SFXREVERB_REFLECTIONSDELAY, FMOD_DSP_SFXREVERB_REVERBLEVEL, FMOD_DSP_SFXREVERB_REVERBDELAY,
+    FMOD_DSP_SFXREVERB_DIFFUSION, FMOD_DSP_SFXREVERB_DENSITY, FMOD_DSP_SFXREVERB_HFREFERENCE,
+    FMOD_DSP_SFXREVERB_ROOMLF, FMOD_DSP_SFXREVERB_LFREFERENCE
 };
 
 namespace FMOD
@@ -272,6 +353,8 @@ class Sound;
 class Channel;
 class ChannelGroup;
 class DSP;
+class DSPConnection;
+class Reverb;
 }
 
 // Callbacks. Memory: the kit's sources of its own blocks (stream buffers,
@@ -399,6 +482,8 @@ struct SoundState;
 struct ChannelState;
 struct GroupState;
 struct DSPState;
+struct ConnectionState;
+struct ReverbState;
 
 class System
 {
@@ -446,6 +531,13 @@ public:
     FMOD_RESULT createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* info, Sound** sound);
     FMOD_RESULT createChannelGroup(const char* name, ChannelGroup** group);
     FMOD_RESULT createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
+    // A built-in unit: its effect reaches the sources below the group whose
+    // chain holds it (filters as their direct filter, the others as an
+    // effect send). Bypassed or inactive units do nothing.
+    FMOD_RESULT createDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    // A 3D reverb: heard through every channel's send while active, by the
+    // listener's place between its min and max distance.
+    FMOD_RESULT createReverb(Reverb** reverb);
     FMOD_RESULT playSound(FMOD_CHANNELINDEX index, Sound* sound, bool paused, Channel** channel);
     FMOD_RESULT playDSP(FMOD_CHANNELINDEX index, DSP* dsp, bool paused, Channel** channel);
     FMOD_RESULT getMasterChannelGroup(ChannelGroup** group);
@@ -498,10 +590,17 @@ public:
     FMOD_RESULT setPaused(bool paused);
     FMOD_RESULT stop();
     // Master group: units run over every rendered block in the order added.
-    FMOD_RESULT addDSP(DSP* dsp, void* connection);
+    FMOD_RESULT addDSP(DSP* dsp, DSPConnection** connection);
     FMOD_RESULT getDSPHead(DSP** dsp);
     FMOD_RESULT getName(char* name, int nameLength);
     FMOD_RESULT getNumChannels(int* count);
+    // The live channels playing directly in this group, in play order.
+    FMOD_RESULT getChannel(int index, Channel** channel);
+    FMOD_RESULT getNumGroups(int* count);
+    FMOD_RESULT getGroup(int index, ChannelGroup** group);
+    // Scales the audibility its channels compete with for real voices (not their gain).
+    FMOD_RESULT setAudibilityFactor(float factor);
+    FMOD_RESULT getAudibilityFactor(float* factor);
     FMOD_RESULT setUserData(void* userData);
     FMOD_RESULT getUserData(void** userData);
 
@@ -568,13 +667,44 @@ public:
     FMOD_RESULT getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight);
     FMOD_RESULT getNumInputs(int* count);
     FMOD_RESULT getNumOutputs(int* count);
-    FMOD_RESULT getInput(int index, DSP** input, void** connection);
-    FMOD_RESULT getOutput(int index, DSP** output, void** connection);
-    FMOD_RESULT addInput(DSP* input, void** connection);
+    FMOD_RESULT getInput(int index, DSP** input, DSPConnection** connection);
+    FMOD_RESULT getOutput(int index, DSP** output, DSPConnection** connection);
+    FMOD_RESULT addInput(DSP* input, DSPConnection** connection);
     FMOD_RESULT disconnectAll(bool inputs, bool outputs);
     FMOD_RESULT setUserData(void* userData);
     FMOD_RESULT getUserData(void** userData);
 
     DSPState* m_State = nullptr;
+};
+
+// A link from one unit's output to another's input, with its mix (a gain,
+// kept for custom units; the layer's streamed render does not run them yet).
+// Valid while both units stay linked.
+class DSPConnection
+{
+public:
+    FMOD_RESULT setMix(float volume);
+    FMOD_RESULT getMix(float* volume);
+    FMOD_RESULT getInput(DSP** input);
+    FMOD_RESULT getOutput(DSP** output);
+
+    ConnectionState* m_State = nullptr;
+};
+
+class Reverb
+{
+public:
+    FMOD_RESULT release();
+    // Full inside min distance (of the listener), falling linearly to nothing at max.
+    FMOD_RESULT set3DAttributes(const FMOD_VECTOR* position, float minDistance, float maxDistance);
+    FMOD_RESULT get3DAttributes(FMOD_VECTOR* position, float* minDistance, float* maxDistance);
+    FMOD_RESULT setProperties(const FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT getProperties(FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT setActive(bool active);
+    FMOD_RESULT getActive(bool* active);
+    FMOD_RESULT setUserData(void* userData);
+    FMOD_RESULT getUserData(void** userData);
+
+    ReverbState* m_State = nullptr;
 };
 }

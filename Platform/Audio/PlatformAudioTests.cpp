@@ -851,3 +851,251 @@ TEST_F(AudioLayer, Setup_RefusedRateAndLayouts_MemoryCallbacksByType)
     FMOD_Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0);
 }
 }
+
+// ---- built-in units and 3D reverbs ----
+
+class AudioLayerEffects : public AudioLayer
+{
+protected:
+    // The RMS of the left channel over `blocks` blocks, after one block to settle.
+    double Level(int blocks = 4)
+    {
+        Render(1);
+        size_t from = Frames();
+        Render(blocks);
+        return Rms(from, Frames(), 0);
+    }
+
+    FMOD::DSP* Unit(FMOD_DSP_TYPE type)
+    {
+        FMOD::DSP* dsp = nullptr;
+        EXPECT_EQ(m_System->createDSPByType(type, &dsp), FMOD_OK) << type;
+        return dsp;
+    }
+
+    // One full-scale sample, then silence.
+    FMOD::Sound* LoadImpulse(int frames)
+    {
+        std::vector<int16_t> samples(size_t(frames), 0);
+        samples[0] = 32767;
+        std::string path = WriteSound("impulse.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples, 1, kRate);
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(m_System->createSound(path.c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+        remove(path.c_str());
+        return sound;
+    }
+
+    std::string Name(FMOD::DSP* dsp)
+    {
+        char name[32] = "";
+        dsp->getInfo(name, nullptr, nullptr, nullptr, nullptr);
+        return name;
+    }
+};
+
+TEST_F(AudioLayerEffects, LowAndHighPass_FilterTheSourcesBelowTheirGroup_BypassAndInactiveAndPassThrough)
+{
+    std::string path = WriteSound("high.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Tone(10000.0, kRate, kRate), 1, kRate);
+    FMOD::Sound* high = nullptr;
+    ASSERT_EQ(m_System->createSound(path.c_str(), FMOD_LOOP_NORMAL, nullptr, &high), FMOD_OK);
+    remove(path.c_str());
+    FMOD::Sound* low = LoadTone(FMOD_LOOP_NORMAL, kRate, 100.0);
+
+    FMOD::ChannelGroup *outer = nullptr, *inner = nullptr;
+    m_System->createChannelGroup("outer", &outer);
+    m_System->createChannelGroup("inner", &inner);
+    outer->addGroup(inner);
+    FMOD::Channel* channel = Play(high);
+    channel->setChannelGroup(inner);
+    double plain = Level();
+    ASSERT_GT(plain, 0.1);
+
+    FMOD::DSP* lowpass = Unit(FMOD_DSP_TYPE_LOWPASS);
+    EXPECT_EQ(Name(lowpass), "FMOD Lowpass");
+    float cutoff = 0.0f;
+    lowpass->getParameter(FMOD_DSP_LOWPASS_CUTOFF, &cutoff, nullptr, 0);
+    EXPECT_EQ(cutoff, 5000.0f);
+    // On the outer group it reaches the channel of the inner one.
+    ASSERT_EQ(outer->addDSP(lowpass, nullptr), FMOD_OK);
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 22000.0f);
+    double open = Level();
+    EXPECT_GT(open, 0.8 * plain);
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 10.0f);
+    EXPECT_LE(Level(), 0.01 * open);
+    lowpass->setBypass(true);
+    EXPECT_NEAR(Level(), plain, 1e-3 * plain);
+    lowpass->setBypass(false);
+
+    // A high-pass at its top leaves a 100 Hz tone faint; with the low-pass they are a band-pass.
+    FMOD::Channel* bass = Play(low);
+    bass->setChannelGroup(inner);
+    channel->setMute(true);
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 22000.0f);
+    double bassOpen = Level(10);
+    ASSERT_GT(bassOpen, 0.1);
+    FMOD::DSP* highpass = Unit(FMOD_DSP_TYPE_HIGHPASS);
+    inner->addDSP(highpass, nullptr);
+    highpass->setParameter(FMOD_DSP_HIGHPASS_CUTOFF, 22000.0f);
+    EXPECT_LE(Level(10), 0.05 * bassOpen);
+    highpass->setParameter(FMOD_DSP_HIGHPASS_CUTOFF, 10.0f);
+    EXPECT_GT(Level(10), 0.9 * bassOpen);
+
+    // An inactive unit silences its branch; the pass-through changes nothing.
+    highpass->setActive(false);
+    EXPECT_EQ(Level(), 0.0);
+    highpass->setActive(true);
+    FMOD::DSP* through = Unit(FMOD_DSP_TYPE_MIXER);
+    inner->addDSP(through, nullptr);
+    EXPECT_NEAR(Level(10), bassOpen, 0.1 * bassOpen);
+
+    // Removed or released, a unit no longer filters.
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 10.0f);
+    bass->setMute(true);
+    channel->setMute(false);
+    EXPECT_LE(Level(), 0.01 * open);
+    EXPECT_EQ(lowpass->release(), FMOD_OK);
+    EXPECT_NEAR(Level(), plain, 0.05 * plain);
+
+    FMOD::DSP* none = nullptr;
+    EXPECT_EQ(m_System->createDSPByType(FMOD_DSP_TYPE_PITCHSHIFT, &none), FMOD_ERR_UNSUPPORTED);
+    EXPECT_EQ(m_System->createDSPByType(FMOD_DSP_TYPE_FORCEINT, &none), FMOD_ERR_UNSUPPORTED);
+    EXPECT_EQ(none, nullptr);
+    high->release();
+    low->release();
+}
+
+TEST_F(AudioLayerEffects, Echo_RepeatsAnImpulseAfterItsDelay_DryMixScalesTheDirectPath)
+{
+    FMOD::DSP* echo = Unit(FMOD_DSP_TYPE_ECHO);
+    echo->setParameter(FMOD_DSP_ECHO_DELAY, 100.0f);
+    echo->setParameter(FMOD_DSP_ECHO_DECAYRATIO, 0.0f);
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("echo", &group);
+    group->addDSP(echo, nullptr);
+    FMOD::Sound* impulse = LoadImpulse(kRate / 2);
+
+    auto peak = [&](size_t from, size_t to) {
+        float p = 0.0f;
+        for (size_t i = from; i < to; ++i)
+            p = std::max(p, std::fabs(At(i, 0)));
+        return p;
+    };
+    for (float dry : { 1.0f, 0.0f })
+    {
+        echo->setParameter(FMOD_DSP_ECHO_DRYMIX, dry);
+        Render(1);
+        size_t start = Frames();
+        FMOD::Channel* channel = Play(impulse);
+        channel->setChannelGroup(group);
+        RenderFrames(kRate / 4);
+        float direct = peak(start, start + 2400);
+        float repeat = peak(start + 4300, start + 5300); // 100 ms on
+        if (dry > 0.0f)
+            EXPECT_GT(direct, 0.3f);
+        else
+            EXPECT_LT(direct, 1e-4f);
+        EXPECT_GT(repeat, 0.05f) << dry;
+        EXPECT_LT(peak(start + 2400, start + 4300), 0.2f * repeat) << dry;
+    }
+    impulse->release();
+}
+
+TEST_F(AudioLayerEffects, Reverb3D_InsideMinLeavesATail_BeyondMaxNone_RoomScalesTheSend)
+{
+    FMOD::Reverb* reverb = nullptr;
+    ASSERT_EQ(m_System->createReverb(&reverb), FMOD_OK);
+    FMOD_REVERB_PROPERTIES hall{};
+    ASSERT_EQ(reverb->getProperties(&hall), FMOD_OK);
+    EXPECT_EQ(hall.Room, -1000);
+    hall.Room = 0;
+    hall.DecayTime = 1.0f;
+    hall.Reverb = 1000;
+    reverb->setProperties(&hall);
+    FMOD_VECTOR centre = { 0, 0, 0 };
+    ASSERT_EQ(reverb->set3DAttributes(&centre, 5.0f, 10.0f), FMOD_OK);
+    EXPECT_EQ(reverb->set3DAttributes(&centre, 5.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
+    reverb->setActive(true);
+    FMOD::Sound* impulse = LoadImpulse(kRate);
+
+    // The tail's RMS 0.5 s after the impulse, with the listener at x.
+    auto tail = [&](float x, int room) {
+        FMOD_VECTOR at = { x, 0, 0 };
+        m_System->set3DListenerAttributes(0, &at, nullptr, nullptr, nullptr);
+        RenderFrames(kRate * 4); // the last tail dies away
+        size_t start = Frames();
+        FMOD::Channel* channel = Play(impulse, true);
+        FMOD_REVERB_CHANNELPROPERTIES send = { 0, room, 0, nullptr };
+        channel->setReverbProperties(&send);
+        channel->setPaused(false);
+        RenderFrames(kRate * 3 / 4);
+        return Rms(start + kRate / 2, start + kRate * 3 / 4, 0);
+    };
+    EXPECT_EQ(tail(20.0f, 0), 0.0);
+    double inside = tail(1.0f, 0);
+    EXPECT_GT(inside, 1e-4);
+    EXPECT_LT(tail(1.0f, -2000), 0.2 * inside);
+    double halfway = tail(7.5f, 0);
+    EXPECT_GT(halfway, 0.2 * inside);
+    EXPECT_LT(halfway, 0.8 * inside);
+    reverb->setActive(false);
+    EXPECT_LT(tail(1.0f, 0), 1e-6 * inside);
+    EXPECT_EQ(reverb->release(), FMOD_OK);
+    impulse->release();
+}
+
+TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
+{
+    FMOD::ChannelGroup *outer = nullptr, *inner = nullptr;
+    m_System->createChannelGroup("outer", &outer);
+    m_System->createChannelGroup("inner", &inner);
+    outer->addGroup(inner);
+    FMOD_DSP_DESCRIPTION description{};
+    FMOD::DSP* unit = nullptr;
+    ASSERT_EQ(m_System->createDSP(&description, &unit), FMOD_OK);
+    FMOD::DSPConnection* added = nullptr;
+    ASSERT_EQ(inner->addDSP(unit, &added), FMOD_OK);
+    FMOD::DSP *in = nullptr, *out = nullptr, *head = nullptr;
+    inner->getDSPHead(&head);
+    FMOD::DSPConnection *wet = nullptr, *dry = nullptr, *input = nullptr;
+    ASSERT_EQ(unit->getInput(0, &in, &input), FMOD_OK);
+    EXPECT_EQ(in, head);
+    EXPECT_EQ(input, added);
+    ASSERT_EQ(unit->getOutput(0, &out, &wet), FMOD_OK);
+    ASSERT_EQ(out->addInput(in, &dry), FMOD_OK);
+    float mix = 0.0f;
+    wet->getMix(&mix);
+    EXPECT_EQ(mix, 1.0f);
+    EXPECT_EQ(wet->setMix(0.25f), FMOD_OK);
+    EXPECT_EQ(dry->setMix(INFINITY), FMOD_ERR_INVALID_FLOAT);
+    wet->getMix(&mix);
+    EXPECT_EQ(mix, 0.25f);
+    FMOD::DSP* ends[2] = {};
+    dry->getInput(&ends[0]);
+    dry->getOutput(&ends[1]);
+    EXPECT_EQ(ends[0], head);
+    EXPECT_EQ(ends[1], out);
+    int inputs = 0;
+    out->getNumInputs(&inputs);
+    EXPECT_EQ(inputs, 2);
+    // Unlinked, a connection answers an invalid handle.
+    out->disconnectAll(true, false);
+    EXPECT_EQ(dry->setMix(1.0f), FMOD_ERR_INVALID_HANDLE);
+
+    int groups = 0;
+    outer->getNumGroups(&groups);
+    ASSERT_EQ(groups, 1);
+    FMOD::ChannelGroup* child = nullptr;
+    outer->getGroup(0, &child);
+    EXPECT_EQ(child, inner);
+    EXPECT_EQ(outer->getGroup(1, &child), FMOD_ERR_INVALID_PARAM);
+    FMOD::Sound* sound = LoadTone();
+    FMOD::Channel* channel = Play(sound);
+    channel->setChannelGroup(inner);
+    FMOD::Channel* listed = nullptr;
+    ASSERT_EQ(inner->getChannel(0, &listed), FMOD_OK);
+    EXPECT_EQ(listed, channel);
+    EXPECT_EQ(outer->getChannel(0, &listed), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(inner->setAudibilityFactor(-1.0f), FMOD_ERR_INVALID_FLOAT);
+    unit->release();
+    sound->release();
+}

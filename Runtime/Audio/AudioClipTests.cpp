@@ -242,7 +242,7 @@ namespace
             EXPECT_TRUE(log.Contains("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime"));
         }
         PartialDownload& mp3 = MakeDownload("http://example.invalid/music/theme.Mp3");
-        mp3.received = ToneMp3(folder);
+        mp3.received = ToneMp3(data->GetPath());
         ASSERT_FALSE(mp3.received.empty());
         mp3.progress = 1.0F;
         AudioClip& clip = MakeClip();

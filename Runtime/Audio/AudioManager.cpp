@@ -7,12 +7,18 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioScriptingClasses.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/Word.h"
@@ -32,6 +38,18 @@ namespace
         ErrorString(Format("%s(%d) : Error executing %s (%s)", "Runtime/Audio/AudioManager", line, call, FMOD_ErrorString(result)).c_str());
     }
 #define AUDIO_CHECK(call) LogKitCall((call), #call, __LINE__)
+
+    // Reads the next link before it calls the element, so the element may unlink itself.
+    template<class T, class Function>
+    void ForEachIn(List<ListNode<T> >& list, Function function)
+    {
+        for (typename List<ListNode<T> >::iterator i = list.begin(); i != list.end();)
+        {
+            T* element = i->GetData();
+            ++i;
+            function(*element);
+        }
+    }
 
     uint64_t DSPClockOf(FMOD::System* system)
     {
@@ -149,6 +167,7 @@ bool AudioManager::InitFMOD()
     }
     if (!ValidateFMODResult(m_FMODSystem->setStreamBufferSize(64000, FMOD_TIMEUNIT_RAWBYTES), "FMOD failed to initialize ... ") ||
         !ValidateFMODResult(m_FMODSystem->setCallback(systemCallback), "FMOD failed to setup system callbacks ... ") ||
+        !ValidateFMODResult(m_FMODSystem->set3DRolloffCallback(AudioSource::rolloffCallback), "FMOD failed to setup channel callbacks ... ") ||
         !ValidateFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), "FMOD failed to setup channel groups ... "))
         return false;
 
@@ -311,7 +330,17 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Sources, listeners, zones, mixers and clips clean up here once they exist.
+    dynamic_array<Object*> components(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), components);
+    for (Object* source : components)
+        static_cast<AudioSource*>(source)->Cleanup();
+    components.clear();
+    Object::FindObjectsOfType(AudioListener::GetClassIDStatic(), components);
+    for (Object* listener : components)
+        static_cast<AudioListener*>(listener)->Cleanup();
+    // Zones and mixers have no rows in this player's class table: their lists.
+    ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Cleanup(); });
+    ForEachIn(m_Mixers, [](AudioMixer& mixer) { mixer.CleanupMemory(); });
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
     {
@@ -342,6 +371,12 @@ void AudioManager::ShutdownReinitializeAndReload()
     Object::FindObjectsOfType(AudioClip::GetClassIDStatic(), clips);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Reload();
+    dynamic_array<Object*> sources(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), sources);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Init(); });
     m_ConfigurationCallbackPending = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -374,12 +409,23 @@ void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void AudioManager::MainThreadCleanup()
 {
+    while (!m_Sources.empty())
+        m_Sources.front().RemoveFromList();
+    while (!m_ScheduledSources.empty())
+        m_ScheduledSources.front().RemoveFromList();
+    while (!m_Listeners.empty())
+        m_Listeners.front().RemoveFromList();
     if (m_FMODSystem != nullptr)
     {
         CloseFMOD();
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    // After the kit's close, which released the mixers' and zones' kit objects.
+    while (!m_Mixers.empty())
+        m_Mixers.front().RemoveFromList();
+    while (!m_ReverbZones.empty())
+        m_ReverbZones.front().RemoveFromList();
     if (m_ScriptBufferManager != nullptr)
         ZUVEV_DELETE(m_ScriptBufferManager, kMemAudio);
     m_ScriptBufferManager = nullptr;
@@ -452,7 +498,12 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Mixers, scheduled sources, listeners, sources and zones update here once they exist.
+    const TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0F;
+    ForEachIn(m_Mixers, [deltaTime](AudioMixer& mixer) { mixer.Update(deltaTime); });
+    ProcessScheduledSources();
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.Update(); });
+    ForEachIn(m_Sources, [](AudioSource& source) { source.Update(); });
     int rate = 0;
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_MasterDSPState.sampleRate = rate;
@@ -468,6 +519,127 @@ void AudioManager::Update()
 
 void AudioManager::FixedUpdate()
 {
+    if (m_FMODSystem == nullptr)
+        return;
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.FixedUpdate(); });
+    ForEachIn(m_Sources, [](AudioSource& source) { source.FixedUpdate(); });
+}
+
+void AudioManager::AddAudioListener(AudioListener* listener)
+{
+    m_Listeners.push_back(listener->GetNode());
+}
+
+void AudioManager::AddAudioMixer(AudioMixer* mixer)
+{
+    mixer->GetNode().RemoveFromList();
+    m_Mixers.push_back(mixer->GetNode());
+}
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->GetNode().RemoveFromList(); }
+
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone)
+{
+    zone->GetNode().RemoveFromList();
+    m_ReverbZones.push_back(zone->GetNode());
+}
+
+void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone) { zone->GetNode().RemoveFromList(); }
+
+void AudioManager::OnMixerChanged()
+{
+    ForEachIn(m_Sources, [](AudioSource& source) { source.ConfigureFMODGroups(); });
+    ForEachIn(m_Mixers, [](AudioMixer& mixer) { mixer.SetupGroups(); });
+}
+
+void AudioManager::RemoveAudioListener(AudioListener* listener)
+{
+    listener->GetNode().RemoveFromList();
+}
+
+AudioListener* AudioManager::GetAudioListener() const
+{
+    if (m_Listeners.empty())
+        return nullptr;
+    return static_cast<const ListNode<AudioListener>*>(m_Listeners.root().GetPrev())->GetData();
+}
+
+void AudioManager::AddAudioSource(AudioSource* source)
+{
+    m_Sources.push_back(source->GetNode());
+}
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->GetScheduledNode().RemoveFromList();
+    source->GetNode().RemoveFromList();
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double time)
+{
+    source->GetScheduledNode().RemoveFromList();
+    source->SetScheduledTime(time);
+    m_ScheduledSources.push_back(source->GetScheduledNode());
+}
+
+void AudioManager::UnScheduleSource(AudioSource* source)
+{
+    source->GetScheduledNode().RemoveFromList();
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    if (m_FMODSystem == nullptr)
+        return;
+    const uint64_t now = GetRealDSPTime();
+    ForEachIn(m_ScheduledSources, [&](AudioSource& source) {
+        const double time = source.GetScheduledTime();
+        SoundChannelInstance* channel = source.GetChannel().GetInstance();
+        if (time != 0.0 && channel != nullptr)
+        {
+            int rate = 0;
+            m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+            const uint64_t start = time > 0.0 ? (uint64_t)(time * rate) + m_PausedDSPTicks : (uint64_t)(-time * rate) + now;
+            channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, (unsigned int)(start >> 32), (unsigned int)start);
+            source.SetHasScheduledStartDelay(true);
+        }
+        m_Sources.push_back(source.GetNode());
+        source.UpdateParameters();
+        source.UpdatePauseState();
+    });
+    while (!m_ScheduledSources.empty())
+        m_ScheduledSources.front().RemoveFromList();
+}
+
+int AudioManager::GetAutomaticUpdateMode(Zuvev::GameObject* gameObject)
+{
+    const int kRigidbody = 54;
+    for (Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr; transform != nullptr;
+         transform = transform->GetParent())
+    {
+        const Zuvev::GameObject* owner = transform->GetGameObjectPtr();
+        if (owner == nullptr)
+            continue;
+        for (int i = 0; i < owner->GetComponentCount(); ++i)
+            if (owner->GetComponentClassIDAtIndex(i) == kRigidbody)
+                return 1;
+    }
+    return 2;
+}
+
+AudioEffectInternalDefinition* AudioManager::GetCurrentSpatializerDefinition()
+{
+    if (m_SpatializerPlugin.empty())
+        return nullptr;
+    std::vector<AudioEffectInternalDefinition*> spatializers;
+    GetAudioSpatializerDefinitions(spatializers);
+    for (AudioEffectInternalDefinition* definition : spatializers)
+    {
+        const char* name = definition->GetDefinition().name;
+        if (m_SpatializerPlugin == std::string(name, strnlen(name, sizeof definition->GetDefinition().name)))
+            return definition;
+    }
+    return nullptr;
 }
 
 void AudioManager::SetApplicationPause(bool pause)
@@ -501,6 +673,7 @@ void AudioManager::UpdatePauseState()
         m_PausedDSPTicks += now - m_PauseStartTicks;
         m_PauseStartTicks = 0;
     }
+    ForEachIn(m_Sources, [](AudioSource& source) { source.UpdatePauseState(); });
 }
 
 bool AudioManager::ShouldSourcePause(bool ignoresListenerPause) const
@@ -595,10 +768,10 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     const int depth = m_ConfigurationCallbackDepth++;
     if (depth < 2)
     {
-        const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
-        if (core != nullptr && !core->invokeOnAudioConfigurationChanged.IsNull())
+        const ScriptingMethodVu2Rid notify = GetAudioScriptingClasses().invokeOnAudioConfigurationChanged;
+        if (!notify.IsNull())
         {
-            ScriptingInvocation invocation(core->invokeOnAudioConfigurationChanged);
+            ScriptingInvocation invocation(notify);
             invocation.Arguments().AddBoolean(deviceChanged);
             ScriptingExceptionPtr exception = nullptr;
             invocation.Invoke(&exception, false);

@@ -15,6 +15,7 @@
 
 #include "Platform/Audio/FMOD.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/GameManagers/GameManager.h"
 
 // The record the master DSP updates on the mixer thread (its tick counter)
@@ -30,10 +31,21 @@ AudioMasterDSPState& GetAudioMasterDSPState();
 
 class AudioClip;
 class AudioEffectInternalDefinition;
+class AudioListener;
+class AudioSource;
+class AudioMixer;
+class AudioReverbZone;
 class AudioScriptBufferManager;
 class SoundManager;
 class WWW;
 struct ZuvevAudioEffectState;
+namespace Zuvev { class GameObject; }
+
+// The manager's lists link their members through nodes inside them.
+typedef List<ListNode<AudioSource> > AudioSourceList;
+typedef List<ListNode<AudioListener> > AudioListenerList;
+typedef List<ListNode<AudioMixer> > AudioMixerList;
+typedef List<ListNode<AudioReverbZone> > AudioReverbZoneList;
 
 class AudioManager : public GlobalGameManager
 {
@@ -90,6 +102,37 @@ public:
     bool SetActiveOutputDriver(const FMOD_GUID* guid);
     void SetDefaultMicrophoneDriver(const FMOD_GUID* guid);
     void UpdateListener(const FMOD_VECTOR& position, const FMOD_VECTOR& velocity, const FMOD_VECTOR& up, const FMOD_VECTOR& forward);
+
+    // The lists of live sources and listeners, and the sources to start at
+    // the next Update. Adding appends (an element already listed moves to
+    // the end); RemoveAudioSource leaves both source lists.
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    // Stores the time (0: at once; > 0: seconds of DSP clock without the
+    // paused spans; < 0: that many seconds after the next Update) and appends.
+    void ScheduleSource(AudioSource* source, double time);
+    void UnScheduleSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    // The listener added last that is still listed; null without one.
+    AudioListener* GetAudioListener() const;
+    // Mixers update first in every frame; zones are set up again when the kit is rebuilt.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    void AddAudioReverbZone(AudioReverbZone* zone);
+    void RemoveAudioReverbZone(AudioReverbZone* zone);
+    // Every source's groups again, then every mixer's.
+    void OnMixerChanged();
+    const AudioSourceList& GetAudioSources() const { return m_Sources; }
+    const AudioSourceList& GetScheduledSources() const { return m_ScheduledSources; }
+    // Starts the scheduled sources on the DSP clock (read once) and moves them into the source list.
+    void ProcessScheduledSources();
+    // 1 when the game object or a transform ancestor has a Rigidbody (the
+    // velocity is updated in the fixed step), else 2 (every frame).
+    static int GetAutomaticUpdateMode(Zuvev::GameObject* gameObject);
+    // The plug-in effect the sources spatialize through: the spatializer
+    // whose name is the setting; null when it is empty or none matches.
+    AudioEffectInternalDefinition* GetCurrentSpatializerDefinition();
 
     // A change of the output configuration for the next HandlePendingAudioConfigurationCallback.
     void SetConfigurationChangePending(bool deviceChanged);
@@ -176,6 +219,11 @@ private:
     AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
     std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions;
     FMOD_GUID m_DefaultMicrophoneGUID{};
+    AudioSourceList m_Sources;
+    AudioListenerList m_Listeners;
+    AudioSourceList m_ScheduledSources;
+    AudioMixerList m_Mixers;
+    AudioReverbZoneList m_ReverbZones;
 };
 
 template<class TransferFunction>

@@ -11,6 +11,7 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/Testing/AudioKitTesting.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/InstanceID.h"
@@ -315,5 +316,45 @@ namespace
         EXPECT_EQ(AudioMeasurement_GetTimeConstant(0.5F, 0.0F), 1.0F);
         for (float samples : {1.0F, 10.0F, 480.0F})
             EXPECT_NEAR(AudioMeasurement_GetTimeConstant(0.99F, samples), 1.0F - std::pow(0.01F, 1.0F / samples), 2e-3F) << samples;
+    }
+}
+
+namespace
+{
+    class AudioManagerKitTest : public AudioKitTest
+    {
+    protected:
+        void TearDown() override
+        {
+            FMOD_Testing::Reset();
+            AudioKitTest::TearDown();
+        }
+        static bool Has(const std::vector<std::string>& journal, const std::string& line)
+        {
+            return std::find(journal.begin(), journal.end(), line) != journal.end();
+        }
+    };
+
+    TEST_F(AudioManagerKitTest, ADeviceListChange_IsHandledWithinOneUpdate_AFailedSwitchRebuildsTheKit)
+    {
+        FMOD_Testing::SetJournal(true);
+        FMOD_Testing::ChangeDriverList(2);
+        {
+            LogCapture log;
+            Frame();
+            const std::vector<std::string> journal = FMOD_Testing::TakeJournal();
+            EXPECT_TRUE(Has(journal, "System::setDriver 0")) << "the default device again";
+            EXPECT_FALSE(Has(journal, "System::init 512"));
+            EXPECT_FALSE(log.Contains("Default audio device was changed"));
+        }
+        FMOD_Testing::FailNext("System::setDriver", FMOD_ERR_OUTPUT_INIT);
+        FMOD_Testing::ChangeDriverList(1);
+        LogCapture log;
+        Frame();
+        EXPECT_TRUE(log.Contains("Default audio device was changed, but the audio system failed to initialize it ("));
+        EXPECT_TRUE(Has(FMOD_Testing::TakeJournal(), "System::init 512")) << "rebuilt in the same update";
+        EXPECT_NE(nullptr, manager->GetSoundManager());
+        Frame();
+        EXPECT_FALSE(Has(FMOD_Testing::TakeJournal(), "System::init 512")) << "once";
     }
 }

@@ -61,8 +61,8 @@
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, TABLE) \
     X(78, TagManager, 6, false, false, LINKED) \
-    X(81, AudioListener, 180, false, false, TABLE) \
-    X(82, AudioSource, 180, false, false, TABLE) \
+    X(81, AudioListener, 180, false, false, LINKED) \
+    X(82, AudioSource, 180, false, false, LINKED) \
     X(83, AudioClip, 271, false, false, LINKED) \
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
@@ -95,9 +95,9 @@
     X(150, PreloadData, 130, false, false, LINKED) \
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
-    X(180, AudioBehaviour, 8, true, false, TABLE) \
+    X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
-    X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
+    X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, TABLE) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \

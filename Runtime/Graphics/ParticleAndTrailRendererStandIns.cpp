@@ -14,5 +14,4 @@ namespace
 void RegisterParticleAndTrailRendererStandIns()
 {
     SetRendererStandIn<ParticleRenderer>();
-    SetRendererStandIn<ParticleSystemRenderer>();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Stand-ins for the legacy particle renderer (26) and the particle-system
-// renderer (199) until the particle renderers exist: renderers with nothing
-// of their own beyond the base, drawing nothing, so that a scene can carry
-// them and scripts find them by class (the field-of-view fitter leaves them
-// out of its bounds). The particle renderers' own code each replace their
-// class here and remove it from this file (the trail renderer, class 96, is
-// TrailRenderer.h). RegisterParticleAndTrailRendererStandIns gives the two
-// class-table rows these implementations; call it before RegisterAllClasses.
+// Stand-in for the legacy particle renderer (26) until the legacy particles
+// exist: a renderer with nothing of its own beyond the base, drawing nothing,
+// so that a scene can carry it and scripts find it by class (the
+// field-of-view fitter leaves it out of its bounds). The legacy particle
+// code replaces it here and removes this file (the trail renderer, class 96,
+// is TrailRenderer.h; the particle-system renderer, class 199, is
+// Runtime/ParticleSystem/ParticleSystemRenderer.h).
+// RegisterParticleAndTrailRendererStandIns gives the class-table row this
+// implementation; call it before RegisterAllClasses.
 //
 // Threads: main thread.
 
@@ -19,15 +20,6 @@ public:
     void Render(int, const ChannelAssigns&) override {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 26; }
-};
-
-class ParticleSystemRenderer : public Renderer
-{
-public:
-    ParticleSystemRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererParticleSystem, label, mode) {}
-    void Render(int, const ChannelAssigns&) override {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 199; }
 };
 
 void RegisterParticleAndTrailRendererStandIns();

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -503,4 +504,16 @@ void Renderer::ClearCustomProperties()
     if (m_CustomProperties != nullptr)
         m_CustomProperties->Release(GetMemoryLabel());
     m_CustomProperties = nullptr;
+}
+
+void Renderer::CullingOutputReadyForCurrentCamera()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr;
+    if (camera == nullptr)
+        return;
+    BaseRenderer* self = this;
+    const CallbackArray<BaseRenderer**, int, Camera&>& callbacks = GlobalCallbacks::Get().cullingOutputReady[GetRendererType()];
+    for (uint32_t i = 0; i < callbacks.GetNumRegistered(); ++i)
+        callbacks[i](&self, 1, *camera);
 }

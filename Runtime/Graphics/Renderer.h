@@ -150,6 +150,12 @@ public:
     // The Renderer part of a BaseRenderer that the scene holds.
     static Renderer* FromBaseRenderer(BaseRenderer* renderer) { return static_cast<Renderer*>(renderer); }
 
+protected:
+    // For a renderer drawn alone (Render, outside batching) whose geometry is
+    // built after culling: the culling-output callbacks of its type with this
+    // renderer alone and the render manager's current camera (none: nothing).
+    void CullingOutputReadyForCurrentCamera();
+
 private:
     bool CheckMaterialSlot(int index, const char* operation) const;
 

@@ -333,14 +333,7 @@ void TrailRenderer::Render(int, const ChannelAssigns& channels)
         return;
     GfxDevice& device = GetGfxDevice();
     device.SetWorldMatrixAndType(Matrix4x4f::identity, (TransformType)0);
-    RenderManager* manager = GetRenderManagerPtr();
-    if (Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr)
-    {
-        BaseRenderer* self = this;
-        const CallbackArray<BaseRenderer**, int, Camera&>& callbacks = GlobalCallbacks::Get().cullingOutputReady[GetRendererType()];
-        for (uint32_t i = 0; i < callbacks.GetNumRegistered(); ++i)
-            callbacks[i](&self, 1, *camera);
-    }
+    CullingOutputReadyForCurrentCamera();
     DrawFromChunk(channels);
 }
 

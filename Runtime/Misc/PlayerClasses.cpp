@@ -5,7 +5,6 @@
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
 
 void RegisterPlayerStandIns()
@@ -13,6 +12,5 @@ void RegisterPlayerStandIns()
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
-    RegisterAudioStandIn();
     RegisterAnimationStandIn();
 }

@@ -1022,7 +1022,7 @@ bool MonoBehaviour::DoGUI(int layoutType, int x, int y)
     return gui->MonoBehaviourDoGUI(y, GetObjectGUIState(), layoutType, x, m_Methods[kGUI], *this);
 }
 
-AudioDSP* MonoBehaviour::GetOrCreateDSP()
+FMOD::DSP* MonoBehaviour::GetOrCreateDSP()
 {
     AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
     if (audio == nullptr)
@@ -1038,7 +1038,7 @@ AudioDSP* MonoBehaviour::GetOrCreateDSP()
     return audio->GetOrCreateDSPFromCustomFilter(*m_AudioCustomFilter);
 }
 
-AudioDSP* MonoBehaviour::GetDSP() const
+FMOD::DSP* MonoBehaviour::GetDSP() const
 {
     AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
     if (audio == nullptr || m_AudioCustomFilter == nullptr)
@@ -1051,7 +1051,7 @@ void MonoBehaviour::SetByPassOnDSP(bool bypass)
     AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
     if (audio == nullptr)
         return;
-    if (AudioDSP* dsp = GetOrCreateDSP())
+    if (FMOD::DSP* dsp = GetOrCreateDSP())
         audio->SetBypassOnDSP(*dsp, bypass);
 }
 

@@ -35,7 +35,7 @@ struct Coroutine;
 struct MessageData;
 class ObjectGUIState;
 class AudioCustomFilter;
-class AudioDSP;
+namespace FMOD { class DSP; }
 
 typedef List<Coroutine> CoroutineList;
 
@@ -160,8 +160,8 @@ public:
     // Created on first use.
     ObjectGUIState& GetObjectGUIState();
     int GetGUIDisplayTarget() const { return m_GUIDisplayTarget; }
-    AudioDSP* GetOrCreateDSP();
-    AudioDSP* GetDSP() const;
+    FMOD::DSP* GetOrCreateDSP();
+    FMOD::DSP* GetDSP() const;
     void SetByPassOnDSP(bool bypass);
 
     // For a script object about to be unloaded: OnDisable for script-backed

@@ -591,9 +591,9 @@ namespace
     {
     public:
         AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override { ++created; return reinterpret_cast<AudioCustomFilter*>(&filterStorage); }
-        AudioDSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<AudioDSP*>(&dspStorage); }
-        AudioDSP* GetDSPFromAudioCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<AudioDSP*>(&dspStorage); }
-        void SetBypassOnDSP(AudioDSP&, bool value) override { bypass.push_back(value); }
+        FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<FMOD::DSP*>(&dspStorage); }
+        FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<FMOD::DSP*>(&dspStorage); }
+        void SetBypassOnDSP(FMOD::DSP&, bool value) override { bypass.push_back(value); }
         void DeleteAudioCustomFilter(AudioCustomFilter* filter) override { deleted += filter != nullptr ? 1 : 0; }
 
         int filterStorage = 0;

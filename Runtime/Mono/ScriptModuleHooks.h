@@ -30,17 +30,17 @@ IMGUIScriptHooks* GetIMGUIScriptHooks();
 void SetIMGUIScriptHooks(IMGUIScriptHooks* hooks);
 
 class AudioCustomFilter;
-class AudioDSP;
+namespace FMOD { class DSP; }
 
 class AudioCustomFilterHooks
 {
 public:
     virtual ~AudioCustomFilterHooks() {}
     virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
-    virtual AudioDSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter& filter) = 0;
+    virtual FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter& filter) = 0;
     // Null when the filter has no DSP yet.
-    virtual AudioDSP* GetDSPFromAudioCustomFilter(AudioCustomFilter& filter) = 0;
-    virtual void SetBypassOnDSP(AudioDSP& dsp, bool bypass) = 0;
+    virtual FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter& filter) = 0;
+    virtual void SetBypassOnDSP(FMOD::DSP& dsp, bool bypass) = 0;
     // Null allowed.
     virtual void DeleteAudioCustomFilter(AudioCustomFilter* filter) = 0;
 };

@@ -5,7 +5,6 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -27,7 +26,10 @@
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/PolynomialCurve.h"
 
 #include <algorithm>
@@ -311,7 +313,12 @@ namespace
         ParticleSystem::EndUpdateAll();
     }
 
-    void SyncForCulling(BaseRenderer**, int, Camera&) { ParticleSystem::SyncJobs(); }
+    // After a camera's culling: the update jobs complete, then the visible renderers' geometry jobs.
+    void SyncForCulling(BaseRenderer** renderers, int count, Camera& camera)
+    {
+        ParticleSystem::SyncJobs();
+        ParticleSystemGeometryJob::ScheduleJobs(renderers, count, camera);
+    }
 }
 
 void ParticleSystem::TransformChanged(int mask)
@@ -445,8 +452,10 @@ void ParticleSystem::CleanupClass()
 
 void RegisterClass_ParticleSystem()
 {
+    // The clean-up is the last callback: in the post-initialization slot it
+    // would undo the initialization at once (no frame update in the player).
     RegisterInitializeClassCallback(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
-                                    &ParticleSystem::CleanupClass, nullptr);
+                                    nullptr, &ParticleSystem::CleanupClass);
 }
 
 class IParticleSystem;
@@ -514,6 +523,11 @@ const dynamic_array<ParticleSystem*>& ParticleSystem::GetActiveSystems() { retur
 
 void ParticleSystem::OnGeometryJobsScheduled(uint32_t fence) { Manager().m_GeometryJobsFence = fence; }
 
-// The geometry jobs and their device fence come with the particle renderer;
-// until then no fence is ever handed in.
-void ParticleSystem::SyncRenderJobs() { Manager().m_GeometryJobsFence = 0; }
+void ParticleSystem::SyncRenderJobs()
+{
+    ParticleSystemManager& manager = Manager();
+    if (manager.m_GeometryJobsFence == 0)
+        return;
+    GetGfxDevice().WaitOnCPUFence(manager.m_GeometryJobsFence);
+    manager.m_GeometryJobsFence = 0;
+}

@@ -35,6 +35,8 @@ class ColorBySpeedModule;
 class CollisionModule;
 class SubModule;
 class Transform;
+class ParticleSystemRenderer;
+struct ParticleSystemParticlesTempData;
 class ParticleSystem;
 
 // One sub-emitter of a parent for one update of the parent.
@@ -112,6 +114,10 @@ public:
     static void Update1(ParticleSystem& system, ParticleSystemParticles& ps, float dt, bool fixedTimeStep, bool procedural, int rayBudget);
     static void Update2(ParticleSystem& system);
     static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t first, float dt);
+    // The render-time module stage: colour and size of [first, end) into the
+    // output, through the colour, size and texture-sheet modules that are on.
+    static void UpdateModulesNonIncremental(const ParticleSystemSharedData& modules, const ParticleSystemParticles& ps,
+                                            ParticleSystemParticlesTempData& out, size_t first, size_t end);
     static float GetTimeStep(float dt, bool fixedTimeStep);
     static void ApplyStartDelay(float& delay, float& time);
     bool DetermineSupportsProcedural() const;
@@ -134,6 +140,21 @@ public:
     int SetupSubEmitters();
     void PlaybackSubEmitterCommandBuffer();
     void ClearSubEmitterCommandBuffer();
+
+    // --- bounds, culling and ray budgets
+    // The state's box of the particles (from the settings alone for a
+    // procedural system), padded by the largest size and the renderer's pivot.
+    static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& ps, ParticleSystemState& state);
+    // The renderer's visibility callbacks: an invisible procedural system is
+    // culled (cleared and unlisted) and fast-forwarded once seen again.
+    void RendererBecameInvisible();
+    void RendererBecameVisible();
+    void Cull();
+    // Shares the quality level's ray budget among the listed systems that collide with the world.
+    static void AssignRayBudgets();
+    bool SystemWannaRayCast() const;
+    // The renderer on the game object (exact type); null without one.
+    ParticleSystemRenderer* GetRenderer() const;
 
     // --- playback
     void Play(bool autoPrewarm = true);

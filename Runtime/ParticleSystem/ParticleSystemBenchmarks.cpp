@@ -7,7 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -28,6 +31,10 @@
 #include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Math/Random/Rand.h"
 
 namespace
 {
@@ -340,3 +347,190 @@ static void BM_ParticleUpdate_Baseline(benchmark::State& state)
     state.counters["particles"] = (double)p.Count();
 }
 BENCHMARK(BM_ParticleUpdate_Baseline)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- rendering
+// BM_ParticleBillboards: one geometry job (RenderJob) of a renderer with
+// 10,000 billboard particles (view alignment, a rotation each, no sheet, no
+// colour or size module) into memory, against a plain loop writing the same
+// 52-byte vertices from the same matrices, sines, cosines and size limits.
+// BM_ParticleSort: the distance sort of 10,000 particles in place, against
+// std::sort of (key, index) pairs and a gather of every channel into new
+// arrays.
+
+namespace
+{
+const int kRenderParticles = 10000;
+
+// One system of 10,000 scattered particles with their own rotations.
+struct RenderWorld : FrameWorld
+{
+    RenderWorld() : FrameWorld(1)
+    {
+        ParticleSystemParticles& ps = systems[0]->GetParticles();
+        ps.array_resize(kRenderParticles);
+        Rand random(77);
+        for (size_t i = 0; i < (size_t)kRenderParticles; ++i)
+        {
+            ps.position[i] = Vector3f((random.NextFloat() * 2.0F - 1.0F) * 20.0F, (random.NextFloat() * 2.0F - 1.0F) * 20.0F, (random.NextFloat() * 2.0F - 1.0F) * 20.0F);
+            ps.velocity[i] = ps.animatedVelocity[i] = Vector3f(0.0F, 0.0F, 0.0F);
+            ps.rotation[i] = random.NextFloat() * 6.28F;
+            ps.size[i] = 0.2F + random.NextFloat();
+            ps.color[i] = ColorRGBA32((uint8_t)i, 200, 100, 255);
+            ps.lifetime[i] = random.NextFloat() * 100.0F;
+            ps.randomSeed[i] = (uint32_t)i;
+        }
+        vertices.resize((size_t)kRenderParticles * 4);
+        data.viewMatrix.SetTranslate(Vector3f(0.0F, 0.0F, -40.0F));
+        data.viewMatrix.Get(2, 2) = -1.0F;   // the camera looks down its −z
+        data.particleToWorld = Matrix4x4f::identity;
+        data.emitterRotation = Matrix4x4f::identity;
+        data.cameraVelocity = Vector3f(0.0F, 0.0F, 0.0F);
+        data.minSizeDepthFactor = 0.0F;
+        data.maxSizeDepthFactor = 0.5F * -50.0F / 100.0F;
+    }
+    ParticleSystemTempData data;
+    std::vector<ParticleSystemVertex> vertices;
+};
+}
+
+static void BM_ParticleBillboards(benchmark::State& state)
+{
+    RenderWorld world;
+    ParticleSystem& system = *world.systems[0];
+    ParticleSystemRendererData settings;
+    for (auto _ : state)
+    {
+        ParticleSystemGeometryJob* job = ParticleSystemGeometryJob::Allocate(&system, (size_t)kRenderParticles);
+        job->renderData = world.data;
+        job->rendererData = settings;
+        job->head.vertexData = world.vertices.data();
+        job->head.vertexAmount = 4 * kRenderParticles;
+        ParticleSystemGeometryJob::RenderJob(job);
+        benchmark::DoNotOptimize(world.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kRenderParticles);
+}
+BENCHMARK(BM_ParticleBillboards)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParticleBillboards_Baseline(benchmark::State& state)
+{
+    RenderWorld world;
+    const ParticleSystemParticles& ps = world.systems[0]->GetParticles();
+    const ParticleSystemTempData& data = world.data;
+    // The renderer's default normal direction (1): facing normal and corner weight.
+    const float angle = 90.0F * 0.017453292F;
+    const float w = std::cos(angle) * 0.70710677F;
+    for (auto _ : state)
+    {
+        Matrix4x4f cameraToWorld = data.viewMatrix;
+        cameraToWorld.Invert_Full();
+        const Matrix4x4f particleToView = data.viewMatrix * data.particleToWorld;
+        const Vector3f right = cameraToWorld.MultiplyVector3(Vector3f(1.0F, 0.0F, 0.0F));
+        const Vector3f up = cameraToWorld.MultiplyVector3(Vector3f(0.0F, 1.0F, 0.0F));
+        const Vector3f facing = cameraToWorld.MultiplyVector3(Vector3f(0.0F, 0.0F, std::sin(angle)));
+        ParticleSystemVertex* out = world.vertices.data();
+        for (size_t i = 0; i < (size_t)kRenderParticles; ++i)
+        {
+            const Vector3f P = data.particleToWorld.MultiplyPoint3(ps.position[i]);
+            const float z = particleToView.MultiplyPoint3(ps.position[i]).z;
+            const float hi = data.maxSizeDepthFactor * z;
+            float h = 0.5F * ps.size[i];
+            if (hi >= 0.0F && 0.5F * hi < h)
+                h = 0.5F * hi;
+            const float c = std::cos(ps.rotation[i]), s = std::sin(ps.rotation[i]);
+            const Vector3f x = (right * c - up * s) * h, y = (right * s + up * c) * h;
+            const Vector3f corners[4] = {y - x, x + y, x - y, Vector3f(0.0F, 0.0F, 0.0F) - x - y};
+            const Vector3f n0 = corners[0] * (w / Magnitude(corners[0])), n1 = corners[1] * (w / Magnitude(corners[1]));
+            const Vector3f normals[4] = {facing + n0, facing + n1, facing - n0, facing - n1};
+            const float us[4] = {0.0F, 1.0F, 1.0F, 0.0F}, vs[4] = {1.0F, 1.0F, 0.0F, 0.0F};
+            for (int k = 0; k < 4; ++k)
+            {
+                ParticleSystemVertex& v = out[4 * i + (size_t)k];
+                v.position = P + corners[k];
+                v.normal = normals[k];
+                v.color = ps.color[i];
+                v.uv = Vector2f(us[k], vs[k]);
+                v.tangent[0] = us[k];
+                v.tangent[1] = vs[k];
+                v.tangent[2] = 0.0F;
+                v.tangent[3] = 0.0F;
+            }
+        }
+        benchmark::DoNotOptimize(world.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kRenderParticles);
+}
+BENCHMARK(BM_ParticleBillboards_Baseline)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+// The scattered order back before each sort, outside the timing.
+void Scatter(ParticleSystemParticles& ps, const std::vector<Vector3f>& positions)
+{
+    std::copy(positions.begin(), positions.end(), ps.position.begin());
+}
+}
+
+static void BM_ParticleSort(benchmark::State& state)
+{
+    RenderWorld world;
+    ParticleSystemParticles& ps = world.systems[0]->GetParticles();
+    const std::vector<Vector3f> positions(ps.position.begin(), ps.position.end());
+    Matrix4x4f cameraToWorld = world.data.viewMatrix;
+    cameraToWorld.Invert_Full();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Scatter(ps, positions);
+        state.ResumeTiming();
+        ParticleSystemRenderer::Sort(world.data.viewMatrix, cameraToWorld, ps, kParticleSystemSortModeDistance);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kRenderParticles);
+}
+BENCHMARK(BM_ParticleSort)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParticleSort_Baseline(benchmark::State& state)
+{
+    RenderWorld world;
+    ParticleSystemParticles& ps = world.systems[0]->GetParticles();
+    const std::vector<Vector3f> positions(ps.position.begin(), ps.position.end());
+    Matrix4x4f cameraToWorld = world.data.viewMatrix;
+    cameraToWorld.Invert_Full();
+    const Matrix4x4f& view = world.data.viewMatrix;
+    const size_t n = (size_t)kRenderParticles;
+    std::vector<std::pair<float, uint32_t> > keys(n);
+    ParticleSystemParticles sorted;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Scatter(ps, positions);
+        state.ResumeTiming();
+        Vector3f normal(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
+        normal = normal / Magnitude(normal);
+        const float distance = -Dot(normal, cameraToWorld.GetPosition());
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = std::make_pair(std::min(Dot(normal, ps.position[i]) + distance, -1.1920929e-7F), (uint32_t)i);
+        std::sort(keys.begin(), keys.end(), [](const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) { return a.first < b.first; });
+        sorted.array_resize(n);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const uint32_t from = keys[i].second;
+            sorted.position[i] = ps.position[from];
+            sorted.velocity[i] = ps.velocity[from];
+            sorted.animatedVelocity[i] = ps.animatedVelocity[from];
+            sorted.rotation[i] = ps.rotation[from];
+            sorted.size[i] = ps.size[from];
+            sorted.color[i] = ps.color[from];
+            sorted.randomSeed[i] = ps.randomSeed[from];
+            sorted.lifetime[i] = ps.lifetime[from];
+            sorted.invStartLifetime[i] = ps.invStartLifetime[from];
+        }
+        benchmark::DoNotOptimize(sorted.position.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kRenderParticles);
+}
+BENCHMARK(BM_ParticleSort_Baseline)->Unit(benchmark::kMicrosecond);

@@ -4,12 +4,14 @@
 // reader. The particle cap is then lowered to 10,000 (the target tests the
 // reading and the arithmetic, not how many particles a file may ask for),
 // and the system is simulated for 2 s with a restart and advanced by 30
-// frames of the job path. Any crash, hang, huge allocation or sanitizer
-// report is a fault.
+// frames of the job path; then its renderer (with fuzzed render settings
+// from the same bytes) runs one geometry job for a camera into memory. Any crash, hang, huge allocation or
+// sanitizer report is a fault.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -17,6 +19,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -24,6 +27,8 @@
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
@@ -38,10 +43,29 @@ namespace
     ManualTimeSource s_Clock;
     TimeManager* s_Time = nullptr;
     Zuvev::GameObject* s_GameObject = nullptr;
+    Camera* s_Camera = nullptr;
 
     ParticleSystem* NewSystem()
     {
         return static_cast<ParticleSystem*>(AddComponentUnchecked(*s_GameObject, ParticleSystem::GetClassIDStatic(), nullptr, nullptr, nullptr));
+    }
+
+    // Render settings from the input's first bytes: every mode and sort mode, in range or not.
+    void SetRenderSettings(ParticleSystem& system, const uint8_t* data, size_t size)
+    {
+        ParticleSystemRenderer* renderer = system.GetRenderer();
+        if (renderer == nullptr)
+            return;
+        auto byte = [&](size_t i) { return i < size ? data[i] : (uint8_t)0; };
+        ParticleSystemRendererData& settings = renderer->GetDataForWriting();
+        settings.renderMode = (uint16_t)(byte(0) % 6);
+        settings.sortMode = (uint16_t)(byte(1) % 5);
+        settings.renderAlignment = byte(2) % 4;
+        settings.maxParticleSize = (float)byte(3) / 64.0F;
+        settings.velocityScale = (float)(int8_t)byte(4) / 16.0F;
+        settings.lengthScale = (float)(int8_t)byte(5) / 16.0F;
+        settings.pivot = Vector3f((float)(int8_t)byte(6) / 32.0F, (float)(int8_t)byte(7) / 32.0F, 0.0F);
+        renderer->CheckConsistency();
     }
 
     void Run(ParticleSystem& system)
@@ -56,6 +80,19 @@ namespace
             s_Time->Update();
             ParticleSystem::BeginUpdateAll();
             ParticleSystem::EndUpdateAll();
+        }
+        // One geometry job of the renderer's mode into memory, as a worker runs it.
+        ParticleSystemRenderer* renderer = system.GetRenderer();
+        const size_t count = system.GetParticleCount();
+        if (renderer != nullptr && count > 0)
+        {
+            std::vector<ParticleSystemVertex> vertices(count * 4);
+            ParticleSystemGeometryJob* job = ParticleSystemGeometryJob::Allocate(&system, count);
+            renderer->PrepareForRender(system, *s_Camera, s_Camera->CalculateFarPlaneWorldSpaceLength(), job->renderData);
+            job->rendererData = renderer->GetData();
+            job->head.vertexData = vertices.data();
+            job->head.vertexAmount = (uint32_t)(4 * count);
+            ParticleSystemGeometryJob::RenderJob(job);
         }
         DestroyObjectHighLevel(&system, true);
     }
@@ -81,12 +118,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     s_GameObject->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     s_GameObject->Activate();
     AddComponentUnchecked(*s_GameObject, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr);
+    Zuvev::GameObject* eye = static_cast<Zuvev::GameObject*>(Object::Produce(Zuvev::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    eye->Reset();
+    eye->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    eye->Activate();
+    Transform* eyeTransform =
+        static_cast<Transform*>(AddComponentUnchecked(*eye, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr));
+    eyeTransform->SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
+    s_Camera = static_cast<Camera*>(AddComponentUnchecked(*eye, Camera::GetClassIDStatic(), nullptr, nullptr, nullptr));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ForEachFuzzedObject(data, size, 4, [](CacheReaderBase& back, size_t start, size_t byteSize, const TypeTree* stored) {
+    ForEachFuzzedObject(data, size, 4, [&](CacheReaderBase& back, size_t start, size_t byteSize, const TypeTree* stored) {
         {
             ParticleSystem* system = NewSystem();
             StreamedBinaryRead<false> reader;
@@ -94,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             system->VirtualRedirectTransfer(reader);
             reader.GetCachedReader().End();
             system->SetGameObjectInternal(s_GameObject);
+            SetRenderSettings(*system, data, size);
             Run(*system);
         }
         if (stored != nullptr)
@@ -108,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             reader.GetCachedReader().End();
             system->SetGameObjectInternal(s_GameObject);
+            SetRenderSettings(*system, data, size);
             Run(*system);
         }
     });

@@ -1,10 +1,12 @@
 #pragma once
 // Shared by the particle tests: curves from (time, value) lists, round trips
-// of a stored record through every reader, and particle storage set up for a
-// module call.
+// of a stored record through every reader, particle storage set up for a
+// module call, and the time manager of the frame tests.
 
 #include <gtest/gtest.h>
 
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
@@ -99,5 +101,17 @@ namespace ParticleTest
             particles.lifetime[i] = 0.0F;
             particles.invStartLifetime[i] = 1.0F;
         }
+    }
+
+    // The context's time manager (made when there is none) started at time 0.
+    inline void StartTimeAtZero()
+    {
+        EnsureManagerClassesRegistered();
+        if (GetTimeManagerPtr() == nullptr)
+        {
+            Object* object = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+            SetManagerPtrInContext(ManagerContext::kTimeManager, object);
+        }
+        StartTimeManagerAtZero(GetTimeManager());
     }
 }

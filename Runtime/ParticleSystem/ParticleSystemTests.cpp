@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 
@@ -12,7 +14,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Jobs/ScopedJobWorkers.h"
@@ -23,7 +25,11 @@
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -37,13 +43,7 @@ namespace
         void SetUp() override
         {
             SceneFixture::SetUp();
-            EnsureManagerClassesRegistered();
-            if (GetTimeManagerPtr() == nullptr)
-            {
-                Object* object = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
-                SetManagerPtrInContext(ManagerContext::kTimeManager, object);
-            }
-            StartTimeManagerAtZero(GetTimeManager());
+            ParticleTest::StartTimeAtZero();
         }
         void TearDown() override
         {
@@ -899,4 +899,239 @@ TEST_F(ParticleSystemTest, CollisionJobs_AreCompleteWhenBeginUpdateAllReturns_AS
     ParticleSystem::EndUpdateAll();
     colliding.RemoveFromManager();
     other.RemoveFromManager();
+}
+
+// ------------------------------------------------------------------ bounds, culling, ray budgets
+
+namespace
+{
+    ParticleSystemRenderer& RendererOf(ParticleSystem& system)
+    {
+        ParticleSystemRenderer* renderer = system.GetRenderer();
+        EXPECT_NE(nullptr, renderer);
+        return *renderer;
+    }
+
+    // One particle at the origin of size 1, the particle path of the bounds.
+    void OneParticleAtTheOrigin(ParticleSystem& system)
+    {
+        system.GetState().invalidateProcedural = true;
+        ParticleTest::ResizeParticles(system.GetParticles(), 1);
+        system.GetInitialModule().startSize.minMaxState = kMMCScalar;
+        system.GetInitialModule().startSize.SetScalar(1.0F);
+    }
+}
+
+TEST_F(ParticleSystemTest, Bounds_EmptyFarAway_OneParticlePadded_StretchedTail_PivotMargin)
+{
+    ParticleSystem& system = MakeSystem();
+    ParticleSystem::UpdateBounds(system, system.GetParticles(), system.GetState());
+    EXPECT_EQ(Vector3f(3.4e19F, 3.4e19F, 3.4e19F), system.GetState().minMaxAABB.m_Min);
+    EXPECT_EQ(Vector3f(3.4e19F, 3.4e19F, 3.4e19F), system.GetState().minMaxAABB.m_Max);
+
+    OneParticleAtTheOrigin(system);
+    ParticleSystem::UpdateBounds(system, system.GetParticles(), system.GetState());
+    EXPECT_EQ(Vector3f(-0.71F, -0.71F, -0.71F), system.GetState().minMaxAABB.m_Min);
+    EXPECT_EQ(Vector3f(0.71F, 0.71F, 0.71F), system.GetState().minMaxAABB.m_Max);
+
+    // The tail of a stretched particle: −v·0.5 − v̂·2·1.
+    ParticleSystemRenderer& renderer = RendererOf(system);
+    renderer.SetRenderMode(kParticleSystemRenderModeStretch);
+    renderer.GetDataForWriting().velocityScale = 0.5F;
+    renderer.GetDataForWriting().lengthScale = 2.0F;
+    system.GetParticles().velocity[0] = Vector3f(0.0F, 0.0F, 2.0F);
+    ParticleSystem::UpdateBounds(system, system.GetParticles(), system.GetState());
+    EXPECT_NEAR(-3.71F, system.GetState().minMaxAABB.m_Min.z, 1e-3F);
+    EXPECT_NEAR(0.71F, system.GetState().minMaxAABB.m_Max.z, 1e-5F);
+
+    // The pivot's largest component widens every side.
+    renderer.SetRenderMode(kParticleSystemRenderModeBillboard);
+    renderer.GetDataForWriting().pivot = Vector3f(0.1F, -0.5F, 0.2F);
+    ParticleSystem::UpdateBounds(system, system.GetParticles(), system.GetState());
+    EXPECT_NEAR(1.21F, system.GetState().minMaxAABB.m_Max.x, 1e-5F);
+    EXPECT_NEAR(-1.21F, system.GetState().minMaxAABB.m_Min.y, 1e-5F);
+}
+
+TEST_F(ParticleSystemTest, Bounds_ProceduralBoxOfAConeWithGravityAndVelocity_HoldsEveryParticleOfItsLife)
+{
+    ParticleBenchmarkCurves::EarthGravity gravity;
+    SetIPhysics(&gravity);
+    for (uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        ParticleSystem& system = MakeSystem("Cone");
+        system.GetReadOnlyState().randomSeed = seed;
+        system.GetReadOnlyState().lengthInSec = 1.0F;
+        SetRate(system, 20.0F);
+        SetLifetime(system, 1.5F);
+        system.GetInitialModule().gravityModifier = 0.5F;
+        system.GetShapeModule().SetEnabled(true);
+        system.GetShapeModule().type = kShapeCone;
+        system.GetVelocityModule().SetEnabled(true);
+        system.GetVelocityModule().x.minMaxState = kMMCScalar;
+        system.GetVelocityModule().x.SetScalar(1.5F);
+        ResetSeeds(system);
+        for (float t : {0.4F, 1.3F, 2.2F})
+        {
+            system.Simulate(t, true);
+            ASSERT_TRUE(system.CheckSupportsProcedural());
+            const MinMaxAABB box = system.GetState().minMaxAABB;
+            const ParticleSystemParticles& ps = system.GetParticles();
+            for (size_t i = 0; i < ps.array_size(); ++i)
+                ASSERT_TRUE(box.IsInside(ps.position[i])) << "seed " << seed << " time " << t << " particle " << i;
+        }
+        DestroyObjectHighLevel(&system.GetGameObject());
+    }
+    SetIPhysics(nullptr);
+}
+
+TEST_F(ParticleSystemTest, Bounds_TheRenderersWorldBoundsAreTheSystemsLastReport)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().moveWithTransform = true;
+    system.GetGameObject().GetComponentTransform().SetPosition(Vector3f(4.0F, 0.0F, 0.0F));
+    SetRate(system, 30.0F);
+    system.Play();
+    Frame(0.1);
+    Frame(0.1);
+    ASSERT_GT(system.GetParticleCount(), 0u);
+    ParticleSystemRenderer& renderer = RendererOf(system);
+    const AABB reported = ParticleSystemRenderer::CalculateLocalBounds(system);
+    EXPECT_NEAR(4.0F, reported.GetCenter().x, 1.0F) << "the local box moved into world space";
+    AABB world;
+    renderer.GetWorldAABB(world);
+    EXPECT_EQ(reported.GetCenter(), world.GetCenter());
+    EXPECT_EQ(reported.GetExtent(), world.GetExtent());
+}
+
+TEST_F(ParticleSystemTest, Culling_OnlyProceduralSystems_ACulledOneRunsNoJob_PlayCullsAgain)
+{
+    auto make = [&](const char* name, bool local) -> ParticleSystem& {
+        ParticleSystem& system = MakeSystem(name);
+        system.GetReadOnlyState().moveWithTransform = local;
+        SetRate(system, 20.0F);
+        system.Play();
+        Frame(0.1);
+        Renderer::UpdateAllRenderersInternal(true);
+        return system;
+    };
+    ParticleSystem& procedural = make("Procedural", true);
+    ParticleSystem& world = make("World", false);
+    ASSERT_TRUE(RendererOf(procedural).IsInScene());
+    RendererOf(procedural).RendererBecameInvisible();
+    RendererOf(world).RendererBecameInvisible();
+    EXPECT_TRUE(procedural.GetState().culled);
+    EXPECT_EQ(0u, procedural.GetParticleCount());
+    EXPECT_TRUE(procedural.GetState().playing);
+    EXPECT_FALSE(IsListed(procedural));
+    EXPECT_FALSE(world.GetState().culled);
+    EXPECT_TRUE(IsListed(world));
+    const float t = procedural.GetState().t;
+    Frame(0.1);
+    EXPECT_EQ(t, procedural.GetState().t) << "a culled system does no work";
+    EXPECT_GT(world.GetParticleCount(), 0u);
+    procedural.Play();
+    EXPECT_TRUE(procedural.GetState().culled);
+    EXPECT_FALSE(IsListed(procedural));
+}
+
+TEST_F(ParticleSystemTest, Culling_SeenAgain_CatchesUpWithATwin_OrFinishedIsClearedForRestart)
+{
+    auto make = [&](const char* name, bool looping, float length, float lifetime) -> ParticleSystem& {
+        ParticleSystem& system = MakeSystem(name);
+        system.GetReadOnlyState().looping = looping;
+        system.GetReadOnlyState().lengthInSec = length;
+        SetRate(system, 10.0F);
+        SetLifetime(system, lifetime);
+        ResetSeeds(system);
+        system.Play();
+        return system;
+    };
+    ParticleSystem& culled = make("Culled", true, 2.0F, 3.0F);
+    ParticleSystem& twin = make("Twin", true, 2.0F, 3.0F);
+    ParticleSystem& finite = make("Finite", false, 2.0F, 1.0F);
+    for (int i = 0; i < 5; ++i)
+        Frame(0.1);
+    Renderer::UpdateAllRenderersInternal(true);
+    RendererOf(culled).RendererBecameInvisible();
+    RendererOf(finite).RendererBecameInvisible();
+    ASSERT_TRUE(culled.GetState().culled);
+    ASSERT_TRUE(finite.GetState().culled);
+    for (int i = 0; i < 73; ++i)
+        Frame(0.1);
+    RendererOf(culled).RendererBecameVisible();
+    RendererOf(finite).RendererBecameVisible();
+
+    EXPECT_FALSE(culled.GetState().culled);
+    EXPECT_TRUE(IsListed(culled));
+    EXPECT_NEAR((double)twin.GetParticleCount(), (double)culled.GetParticleCount(), 1.0);
+    std::vector<float> a(culled.GetParticles().lifetime.begin(), culled.GetParticles().lifetime.end());
+    std::vector<float> b(twin.GetParticles().lifetime.begin(), twin.GetParticles().lifetime.end());
+    std::sort(a.begin(), a.end(), std::greater<float>());
+    std::sort(b.begin(), b.end(), std::greater<float>());
+    // Within one step: 0.03 s of a 3 s life, in percent.
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        EXPECT_NEAR(b[i], a[i], 1.01F) << i;
+
+    EXPECT_EQ(0u, finite.GetParticleCount());
+    EXPECT_TRUE(finite.GetState().needRestart);
+    EXPECT_TRUE(finite.GetState().stopEmitting);
+    EXPECT_EQ(0.0, finite.GetState().cullTime);
+}
+
+namespace
+{
+    // The current quality level's ray budget for the test's life.
+    class ScopedRayBudget
+    {
+    public:
+        explicit ScopedRayBudget(int budget)
+        {
+            m_Settings = static_cast<QualitySettings*>(Object::Produce(QualitySettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            QualitySettings::QualitySetting level;
+            level.particleRaycastBudget = budget;
+            m_Settings->SetQualitySettings({level}, 0);
+            SetManagerPtrInContext(ManagerContext::kQualitySettings, m_Settings);
+        }
+        ~ScopedRayBudget()
+        {
+            SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+            DestroySingleObject(m_Settings);
+        }
+
+    private:
+        QualitySettings* m_Settings;
+    };
+}
+
+TEST_F(ParticleSystemTest, RayBudgets_SharedEvenlyThenInListOrder_LowQualityCastsOneFrameInFive_HighCastsAll)
+{
+    ScopedRayBudget budget(300);
+    auto make = [&](const char* name, size_t count, int quality) -> ParticleSystem& {
+        ParticleSystem& system = MakeSystem(name);
+        system.GetCollisionModule().SetEnabled(true);
+        system.GetCollisionModule().type = 1;
+        system.GetCollisionModule().quality = quality;
+        ParticleTest::ResizeParticles(system.GetParticles(), count);
+        system.AddToManager();
+        return system;
+    };
+    ParticleSystem* medium[] = {&make("Ten", 10, 1), &make("Hundred", 100, 1), &make("Thousand", 1000, 1)};
+    ParticleSystem::AssignRayBudgets();
+    EXPECT_EQ(10, medium[0]->m_RayBudget);
+    EXPECT_EQ(100, medium[1]->m_RayBudget);
+    EXPECT_EQ(190, medium[2]->m_RayBudget);
+    for (ParticleSystem* system : medium)
+        system->GetCollisionModule().SetEnabled(false);
+
+    ParticleSystem& low = make("Low", 50, 2);
+    ParticleSystem& high = make("High", 70, 0);
+    std::vector<int> casting;
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        ParticleSystem::AssignRayBudgets();
+        if (low.m_RayBudget > 0)
+            casting.push_back(frame);
+        EXPECT_EQ(70, high.m_RayBudget);
+    }
+    EXPECT_EQ((std::vector<int>{4, 9, 14}), casting);
 }

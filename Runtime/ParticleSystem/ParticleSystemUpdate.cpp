@@ -19,6 +19,7 @@
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/PolynomialCurve.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void ParticleSystem::BeginUpdateAll()
             system.RemoveFromManager();
     }
     manager.m_NeedsSync = true;
+    AssignRayBudgets();
 
     dynamic_array<Job> collisionJobs(kMemTempAlloc);
     dynamic_array<Job> jobs(kMemTempAlloc);
@@ -249,7 +251,10 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps
     if (step < 1e-5F)
         return;
     if (!state.playing)
+    {
+        UpdateBounds(system, ps, state);
         return;
+    }
     state.accumulatedDt += scaledDt;
     const ParticleSystemEmissionData& emission = system.m_EmissionModule.GetEmissionData();
     if (system.m_EmissionModule.GetEnabled() && emission.type == ParticleSystemEmissionData::kEmissionTypeDistance && !state.stopEmitting)
@@ -263,6 +268,7 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps
     system.Update1Incremental(ps, step, procedural);
     if (procedural)
         system.UpdateProcedural(ps);
+    UpdateBounds(system, ps, state);
 }
 
 void ParticleSystem::Update1Incremental(ParticleSystemParticles& ps, float dt, bool procedural)
@@ -450,6 +456,8 @@ void ParticleSystem::Update2(ParticleSystem& system)
     system.ClearSubEmitterCommandBuffer();
     system.AddStagingBuffer();
     ParticleSystemState& state = *system.m_State;
+    if (ParticleSystemRenderer* renderer = system.GetRenderer())
+        renderer->Update(ParticleSystemRenderer::CalculateLocalBounds(system));
     if (state.transformChangedPending)
     {
         state.transformChangedPending = false;
@@ -480,8 +488,13 @@ bool ParticleSystem::DetermineSupportsProcedural() const
     return true;
 }
 
-// The renderer's stretched-billboard mode comes with the particle renderer: until then mode 0.
-bool ParticleSystem::CheckSupportsProcedural() const { return m_State->supportsProcedural && !m_State->invalidateProcedural; }
+bool ParticleSystem::CheckSupportsProcedural() const
+{
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleSystemRenderModeStretch)
+        return false;
+    return m_State->supportsProcedural && !m_State->invalidateProcedural;
+}
 
 float ParticleSystem::CalculateSubEmitterMaximumLifeTime(float maxLifeTime, dynamic_array<const ParticleSystem*>& chain) const
 {
@@ -941,8 +954,10 @@ void ParticleSystem::Play(bool autoPrewarm)
         state.accumulatedDt = 0.0F;
         state.emissionState = ParticleSystemEmissionState();
     }
-    // Culling of invisible systems comes with the particle renderer.
-    AddToManager();
+    if (state.culled && CheckSupportsProcedural())
+        Cull();
+    else
+        AddToManager();
 }
 
 void ParticleSystem::AutoPrewarm()
@@ -963,7 +978,10 @@ void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)
         RemoveFromManager();
     }
     if (updateBounds)
+    {
+        UpdateBounds(*this, GetParticles(), *m_State);
         Update2(*this);
+    }
 }
 
 void ParticleSystem::Simulate(float t, bool restart)

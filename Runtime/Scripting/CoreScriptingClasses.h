@@ -49,7 +49,6 @@ namespace Scripting
     REQUIRED_METHOD(checkIsEditorScript, "ZuvevEngine", "AttributeHelperEngine", "CheckIsEditorScript") \
     REQUIRED_METHOD(getParentTypeDisallowingMultipleInclusion, "ZuvevEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion") \
     REQUIRED_METHOD(getRequiredComponents, "ZuvevEngine", "AttributeHelperEngine", "GetRequiredComponents") \
-    REQUIRED_METHOD(invokeOnAudioConfigurationChanged, "ZuvevEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged") \
     REQUIRED_CLASS(bitStream, "ZuvevEngine", "BitStream") \
     OPTIONAL_CLASS(boneWeight, "ZuvevEngine", "BoneWeight") \
     OPTIONAL_CLASS(bounds, "ZuvevEngine", "Bounds") \

@@ -10,6 +10,7 @@ A ctest test writes them under a temporary root and compares them byte for
 byte with the committed files: change a design here, run this script, commit
 both.
 """
+import math
 import os
 import struct
 import sys
@@ -38,6 +39,21 @@ def png(width, height, channels, pixel):
 def mix(a, b, t, scale):
     """a towards b by t / scale, per channel, rounded down."""
     return tuple(x + (y - x) * t // scale for x, y in zip(a, b))
+
+
+def particle(x, y):
+    """A 32 x 32 white disc for the particles: opaque within 60 % of its
+    radius, fading linearly to clear at its rim (distances in tenths of a
+    half pixel from the middle, integer square roots)."""
+    d = math.isqrt(((2 * x - 31) ** 2 + (2 * y - 31) ** 2) * 100)
+    rim, inner = 320, 192
+    if d <= inner:
+        alpha = 255
+    elif d >= rim:
+        alpha = 0
+    else:
+        alpha = 255 * (rim - d) // (rim - inner)
+    return (255, 255, 255, alpha)
 
 
 def scenery(x, y):
@@ -425,6 +441,7 @@ TEXTURES = [
     ("Content/Textures/Letters.png", 256, 64, 4, flipped(64, letters)),
     ("Content/Textures/SceneryShapes.png", 256, 128, 4, flipped(128, scenery_shapes)),
     ("Content/Textures/Interface.png", 512, 256, 4, flipped(256, interface)),
+    ("Content/Textures/Particle.png", 32, 32, 4, particle),
     ("Tools/ContentBuild/TestContent/Textures/Checker.png", 8, 4, 4, checker),
 ]
 

@@ -16,6 +16,8 @@ namespace
     bool s_Journal = false;
     std::vector<std::string> s_Lines;
     std::map<std::string, std::pair<FMOD_RESULT, int>> s_Failures;
+    std::atomic<int> s_FakeDrivers{-1};
+    std::atomic<bool> s_FakeDriverListChanged{false};
 
     void UpdateActive() { s_Active.store(s_Journal || !s_Failures.empty(), std::memory_order_release); }
 }
@@ -48,8 +50,16 @@ namespace FMOD_Testing
         UpdateActive();
     }
 
+    void ChangeDriverList(int count)
+    {
+        s_FakeDrivers.store(count, std::memory_order_release);
+        s_FakeDriverListChanged.store(true, std::memory_order_release);
+    }
+
     void Reset()
     {
+        s_FakeDrivers.store(-1, std::memory_order_release);
+        s_FakeDriverListChanged.store(false, std::memory_order_release);
         std::lock_guard<std::mutex> guard(s_Lock);
         s_Journal = false;
         s_Lines.clear();
@@ -60,6 +70,9 @@ namespace FMOD_Testing
 
 namespace FMOD
 {
+int FakeDriverCount() { return s_FakeDrivers.load(std::memory_order_acquire); }
+bool TakeFakeDriverListChange() { return s_FakeDriverListChanged.exchange(false, std::memory_order_acq_rel); }
+
 FMOD_RESULT KitCallHook(const char* call, const char* format, ...)
 {
     if (!s_Active.load(std::memory_order_acquire))

@@ -1,8 +1,10 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -78,7 +80,7 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
 
 SoundChannelInstance::~SoundChannelInstance()
 {
-    // The bound audio source is told here once sources exist.
+    UnbindFromSource();
     m_ChannelNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_AllNode.RemoveFromList();
@@ -95,10 +97,17 @@ SoundChannelInstance::~SoundChannelInstance()
         return FMOD_OK;                              \
     }                                                \
     m_Buffer.marks &= ~(uint32_t)(mark);             \
-    return CHANNEL_CHECK(call)
+    return Applied(mark, CHANNEL_CHECK(call))
+
+// A value the kit channel holds already is not sent again (every frame's
+// parameter pass sets most of them unchanged).
+#define SKIP_IF_APPLIED(mark, same)                                                   \
+    if (m_FMODChannel != nullptr && (m_Applied & (uint32_t)(mark)) == (uint32_t)(mark) && (same)) \
+        return FMOD_OK
 
 FMOD_RESULT SoundChannelInstance::setMute(bool mute)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kMute, m_Buffer.mute == mute);
     m_Buffer.mute = mute;
     CHANNEL_SETTER(ParameterBuffer::kMute, m_FMODChannel->setMute(mute));
 }
@@ -111,12 +120,14 @@ FMOD_RESULT SoundChannelInstance::SetLoop(bool loop)
 
 FMOD_RESULT SoundChannelInstance::setPan(float pan)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kPan, m_Buffer.pan == pan);
     m_Buffer.pan = pan;
     CHANNEL_SETTER(ParameterBuffer::kPan, m_FMODChannel->setPan(pan));
 }
 
 FMOD_RESULT SoundChannelInstance::setPriority(int priority)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kPriority, m_Buffer.priority == priority);
     m_Buffer.priority = priority;
     CHANNEL_SETTER(ParameterBuffer::kPriority, m_FMODChannel->setPriority(priority));
 }
@@ -129,12 +140,14 @@ FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup* group)
 
 FMOD_RESULT SoundChannelInstance::set3DDopplerLevel(float dopplerlevel)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kDopplerLevel, m_Buffer.dopplerlevel == dopplerlevel);
     m_Buffer.dopplerlevel = dopplerlevel;
     CHANNEL_SETTER(ParameterBuffer::kDopplerLevel, m_FMODChannel->set3DDopplerLevel(dopplerlevel));
 }
 
 FMOD_RESULT SoundChannelInstance::set3DMinMaxDistance(float minDist, float maxDist)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kMinDistance | ParameterBuffer::kMaxDistance, m_Buffer.minDist == minDist && m_Buffer.maxDist == maxDist);
     m_Buffer.minDist = minDist;
     m_Buffer.maxDist = maxDist;
     minDist = std::max(minDist, 0.0F);
@@ -144,6 +157,7 @@ FMOD_RESULT SoundChannelInstance::set3DMinMaxDistance(float minDist, float maxDi
 
 FMOD_RESULT SoundChannelInstance::set3DPanLevel(float panlevel)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kPanLevel, m_Buffer.panlevel == panlevel);
     m_Buffer.panlevel = panlevel;
     panlevel = std::clamp(panlevel, 0.0F, 1.0F);
     CHANNEL_SETTER(ParameterBuffer::kPanLevel, m_FMODChannel->set3DPanLevel(panlevel));
@@ -151,6 +165,7 @@ FMOD_RESULT SoundChannelInstance::set3DPanLevel(float panlevel)
 
 FMOD_RESULT SoundChannelInstance::set3DSpread(float spread)
 {
+    SKIP_IF_APPLIED(ParameterBuffer::kSpread, m_Buffer.spread == spread);
     m_Buffer.spread = spread;
     spread = std::clamp(spread, 0.0F, 360.0F);
     CHANNEL_SETTER(ParameterBuffer::kSpread, m_FMODChannel->set3DSpread(spread));
@@ -175,6 +190,7 @@ FMOD_RESULT SoundChannelInstance::set3DAttributes(const FMOD_VECTOR* pos, const 
 FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* reverbproperties)
 {
     AUDIO_MAINTHREAD_CHECK();
+    SKIP_IF_APPLIED(ParameterBuffer::kReverb, reverbproperties != nullptr && memcmp(&m_Buffer.reverbproperties, reverbproperties, sizeof *reverbproperties) == 0);
     if (reverbproperties != nullptr)
         m_Buffer.reverbproperties = *reverbproperties;
     if (m_FMODChannel == nullptr)
@@ -184,7 +200,7 @@ FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELP
         return FMOD_OK;
     }
     m_Buffer.marks &= ~(uint32_t)ParameterBuffer::kReverb;
-    return CHANNEL_CHECK(m_FMODChannel->setReverbProperties(reverbproperties));
+    return Applied(ParameterBuffer::kReverb, CHANNEL_CHECK(m_FMODChannel->setReverbProperties(reverbproperties)));
 }
 
 FMOD_RESULT SoundChannelInstance::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* reverbproperties)
@@ -268,7 +284,10 @@ void SoundChannelInstance::UpdateVolume()
     if (m_FMODChannel == nullptr)
         return;
     const float mixVolume = (m_Flags & 1) != 0 ? m_Volume * m_OneShotVolumeScale : m_Volume;
-    CHANNEL_CHECK(m_FMODChannel->setVolume(mixVolume));
+    if (mixVolume == m_SentVolume)
+        return;
+    if (CHANNEL_CHECK(m_FMODChannel->setVolume(mixVolume)) == FMOD_OK)
+        m_SentVolume = mixVolume;
 }
 
 void SoundChannelInstance::UpdatePitch()
@@ -287,9 +306,23 @@ void SoundChannelInstance::Stop()
 {
     AUDIO_MAINTHREAD_CHECK();
     if (m_PendingNode.IsInList())
-        m_StoppedWhilePending = true; // the bound source is told here once sources exist
+        m_StoppedWhilePending = true;
+    // A channel stopped before answers an invalid handle until its END arrives: it has ended already.
     if (m_FMODChannel != nullptr)
-        CHANNEL_CHECK(m_FMODChannel->stop());
+    {
+        const FMOD_RESULT result = m_FMODChannel->stop();
+        if (result != FMOD_ERR_INVALID_HANDLE)
+            LogKitCall(result, "m_FMODChannel->stop()", __LINE__);
+    }
+    UnbindFromSource();
+}
+
+void SoundChannelInstance::UnbindFromSource()
+{
+    AudioSource* source = m_AudioSource;
+    m_AudioSource = nullptr;
+    if (source != nullptr)
+        source->UnbindFromChannelInstance(this);
 }
 
 void SoundChannelInstance::Update()
@@ -307,6 +340,9 @@ void SoundChannelInstance::Update()
 void SoundChannelInstance::SetFMODChannel(FMOD::Channel* fmodchannel)
 {
     m_FMODChannel = fmodchannel;
+    // A new kit channel holds none of the values yet.
+    m_Applied = 0;
+    m_SentVolume = -1.0F;
     if (fmodchannel == nullptr)
         return;
     CHANNEL_CHECK(fmodchannel->setUserData(&m_UserData));
@@ -319,6 +355,7 @@ void SoundChannelInstance::ApplyBufferedParameters()
 {
     if (m_FMODChannel == nullptr)
         return;
+    m_Applied |= m_Buffer.marks;
     m_Buffer.Apply(m_FMODChannel);
     UpdateVolume();
     UpdatePitch();

@@ -15,6 +15,8 @@
 #include "Platform/Audio/FMOD.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 
+class AudioSource;
+
 // The values set while no kit channel exists, each with its mark.
 struct ParameterBuffer
 {
@@ -105,6 +107,20 @@ public:
     void SetFMODChannel(FMOD::Channel* channel);
     void ApplyBufferedParameters();
 
+    // The source whose channel this is; told (and forgotten) when the instance stops or ends.
+    void SetAudioSource(AudioSource* source) { m_AudioSource = source; }
+    AudioSource* GetAudioSource() const { return m_AudioSource; }
+    // Marks a one-shot, whose volume is scaled.
+    void SetOneShot(float volumeScale)
+    {
+        m_Flags |= 1;
+        m_OneShotVolumeScale = volumeScale;
+        UpdateVolume();
+    }
+    bool IsOneShot() const { return (m_Flags & 1) != 0; }
+    float GetVolume() const { return m_Volume; }
+    float GetPitch() const { return m_Pitch; }
+
     FMOD::Channel* GetFMODChannel() const { return m_FMODChannel; }
     const SoundHandle& GetSoundHandle() const { return m_Sound; }
     bool IsStoppedWhilePending() const { return m_StoppedWhilePending; }
@@ -117,6 +133,14 @@ public:
 private:
     friend class SoundManager;
     friend class SoundHandle::Instance;
+
+    void UnbindFromSource();
+    // Marks the parameters of a call the kit took (or forgets them after a failure).
+    FMOD_RESULT Applied(uint32_t marks, FMOD_RESULT result)
+    {
+        m_Applied = result == FMOD_OK ? (m_Applied | marks) : (m_Applied & ~marks);
+        return result;
+    }
 
     ParameterBuffer m_Buffer;
     SoundUserDataGeneric m_UserData;
@@ -132,6 +156,9 @@ private:
     bool m_Paused;
     bool m_StoppedWhilePending = false;
     uint32_t m_Flags = 0; // bit 0: one-shot
+    uint32_t m_Applied = 0; // the parameter marks whose buffered value the kit channel holds
+    float m_SentVolume = -1.0F; // the volume the kit channel holds; -1 before the first
+    AudioSource* m_AudioSource = nullptr;
     WeakPtrSharedDataOf<SoundChannelInstance>* m_Shared; // its own reference; cleared at its end
 };
 

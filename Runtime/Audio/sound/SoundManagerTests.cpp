@@ -134,7 +134,7 @@ namespace
             "Channel::setReverbProperties",
             "Channel::setDelay 1 0 4800",
             "Channel::setPan 0.25",
-            "Channel::set3DAttributes 1 2 3",
+            "Channel::set3DAttributes 1 2 3 0 0 0",
             "Channel::set3DDopplerLevel 0.5",
             "Channel::set3DMinMaxDistance -1 5", // buffered values go as given; only immediate calls clamp
             "Channel::set3DPanLevel 0.75",

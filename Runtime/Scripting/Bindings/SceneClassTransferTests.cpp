@@ -15,7 +15,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -36,7 +37,6 @@ protected:
     {
         FileSystemTestFixture::SetUp();
         RegisterLightStandIn();
-        RegisterAudioStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
@@ -129,7 +129,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     AudioClip& clip = Make<AudioClip>();
     clip.SetName("Coin");
     AudioSource& source = Make<AudioSource>();
-    source.m_Clip = &clip;
+    source.m_AudioClip = &clip;
     source.m_Pitch = 1.25F;
     source.m_Mute = true;
 
@@ -182,7 +182,9 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
                     "m_TargetEye", "m_HDR", "m_OcclusionCulling", "m_StereoConvergence", "m_StereoSeparation", "m_StereoMirrorMode"}},
         {"Light", {"m_Shadows"}},
         {"AudioClip", {}},
-        {"AudioSource", {"m_audioClip", "m_Pitch", "Mute"}},
+        {"AudioSource", {"OutputAudioMixerGroup", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch", "Loop", "Mute", "Spatialize", "Priority",
+                         "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D", "rolloffMode", "BypassEffects", "BypassListenerEffects",
+                         "BypassReverbZones", "rolloffCustomCurve", "panLevelCustomCurve", "spreadCustomCurve", "reverbZoneMixCustomCurve"}},
         {"ParticleSystem", {"lengthInSec", "startDelay", "speed", "randomSeed", "looping", "prewarm", "playOnAwake", "moveWithTransform",
                             "scalingMode", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule",
                             "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
@@ -250,7 +252,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(2, loadedLight->GetShadowType());
 
     EXPECT_STREQ("Coin", loadedClip->GetName());
-    EXPECT_EQ(loadedClip, static_cast<AudioClip*>(loadedSource->m_Clip));
+    EXPECT_EQ(loadedClip, loadedSource->GetAudioClip());
     EXPECT_EQ(1.25F, loadedSource->m_Pitch);
     EXPECT_TRUE(loadedSource->m_Mute);
 
