@@ -29,6 +29,21 @@ bool IsLaunchableURL(const std::string& url)
     return HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "mailto");
 }
 
+bool IsURLSchemeName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
 bool PlatformCanOpenURL(const std::string& url)
 {
     if (url.find('\0') != std::string::npos)
@@ -37,14 +52,8 @@ bool PlatformCanOpenURL(const std::string& url)
     if (colon == std::string::npos || colon == 0)
         return false;
     const std::string scheme = url.substr(0, colon);
-    for (size_t i = 0; i < scheme.size(); ++i)
-    {
-        const char c = scheme[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && (i == 0 || !other))
-            return false;
-    }
+    if (!IsURLSchemeName(scheme))
+        return false;
     if (HasScheme(url, "http") || HasScheme(url, "https"))
         return true;
     std::string installed;

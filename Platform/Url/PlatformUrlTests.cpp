@@ -62,4 +62,9 @@ TEST(PlatformUrl, CanOpen_WebAlways_OtherSchemesOnlyWhenTheBundleListsThemAsInst
     EXPECT_FALSE(PlatformCanOpenURL("egg://"));         // a prefix of a listed name
     EXPECT_FALSE(PlatformCanOpenURL("eggrolls://"));
     EXPECT_FALSE(PlatformCanOpenURL(std::string("eggroll\0://", 10)));
+
+    for (const char* name : {"eggroll", "a", "A1+b-c.d"})
+        EXPECT_TRUE(IsURLSchemeName(name)) << name;
+    for (const char* name : {"", "1a", "a/b", "a b", "a:b", "-a", "a?"})
+        EXPECT_FALSE(IsURLSchemeName(name)) << name;
 }

@@ -3,6 +3,8 @@
 #include <climits>
 #include <string_view>
 
+#include "Platform/Url/PlatformUrl.h"
+
 namespace
 {
     // The feed's keys after "Id:" and the record keys they fill.
@@ -41,21 +43,6 @@ namespace
 std::string PromoRecordKey(const std::string& id)
 {
     return "ad_" + id;
-}
-
-bool IsURLSchemeName(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && (i == 0 || !other))
-            return false;
-    }
-    return true;
 }
 
 int PromoInteger(const std::string& text)

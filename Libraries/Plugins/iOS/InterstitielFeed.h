@@ -23,10 +23,6 @@ using PromoRecords = std::map<std::string, PromoRecord>;
 // "ad_" + Id.
 std::string PromoRecordKey(const std::string& id);
 
-// Whether the text can name a URL scheme: a letter, then letters, digits,
-// "+", "-" or ".".
-bool IsURLSchemeName(const std::string& text);
-
 // The integer a record value reads as: its leading decimal digits (after an
 // optional sign), 0 for text that does not start with a number.
 int PromoInteger(const std::string& text);

@@ -137,11 +137,3 @@ TEST(InterstitielFeed, MalformedFeedsAreSkipped_WithoutReadingPastTheText)
     const PromoChoice none = ChooseExact(noise);
     EXPECT_NE(PromoChoice::kChosen, none.outcome);
 }
-
-TEST(InterstitielFeed, SchemeNames)
-{
-    for (const char* name : {"eggroll", "a", "A1+b-c.d"})
-        EXPECT_TRUE(IsURLSchemeName(name)) << name;
-    for (const char* name : {"", "1a", "a/b", "a b", "a:b", "-a", "a?"})
-        EXPECT_FALSE(IsURLSchemeName(name)) << name;
-}
