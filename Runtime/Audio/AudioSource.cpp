@@ -307,6 +307,16 @@ AudioClip* AudioSource::GetAudioClip() const
 
 // ------------------------------------------------------------------ playing
 
+namespace
+{
+    AudioSourceStartObserver* s_StartObserver = nullptr;
+}
+
+void SetAudioSourceStartObserver(AudioSourceStartObserver* observer)
+{
+    s_StartObserver = observer;
+}
+
 AudioManager* AudioSource::BeginPlay()
 {
     AudioManager* manager = GetAudioManagerPtr();
@@ -385,6 +395,8 @@ void AudioSource::Play(double delay)
     m_Pause = false;
     instance->SetPositionPCM(0);
     manager->ScheduleSource(this, delay);
+    if (s_StartObserver != nullptr && clip != nullptr)
+        s_StartObserver(*this, *clip);
 }
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
@@ -414,6 +426,8 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     manager->AddAudioSource(this);
     m_Pause = false;
     UpdatePauseState();
+    if (s_StartObserver != nullptr)
+        s_StartObserver(*this, clip);
 }
 
 void AudioSource::Stop(bool stopOneShots)

@@ -203,4 +203,11 @@ private:
 // silent at 0, 2000 log10(mix) up to 1, a linear boost of 10000 per unit above.
 int ReverbZoneMixToRoom(float mix);
 
+// Told each time a source starts a clip: Play once the channel is scheduled,
+// PlayOneShot once its channel exists (a play without a clip, or whose
+// channel cannot be made, is not told). For tools that log what a run plays
+// (the play-through report); null, the default, tells no one. Main thread.
+typedef void AudioSourceStartObserver(const AudioSource& source, const AudioClip& clip);
+void SetAudioSourceStartObserver(AudioSourceStartObserver* observer);
+
 void RegisterClass_AudioSource();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Audio/AudioOutput.h"
@@ -250,6 +251,32 @@ namespace
         Frame();
         EXPECT_EQ(1, source.GetOneShotCount());
         EXPECT_TRUE(Listed(source, manager->GetAudioSources()));
+    }
+
+    // What the start observer was told: the source and the clip of each start.
+    std::vector<std::pair<const AudioSource*, const AudioClip*> > s_Starts;
+    void RecordStart(const AudioSource& source, const AudioClip& clip) { s_Starts.emplace_back(&source, &clip); }
+
+    TEST_F(AudioSourceTest, StartObserver_IsToldOfEachClipStarted_NotOfResumesOrSilentPlays)
+    {
+        AudioClip& clip = ToneClip("observed.wav");
+        AudioClip& shot = ToneClip("shot.wav");
+        AudioSource& source = MakeSource("Speaker", &clip);
+        AudioSource& silent = MakeSource("Silent");
+        s_Starts.clear();
+        SetAudioSourceStartObserver(&RecordStart);
+        source.Play();
+        Frame();
+        source.GetChannel().GetInstance()->SetPaused(true);
+        source.Play(); // resumes
+        source.PlayOneShot(shot, 0.5F);
+        source.Play(); // restarts
+        silent.Play(); // no clip, no filter
+        SetAudioSourceStartObserver(nullptr);
+        source.Play();
+        const std::vector<std::pair<const AudioSource*, const AudioClip*> > wanted = {{&source, &clip}, {&source, &shot}, {&source, &clip}};
+        EXPECT_EQ(wanted, s_Starts);
+        Frame();
     }
 
     TEST_F(AudioSourceTest, StopWithOneShots_EmptiesThem_AndLeavesBothManagerLists)

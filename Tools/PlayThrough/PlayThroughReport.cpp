@@ -16,7 +16,10 @@
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Utilities/Hash128.h"
 #include "Runtime/Utilities/SpookyV2.h"
 
@@ -25,6 +28,8 @@ namespace PlayThrough
     namespace
     {
         PanelReader* s_PanelReader = nullptr;
+        // The report the sources' starts go to.
+        Report* s_SoundReport = nullptr;
 
         // Floats and positions as the report gives them: 9 significant digits.
         std::string Number(double value)
@@ -69,9 +74,32 @@ namespace PlayThrough
         return open.empty() ? "-" : open;
     }
 
-    Report::Report() { Game::RecordHooks(true); }
+    Report::Report()
+    {
+        Game::RecordHooks(true);
+        s_SoundReport = this;
+        SetAudioSourceStartObserver(&Report::NoteSound);
+    }
 
-    Report::~Report() { Game::RecordHooks(false); }
+    Report::~Report()
+    {
+        Game::RecordHooks(false);
+        if (s_SoundReport == this)
+        {
+            SetAudioSourceStartObserver(nullptr);
+            s_SoundReport = nullptr;
+        }
+    }
+
+    void Report::NoteSound(const AudioSource& source, const AudioClip& clip)
+    {
+        if (s_SoundReport == nullptr || s_SoundReport->m_Finished)
+            return;
+        // The path from the scene's root, as the scene names its objects.
+        const Transform* transform = source.QueryComponentTransform();
+        const std::string path = transform != nullptr ? CalculateTransformPath(*transform, nullptr) : std::string("-");
+        s_SoundReport->m_Sounds.emplace_back(Frame(), "sound " + std::string(clip.GetName()) + " on " + path);
+    }
 
     void Report::Add(int frame, const std::string& text)
     {
@@ -151,6 +179,10 @@ namespace PlayThrough
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         for (; m_HooksRead < hooks.size(); ++m_HooksRead)
             Add(frame, "hook " + hooks[m_HooksRead]);
+
+        for (const std::pair<int, std::string>& sound : m_Sounds)
+            Add(sound.first, sound.second);
+        m_Sounds.clear();
 
         const std::vector<KitJournalEntry>& journal = GetKitJournal();
         // A journal cleared by the game starts over.

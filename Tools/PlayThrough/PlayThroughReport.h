@@ -7,7 +7,8 @@
 // written since; it writes a line for each change of the game state, the time
 // scale, the open panel, the score, the best score, the games played and the
 // coins, for each section streamed into the road or returned from it, for
-// each run hook, for the end of each run (how, and the positions of the car
+// each run hook, for each clip an audio source starts ("sound <clip> on
+// <game object path>", at the frame it starts), for the end of each run (how, and the positions of the car
 // and of the egg's end, to 9 significant digits), and for each journal entry.
 // Finish adds the saved preferences in key order, the counters, and the
 // Hash128 of every line before it. Nothing depends on addresses or on wall
@@ -17,7 +18,11 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
+
+class AudioClip;
+class AudioSource;
 
 namespace PlayThrough
 {
@@ -33,7 +38,8 @@ namespace PlayThrough
     class Report
     {
     public:
-        // Starts noting the run hooks.
+        // Starts noting the run hooks and the sounds sources start (one
+        // report at a time).
         Report();
         ~Report();
         Report(const Report&) = delete;
@@ -68,6 +74,7 @@ namespace PlayThrough
         void ReadSections(int frame);
         void ReportRunEnd(int frame);
         void ReportPress(int frame);
+        static void NoteSound(const AudioSource& source, const AudioClip& clip);
 
         std::vector<std::string> m_Lines;
         Observed m_Last;
@@ -79,6 +86,8 @@ namespace PlayThrough
             int sectionID;
         };
         std::vector<Section> m_Sections;
+        // The sounds started since the last frame was read: frame and line.
+        std::vector<std::pair<int, std::string> > m_Sounds;
         size_t m_HooksRead = 0;
         size_t m_JournalRead = 0;
         int m_SectionsSpawned = 0;

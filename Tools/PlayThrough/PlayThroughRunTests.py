@@ -2,18 +2,23 @@
 """The scripted play-through of the game's data, read from its report.
 
 Usage: PlayThroughRunTests.py CASE PLAYER BUNDLE CONTENT_PLAY_THROUGH_FOLDER
-CASE is one of: run, repetition, five-runs, second-process, held-roads. Each plays the
+CASE is one of: run, repetition, five-runs, second-process, held-roads, sounds. Each plays the
 player process on the built folder (Content/PlayThrough/play) and exits
 non-zero with the failed checks listed.
 """
+import array
+import importlib.util
+import math
 import os
 import re
+import struct
 import shutil
 import subprocess
 import sys
 import tempfile
 import traceback
 from concurrent.futures import ThreadPoolExecutor
+from operator import mul
 
 case, player, bundle, folder = sys.argv[1:5]
 play = os.path.join(folder, "play")
@@ -174,6 +179,221 @@ def read(path):
         return text.read()
 
 
+def read_bytes(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+# The clips' bands (lowest Hz, highest Hz, milliseconds), from the script
+# that writes them.
+_sounds_spec = importlib.util.spec_from_file_location(
+    "write_content_sounds", os.path.join(folder, "..", "..", "Tools", "ContentBuild", "write-content-sounds.py"))
+_sounds_module = importlib.util.module_from_spec(_sounds_spec)
+_sounds_spec.loader.exec_module(_sounds_module)
+BANDS = _sounds_module.SOUNDS
+# A frame is 1/60 s; the kit renders whole blocks of its DSP buffer (1024
+# frames at 48 kHz), so a sound starts at the first block rendered after its
+# frame: up to one block after the frame's first sample.
+FRAME_SAMPLES = 800
+# Below this amplitude a band is silent (of a clip's 12000 peak; what the
+# kit's resampling leaves of the triangles' folded harmonics is below 5).
+QUIET = 20
+BLOCK_SAMPLES = 1024
+# The engine's pitch runs from 1 to 2 (Car.Update).
+ENGINE_PITCHES = (1.0, 2.0)
+
+
+def read_wav(path):
+    """The rate and the mono sum of a 16-bit WAV's channels."""
+    data = read_bytes(path)
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError(path + " is not a WAV file")
+    position, channels, rate = 12, 0, 0
+    while position + 8 <= len(data):
+        tag, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
+        body = data[position + 8:position + 8 + size]
+        if tag == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+            if bits != 16:
+                raise ValueError(f"{path}: {bits}-bit samples")
+        elif tag == b"data":
+            samples = array.array("h")
+            samples.frombytes(body[:len(body) // 2 * 2])
+            mono = array.array("f", samples[0::channels])
+            for channel in range(1, channels):
+                mono = array.array("f", map(float.__add__, mono, array.array("f", samples[channel::channels])))
+            return rate, mono
+        position += 8 + size + (size & 1)
+    raise ValueError(path + " has no data")
+
+
+class Spectrum:
+    """Tone amplitudes of a mono signal in frame-long Hann windows, by
+    Goertzel-style dot products (the signal is averaged down by 4 first:
+    every band lies below 4 kHz). The amplitude of a sine of amplitude A is A."""
+
+    DECIMATION = 4
+
+    def __init__(self, rate, mono):
+        d = self.DECIMATION
+        self.rate = rate / d
+        self.signal = array.array("f", map(lambda a, b, c, e: (a + b + c + e) * 0.25, mono[0::d], mono[1::d], mono[2::d], mono[3::d]))
+        self.size = FRAME_SAMPLES // d
+        self.hann = [0.5 - 0.5 * math.cos(2 * math.pi * (n + 0.5) / self.size) for n in range(self.size)]
+        self.tables = {}
+
+    def windows(self):
+        return len(self.signal) // self.size
+
+    def amplitude(self, frequency, sample):
+        """At the window starting at that sample of the full-rate signal."""
+        if frequency not in self.tables:
+            w = 2 * math.pi * frequency / self.rate
+            norm = 2 / sum(self.hann)
+            self.tables[frequency] = ([h * math.cos(w * n) * norm for n, h in enumerate(self.hann)],
+                                      [h * math.sin(w * n) * norm for n, h in enumerate(self.hann)])
+        cosines, sines = self.tables[frequency]
+        start = max(0, sample // self.DECIMATION)
+        window = self.signal[start:start + self.size]
+        if len(window) < self.size:
+            return 0.0
+        return math.hypot(sum(map(mul, window, cosines)), sum(map(mul, window, sines)))
+
+
+def band_probes(low, high):
+    return sorted({low, (low + high) // 2, high})
+
+
+def sound_lines(lines):
+    """The report's sounds: (frame, game time, clip, object, pitch), the
+    coin's pitch as the game sets it (0.9 + 0.1 x the coins of the streak;
+    a streak ends 0.7 s of game time after its last coin)."""
+    sounds, streak, last_coin = [], 0, None
+    for frame, time, event in lines:
+        match = re.fullmatch(r"sound (\S+) on (.+)", event)
+        if not match:
+            continue
+        clip = match.group(1).rsplit("/", 1)[-1]
+        pitch = 1.0
+        if clip == "Coin":
+            streak = streak + 1 if last_coin is not None and time - last_coin < 0.7 else 1
+            last_coin = time
+            pitch = 0.9 + 0.1 * streak
+        sounds.append((frame, time, clip, match.group(2), pitch))
+    return sounds
+
+
+def check_sounds(name, lines, wav):
+    """The WAV against the report: each sound line's clip starts within a
+    block of its frame, no band sounds without a line, the engine sounds
+    from the run's start to its end and rises while the screen is held."""
+    rate, mono = read_wav(wav)
+    check(rate == 48000, f"{name}: audio at {rate} Hz")
+    spectrum = Spectrum(rate, mono)
+    sounds = sound_lines(lines)
+    check(sounds, f"{name}: no sound lines")
+    if not sounds or rate != 48000:
+        return
+    unknown = sorted({clip for _, _, clip, _, _ in sounds if clip not in BANDS})
+    check(not unknown, f"{name}: sounds of unknown clips {unknown}")
+    # The WAV starts with the kit, a few frames into the run; the menu is
+    # silent, so the first sound's first sample fixes the frames' origin.
+    loud = next((i for i, v in enumerate(mono) if abs(v) > 64), None)
+    check(loud is not None, f"{name}: the WAV is silent")
+    if loud is None or unknown:
+        return
+    origin = sounds[0][0] * FRAME_SAMPLES - loud
+
+    def frame_sample(frame):
+        return frame * FRAME_SAMPLES - origin
+
+    ends = [f for f, _, e in lines if e == "hook Car.OnGameOver"]
+    last_frame = lines[-1][0]
+    # Each line's clip plays until its length has passed or its source
+    # starts the next one.
+    active = []
+    for i, (frame, time, clip, path, pitch) in enumerate(sounds):
+        low, high, milliseconds = BANDS[clip]
+        cut = next((f for f, _, _, p, _ in sounds[i + 1:] if p == path), last_frame + 1)
+        if clip == "Engine":
+            end = min(cut, next((f for f in ends if f >= frame), last_frame))
+            active.append((frame, end, low * ENGINE_PITCHES[0], high * ENGINE_PITCHES[1]))
+            check_engine(name, spectrum, lines, frame, end, frame_sample)
+        else:
+            active.append((frame, min(cut, frame + math.ceil(milliseconds / 1000 * 60 / pitch)), low * pitch, high * pitch))
+    # Each line's onset: where the amplitude at the clip's first frequency
+    # (scaled by its pitch) first reaches half of what it reaches in its
+    # first two blocks, searched from three frames before the line. Left out:
+    # a clip its source cuts within two frames (the kit renders whole blocks:
+    # it may never sound), and one started again while its band still sounds
+    # (its source restarting it, or another clip of that band): no onset shows.
+    steadies = []
+    for i, (frame, time, clip, path, pitch) in enumerate(sounds):
+        low = BANDS[clip][0] * pitch
+        expected = frame_sample(frame)
+        span = min(2 * BLOCK_SAMPLES, (active[i][1] - frame) * FRAME_SAMPLES)
+        steady = max(spectrum.amplitude(low, expected + step) for step in range(0, max(span, 100), 100))
+        steadies.append(steady)
+        if active[i][1] - frame <= 2 or any(start < frame <= end + 1 and lo - 100 <= low <= hi + 100 for start, end, lo, hi in active[:i]):
+            continue
+        onset = None
+        if steady > QUIET:
+            for step in range(-3 * FRAME_SAMPLES, 3 * FRAME_SAMPLES, 50):
+                if spectrum.amplitude(low, expected + step) >= steady / 2:
+                    onset = expected + step + FRAME_SAMPLES // 2
+                    break
+        check(onset is not None and -FRAME_SAMPLES // 2 <= onset - expected <= BLOCK_SAMPLES + FRAME_SAMPLES // 2,
+              f"{name}: frame {frame}: {clip} on {path} starts at sample {onset}, wanted within a block of {expected} (amplitude {steady:.0f})")
+
+    # No band sounds without a line: a band is heard where a line's clip
+    # (or its third or fifth harmonic, a ninth and a 25th of it: the clips
+    # are triangles) plays within a window's width of it. A window in which
+    # a clip starts (or cuts another) spreads a little of it over every
+    # band: up to an eighth of the starting clip's amplitude.
+    margin = 150
+    threshold = 2 * QUIET
+    for clip, (low, high, _) in sorted(BANDS.items()):
+        probes = band_probes(low, high)
+        for window in range(spectrum.windows()):
+            frame = (window * FRAME_SAMPLES + origin) / FRAME_SAMPLES
+            heard = [(f, a) for f in probes for a in [spectrum.amplitude(f, window * FRAME_SAMPLES)] if a > threshold]
+            if not heard:
+                continue
+            explained = any(start - 2 <= frame <= end + 3 and any(h * lo - margin <= f <= h * hi + margin for f, _ in heard for h in (1, 3, 5))
+                            for start, end, lo, hi in active)
+            explained = explained or any(start - 1 <= frame <= start + 2 and max(a for _, a in heard) <= steady / 8
+                                         for (start, _, _, _), steady in zip(active, steadies))
+            check(explained, f"{name}: the {clip} band ({low} to {high} Hz) sounds at frame {frame:.0f} without a sound line "
+                             f"(amplitude {max(a for _, a in heard):.0f})")
+            if not explained:
+                break
+
+
+def engine_frequency(spectrum, sample):
+    low, high, _ = BANDS["Engine"]
+    probes = range(int(low * ENGINE_PITCHES[0]), int(high * ENGINE_PITCHES[1]) + 1, 25)
+    return max(probes, key=lambda f: spectrum.amplitude(f, sample)), max(spectrum.amplitude(f, sample) for f in probes)
+
+
+def check_engine(name, spectrum, lines, start, end, frame_sample):
+    """The engine sounds from its start to the run's end (and not after), its
+    pitch rising while the screen is held: 1 at the run's start, 2 some 40
+    frames into the hold."""
+    quiet = [frame for frame in range(start + 2, end - 1, 10) if engine_frequency(spectrum, frame_sample(frame))[1] < 300]
+    check(not quiet, f"{name}: the engine silent at frames {quiet[:5]} of its run {start} to {end}")
+    _, after = engine_frequency(spectrum, frame_sample(end + 3))
+    check(after < 100, f"{name}: the engine still sounds after the run's end at frame {end} (amplitude {after:.0f})")
+    low = BANDS["Engine"][0]
+    first_frequency, _ = engine_frequency(spectrum, frame_sample(start + 1))
+    check(abs(first_frequency - low) <= 25, f"{name}: the engine starts at {first_frequency} Hz, wanted {low}")
+    hold = first(lines, r"press at .* on open screen", start)
+    if hold is None or hold[0] + 45 >= end:
+        return
+    frequencies = [engine_frequency(spectrum, frame_sample(frame))[0] for frame in range(hold[0], hold[0] + 45, 3)]
+    check(all(b >= a - 25 for a, b in zip(frequencies, frequencies[1:])) and frequencies[-1] >= 2 * low - 50,
+          f"{name}: the engine's frequency while held from frame {hold[0]}: {frequencies}, wanted a rise to {2 * low}")
+
+
 with tempfile.TemporaryDirectory() as work:
     report = os.path.join(work, "report.txt")
     try:
@@ -235,6 +455,23 @@ with tempfile.TemporaryDirectory() as work:
                 check(len(backs) == 6 and backs[-1] > ends[-1], f"pause {pause}: the menu not back after each of the runs: {backs}")
                 roads.append([re.sub(r"^section spawned id (\d+) at .*", r"\1", e) for e in events if e.startswith("section spawned")])
             check(roads[0] == roads[1], f"a launch pause deals another road: {roads[0]} and {roads[1]}")
+        elif case == "sounds":
+            # The scripted run three times (processors unset, 1 and 2) and the
+            # five runs, each with its audio: every WAV read against its
+            # report, the scripted run's bytes the same each time.
+            wavs = []
+            for extra in ((), ("--processors", "1"), ("--processors", "2")):
+                wav = os.path.join(work, f"run{len(wavs)}.wav")
+                lines = run(os.path.join(work, f"run{len(wavs)}.txt"), extra=extra + ("--audio-out", wav))
+                wavs.append(wav)
+                if len(wavs) == 1:
+                    check_sounds("the scripted run", lines, wav)
+                else:
+                    check(read_bytes(wav) == read_bytes(wavs[0]), f"the audio with {' '.join(extra)} differs")
+            five = os.path.join(work, "five-runs.wav")
+            lines = run(os.path.join(work, "five-runs.txt"), touches=os.path.join(folder, "touches-five-runs.txt"),
+                        extra=("--frames", "8747", "--audio-out", five))
+            check_sounds("the five runs", lines, five)
         elif case == "held-roads":
             with ThreadPoolExecutor(3) as pool:
                 orders = [[kind for kind, _ in road] for road in pool.map(lambda seed: held_run(work, seed), HELD_SEEDS)]
@@ -253,7 +490,7 @@ with tempfile.TemporaryDirectory() as work:
     if failures:
         shutil.copytree(work, kept)
         for folder_path, _, names in sorted(os.walk(kept)):
-            for name in sorted(names):
+            for name in sorted(n for n in names if not n.endswith(".wav")):
                 path = os.path.join(folder_path, name)
                 print(f"---- {path}")
                 with open(path, errors="replace") as kept_file:
