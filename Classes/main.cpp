@@ -47,12 +47,13 @@
 #include "Classes/ShellMain.h"
 #include "Classes/WindowedBackEnd.h"
 #include "Classes/ZuvevAppController.h"
+#include "Libraries/Plugins/iOS/OrvantaController.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Device/ShellView.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
+#include "External/GameKit/GameCenter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
@@ -293,8 +294,9 @@ namespace
     ScriptedEngine s_Engine;
 
     // The player's application delegate: the driver's checks at start and
-    // its summary lines at the end; the rendering-API hook.
-    class PlayerAppController : public ZuvevAppController
+    // its summary lines at the end; the rendering-API hook. It is the
+    // publisher's delegate, with the cross-promotion.
+    class PlayerAppController : public OrvantaController
     {
     public:
         PlayerAppController()
@@ -393,8 +395,6 @@ namespace
         }
     };
     ZUVEV_APP_CONTROLLER_SUBCLASS(PlayerAppController);
-    // The player names its delegate before main reads the name.
-    const bool s_Named = (AppControllerClassName = "PlayerAppController", true);
 
     // The headless back-end: the main screen is laid out already; in batch
     // mode the null device has no surfaces, so the screen's size is the back
@@ -440,6 +440,10 @@ namespace
 
 int main(int argc, char** argv)
 {
+    // The player names its delegate at the start of main, after every static
+    // initialiser (the publisher's delegate names itself in one), before the
+    // shell reads the name.
+    AppControllerClassName = "PlayerAppController";
     PlayerOptions& options = s_Options;
     std::string error;
     // --window: the windowed back-end, in real time until the window closes (or --frames).
@@ -494,16 +498,15 @@ int main(int argc, char** argv)
     PlayerScriptImages::QueueAll();
     if (!options.kits.empty() && !LoadKitModes(options.kits))
         return 1;
-    // "GameCenter scripted": the engine's scripted game service, available
-    // and signed out, its sign-in completing at the next pass.
-    if (GetKitMode("GameCenter", "none") == "scripted")
-    {
-        GameCenter::ScriptedGameService service;
-        service.available = true;
-        service.localPlayer.playerID = "G:1";
-        service.localPlayer.alias = "Player";
-        GameCenter::SetScriptedGameService(service);
-    }
+    // The game service's views take the player's focus and show on the
+    // root view controller ("GameCenter local" loads the device's service).
+    GameCenter::Presentation presentation;
+    presentation.setPlayerFocus = [](bool focused) { SetPlayerFocus(focused); };
+    presentation.rootViewController = []() -> display::ViewController* {
+        ZuvevRootControllerHooks* root = ZuvevGetGLViewController();
+        return root != nullptr ? root->currentController() : nullptr;
+    };
+    GameCenter::SetGameCenterPresentation(presentation);
 
     // The main screen: the configured pixels at --scale pixels per point
     // (two, as on the phone the sample targets, by default).
