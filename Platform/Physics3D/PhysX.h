@@ -387,7 +387,7 @@ struct PxTriangleMeshDesc
 
 struct PxPlatform
 {
-    // The byte order of cooked streams: ePC little-endian, the others big-endian.
+    // The byte order of cooked streams: ePC and eARM little-endian, the consoles big-endian.
     enum Enum { ePC = 0, eXENON = 1, ePLAYSTATION3 = 2, eARM = 3 };
 };
 

@@ -1,11 +1,13 @@
 // Convex meshes, triangle meshes and height fields: the cooker's streams,
 // the kit objects made from them and the Bullet shapes that stand for them.
 //
-// Cooked streams are the layer's own: 32-bit words (little-endian for ePC,
-// byte-swapped for the other platforms), a kind word, a version word, then
-// counts and data. A convex stream keeps the hull's vertices with the mass
-// properties at unit density; a triangle stream the vertices, the triangles
-// left after dropping degenerate ones, and their remap to the description.
+// Cooked streams are the layer's own: 32-bit words (little-endian for ePC and
+// eARM, byte-swapped for the consoles), a kind word, a version word, then
+// counts and data. The kind word doubles as the magic, and a reader seeing it
+// byte-swapped knows the stream was cooked for the other byte order. A convex
+// stream keeps the hull's vertices with the mass properties at unit density; a
+// triangle stream the vertices, the triangles left after dropping degenerate
+// ones, the description's triangle count and the remap into it.
 #include "Platform/Physics3D/PhysXPrivate.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -22,11 +24,14 @@ namespace
 {
 constexpr PxU32 kConvexKind = 0x5843565au;   // "ZVCX"
 constexpr PxU32 kTriangleKind = 0x4952545au; // "ZTRI"
-constexpr PxU32 kStreamVersion = 1;
+constexpr PxU32 kStreamVersion = 2;
 // A stream claiming more is corrupt (and would exhaust memory).
 constexpr PxU32 kMaxStreamElements = 1u << 22;
 
 PxU32 SwapWord(PxU32 w) { return __builtin_bswap32(w); }
+
+// The consoles are big-endian; the PC and ARM targets little-endian.
+bool IsBigEndianTarget(PxPlatform::Enum p) { return p == PxPlatform::eXENON || p == PxPlatform::ePLAYSTATION3; }
 
 // Writes words in the target's byte order.
 class WordWriter
@@ -294,7 +299,7 @@ bool PxCooking::cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& str
         KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxCooking::cookConvexMesh: the points span no volume");
         return false;
     }
-    WordWriter out(stream, m_Params.targetPlatform != PxPlatform::ePC);
+    WordWriter out(stream, IsBigEndianTarget(m_Params.targetPlatform));
     out.Word(kConvexKind);
     out.Word(kStreamVersion);
     out.Word(PxU32(hull.vertices.size()));
@@ -359,11 +364,12 @@ bool PxCooking::cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream&
         KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxCooking::cookTriangleMesh: every triangle is degenerate");
         return false;
     }
-    WordWriter out(stream, m_Params.targetPlatform != PxPlatform::ePC);
+    WordWriter out(stream, IsBigEndianTarget(m_Params.targetPlatform));
     out.Word(kTriangleKind);
     out.Word(kStreamVersion);
     out.Word(desc.points.count);
     out.Word(PxU32(remap.size()));
+    out.Word(desc.triangles.count);
     for (PxU32 i = 0; i < desc.points.count; ++i)
         out.Vec(PointAt(desc.points, i));
     for (PxU32 i : indices)
@@ -491,9 +497,10 @@ PxTriangleMesh* PxPhysics::createTriangleMesh(PxInputStream& stream)
     WordReader in(stream);
     if (!ReadHeader(in, kTriangleKind, what))
         return nullptr;
-    const PxU32 vertexCount = in.Word(), triangleCount = in.Word();
+    const PxU32 vertexCount = in.Word(), triangleCount = in.Word(), sourceTriangleCount = in.Word();
     KitVector<PxU32> vertices, indices, remap;
-    const bool countsValid = vertexCount >= 3 && vertexCount <= kMaxStreamElements && triangleCount >= 1 && triangleCount <= kMaxStreamElements;
+    const bool countsValid = vertexCount >= 3 && vertexCount <= kMaxStreamElements && triangleCount >= 1 &&
+                             triangleCount <= sourceTriangleCount && sourceTriangleCount <= kMaxStreamElements;
     if (!in.Failed() && countsValid)
     {
         in.Words(3 * vertexCount, vertices);
@@ -515,6 +522,12 @@ PxTriangleMesh* PxPhysics::createTriangleMesh(PxInputStream& stream)
         if (i >= vertexCount)
         {
             KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "%s: the stream names a vertex out of range", what);
+            return nullptr;
+        }
+    for (PxU32 t : remap)
+        if (t >= sourceTriangleCount)
+        {
+            KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "%s: the stream's remap names a triangle out of range", what);
             return nullptr;
         }
     PxTriangleMesh* mesh = new PxTriangleMesh();

@@ -1159,3 +1159,49 @@ TEST_F(Physics3DMeshTest, BadDescriptionsAndStreams_AreRefusedWithAnError)
     good.readAt = 0;
     EXPECT_NE(physics->createConvexMesh(good), nullptr);
 }
+
+TEST_F(Physics3DMeshTest, CorruptTriangleStreams_GiveNull)
+{
+    // Ground's stream: kind, version, 4 vertices, 2 triangles of 3 described,
+    // the vertices (bytes 20..67), the indices (68..91), the remap (92..99).
+    const std::vector<PxVec3> points{PxVec3(-10, 0, -10), PxVec3(10, 0, -10), PxVec3(-10, 0, 10), PxVec3(10, 0, 10)};
+    const std::vector<PxU16> indices{0, 0, 1, 0, 2, 1, 1, 2, 3};
+    PxTriangleMeshDesc desc;
+    desc.points = Points(points);
+    desc.triangles.count = 3;
+    desc.triangles.stride = 3 * sizeof(PxU16);
+    desc.triangles.data = indices.data();
+    desc.flags = PxMeshFlags(PxMeshFlag::e16_BIT_INDICES);
+    VectorStream good;
+    ASSERT_TRUE(cooking->cookTriangleMesh(desc, good));
+    ASSERT_EQ(good.bytes.size(), 100u);
+    struct Case
+    {
+        const char* what;
+        size_t keep;
+        size_t word; // word to overwrite, or SIZE_MAX
+        PxU32 value;
+    };
+    const Case cases[] = {{"cut in the remap", 99, SIZE_MAX, 0},
+                          {"wrong version", 100, 1, 1},
+                          {"a triangle count past the bytes", 100, 3, 3},
+                          {"more triangles than described", 100, 4, 1},
+                          {"an index past the vertices", 100, 17, 4},
+                          {"a remap index past the triangles", 100, 23, 3}};
+    for (const Case& c : cases)
+    {
+        VectorStream stream;
+        stream.bytes.assign(good.bytes.begin(), good.bytes.begin() + c.keep);
+        if (c.word != SIZE_MAX)
+            std::memcpy(&stream.bytes[4 * c.word], &c.value, 4);
+        const size_t before = errors.codes.size();
+        EXPECT_EQ(physics->createTriangleMesh(stream), nullptr) << c.what;
+        EXPECT_EQ(errors.codes.size(), before + 1) << c.what;
+    }
+    PxTriangleMesh* mesh = physics->createTriangleMesh(good);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getNbTriangles(), 2u);
+    EXPECT_EQ(mesh->getTrianglesRemap()[0], 1u);
+    EXPECT_EQ(mesh->getTrianglesRemap()[1], 2u);
+    mesh->release();
+}

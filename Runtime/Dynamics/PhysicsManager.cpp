@@ -22,6 +22,7 @@
 
 physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
+physx::PxCooking* gPhysicsCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
 
 namespace
@@ -114,6 +115,9 @@ bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::P
         gFoundation = nullptr;
         return false;
     }
+    physx::PxCookingParams cookingParams(scale);
+    cookingParams.targetPlatform = physx::PxPlatform::eARM;
+    gPhysicsCooking = PxCreateCooking(version, *gFoundation, cookingParams);
     CreateDynamicsScene(filterShader, false);
     return gPhysicsScene != nullptr;
 }
@@ -149,11 +153,14 @@ void CleanupPhysicsKit()
 {
     if (gPhysicsScene)
         gPhysicsScene->release();
+    if (gPhysicsCooking)
+        gPhysicsCooking->release();
     if (gPhysicsSDK)
         gPhysicsSDK->release();
     if (gFoundation)
         gFoundation->release();
     gPhysicsScene = nullptr;
+    gPhysicsCooking = nullptr;
     gPhysicsSDK = nullptr;
     gFoundation = nullptr;
 }

@@ -224,8 +224,11 @@ private:
 extern physx::PxFoundation* gFoundation;
 extern physx::PxPhysics* gPhysicsSDK;
 extern physx::PxScene* gPhysicsScene;
+// Made with the physics object, for the ARM target (little-endian streams).
+extern physx::PxCooking* gPhysicsCooking;
 
 inline physx::PxPhysics* GetDynamicsSDK() { return gPhysicsSDK; }
+inline physx::PxCooking* GetDynamicsCooking() { return gPhysicsCooking; }
 inline physx::PxScene* GetDynamicsScene() { return gPhysicsScene; }
 
 // Creates the foundation (its error mask without debug and performance
