@@ -52,7 +52,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
+#include "External/GameKit/GameCenter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
@@ -494,16 +494,15 @@ int main(int argc, char** argv)
     PlayerScriptImages::QueueAll();
     if (!options.kits.empty() && !LoadKitModes(options.kits))
         return 1;
-    // "GameCenter scripted": the engine's scripted game service, available
-    // and signed out, its sign-in completing at the next pass.
-    if (GetKitMode("GameCenter", "none") == "scripted")
-    {
-        GameCenter::ScriptedGameService service;
-        service.available = true;
-        service.localPlayer.playerID = "G:1";
-        service.localPlayer.alias = "Player";
-        GameCenter::SetScriptedGameService(service);
-    }
+    // The game service's views take the player's focus and show on the
+    // root view controller ("GameCenter local" loads the device's service).
+    GameCenter::Presentation presentation;
+    presentation.setPlayerFocus = [](bool focused) { SetPlayerFocus(focused); };
+    presentation.rootViewController = []() -> display::ViewController* {
+        ZuvevRootControllerHooks* root = ZuvevGetGLViewController();
+        return root != nullptr ? root->currentController() : nullptr;
+    };
+    GameCenter::SetGameCenterPresentation(presentation);
 
     // The main screen: the configured pixels at --scale pixels per point
     // (two, as on the phone the sample targets, by default).

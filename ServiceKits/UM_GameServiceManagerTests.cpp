@@ -34,7 +34,7 @@ namespace
             ServiceKitsTest::ResetGameService();
             ClearKitJournal();
         }
-        static ::GameCenter::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
+        static ::gk::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
         static void DeliverAll()
         {
             while (::GameCenter::QueuedGameCenterCallbackCount() > 0)
@@ -56,7 +56,7 @@ namespace
         EXPECT_EQ((std::vector<std::string>{"Connect()", "OnConnected(false)", "IsConnected(false)", "SubmitScore(board,7)",
                                             "OnScoreSubmitted(false)", "UnlockAchievement(first)", "OnAchievementReported(false)"}),
                   Journal());
-        EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ::GameCenter::GameServiceCalls());
+        EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ServiceKitsTest::GameServiceCalls());
         EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
     }
 
@@ -65,7 +65,7 @@ namespace
     // second unlock of one achievement is only declined.
     TEST_F(GameServiceKitTest, SignedIn_RequestsReachTheServiceAndTheirAnswersComeThroughItsQueue_UnlockingTwiceIsHarmless)
     {
-        ::GameCenter::SetScriptedGameService(Service(false));
+        ServiceKitsTest::UseScriptedGameService(Service(false));
         Kit().Connect();
         EXPECT_EQ(std::vector<std::string>{"Connect()"}, Journal());
         DeliverAll();
@@ -78,9 +78,10 @@ namespace
         Kit().UnlockAchievement(S("first"));
         Kit().ShowLeaderBoardsUI();
         Kit().ShowAchievementsUI();
-        EXPECT_EQ((std::vector<std::string>{"Authenticate()", "ReportScore(5000000000, board)", "ReportProgress(first, 100)",
+        // The service's requests share the journal cleared above.
+        EXPECT_EQ((std::vector<std::string>{"ReportScore(5000000000, board)", "ReportProgress(first, 100)",
                                             "ReportProgress(first, 100)", "ShowLeaderboardUI()", "ShowAchievementsUI()"}),
-                  ::GameCenter::GameServiceCalls());
+                  ServiceKitsTest::GameServiceCalls());
         DeliverAll();
         EXPECT_EQ((std::vector<std::string>{"SubmitScore(board,5000000000)", "UnlockAchievement(first)", "UnlockAchievement(first)",
                                             "ShowLeaderBoardsUI()", "ShowAchievementsUI()", "OnScoreSubmitted(true)", "OnAchievementReported(true)",

@@ -7,7 +7,11 @@
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
+#include "External/GameKit/GameKitImages.h"
+#include "External/GameKit/GcLeaderboard.h"
+#include "Platform/Display/ViewController.h"
+#include "Runtime/Graphics/ImageConversionCore.h"
+#include "ServiceKits/GameServiceTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -106,9 +110,25 @@ namespace
         return Vu2Rid::NewDelegate<AchievementDescriptionsCallback, &Recorder::OnDescriptions>(NewRecorder(number));
     }
 
-    ::GameCenter::Image Picture(int width, int height)
+    // A grey picture as the service sends it: PNG bytes.
+    ::gk::GKImage Picture(int width, int height)
     {
-        return ::GameCenter::Image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 200)};
+        ::gk::GKImage image{width, height, {}};
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 200);
+        ConvertBufferToPNGBuffer(pixels.data(), width, height, width * 4, kTexFormatRGBA32, &image.png, [](void* user, const void* bytes, size_t count) {
+            auto* png = static_cast<std::vector<uint8_t>*>(user);
+            png->insert(png->end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + count);
+        });
+        return image;
+    }
+
+    ::gk::GKAchievement ServiceAchievement(const char* identifier, double percent, bool completed)
+    {
+        ::gk::GKAchievement achievement;
+        achievement.identifier = identifier;
+        achievement.percentComplete = percent;
+        achievement.completed = completed;
+        return achievement;
     }
 
     int WidthOf(ZuvevEngine::Texture2D* image)
@@ -154,26 +174,20 @@ namespace
         }
         void Reset()
         {
-            ::GameCenter::SetScriptedGameService({});
-            ::GameCenter::ClearGameCenterCallbacks();
-            GameCenterPlatform::ResetForTests();
+            ClearKitModes();
+            ServiceKitsTest::ResetGameService();
+            ClearKitJournal();
             Recorder::s_Calls.clear();
             Recorder::s_Threads.clear();
         }
 
         // A service with a player, not signed in.
-        static ::GameCenter::ScriptedGameService Available()
-        {
-            ::GameCenter::ScriptedGameService service;
-            service.available = true;
-            service.localPlayer = {"Ann", "G:1", false};
-            return service;
-        }
+        static ::gk::ScriptedGameService Available() { return ServiceKitsTest::ServiceWithPlayer(false); }
         // The service with its player signed in; the local user reads it.
-        static void SignedIn(::GameCenter::ScriptedGameService service)
+        static void SignedIn(::gk::ScriptedGameService service)
         {
             service.signedIn = true;
-            ::GameCenter::SetScriptedGameService(service);
+            ServiceKitsTest::UseScriptedGameService(service);
             ASSERT_TRUE(GameCenterPlatform::get_localUser()->get_authenticated());
         }
     };
@@ -199,7 +213,7 @@ TEST_F(SocialPlatform, WithoutAService_AuthenticationFailsAtOnce_AndSignedInRequ
     GameCenterPlatform::LoadScores(Vu2Rid::New<Leaderboard>(), OnBool(6));
     EXPECT_EQ((std::vector<std::string>{"2:false", "3:achievements[]", "4:scores[]", "5:users[0]", "6:false"}), Recorder::s_Calls);
     EXPECT_FALSE(GameCenterPlatform::GetLoading(Vu2Rid::New<Leaderboard>()));
-    EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ::GameCenter::GameServiceCalls());
+    EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ServiceKitsTest::GameServiceCalls());
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([] { GameCenterPlatform::ReportScore(1, S("b"), nullptr); }).substr(0, 22));
     EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
 }
@@ -209,10 +223,10 @@ TEST_F(SocialPlatform, WithoutAService_AuthenticationFailsAtOnce_AndSignedInRequ
 // service's answer only refreshes the local user.
 TEST_F(SocialPlatform, Authenticate_WhenSignedIn_CallsBackTrueAtOnce_ALaterAnswerOnlyRefreshesTheUser)
 {
-    ::GameCenter::ScriptedGameService service = Available();
+    ::gk::ScriptedGameService service = Available();
     service.underage = true;
-    service.localPhoto = Picture(8, 4);
-    ::GameCenter::SetScriptedGameService(service);
+    service.localPlayer.photo = Picture(8, 4);
+    ServiceKitsTest::UseScriptedGameService(service);
     LocalUser* user = GameCenterPlatform::get_localUser();
     auto* platform = Vu2Rid::New<GameCenterPlatform>();
     platform->Authenticate(nullptr, OnBool(1));
@@ -237,9 +251,9 @@ TEST_F(SocialPlatform, Authenticate_WhenSignedIn_CallsBackTrueAtOnce_ALaterAnswe
 
 TEST_F(SocialPlatform, SignInFailure_CallsBackFalse_AndLeavesTheUserSignedOut)
 {
-    ::GameCenter::ScriptedGameService service = Available();
+    ::gk::ScriptedGameService service = Available();
     service.signInSucceeds = false;
-    ::GameCenter::SetScriptedGameService(service);
+    ServiceKitsTest::UseScriptedGameService(service);
     LocalUser* user = GameCenterPlatform::get_localUser();
     Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(1));
     DeliverAll();
@@ -252,14 +266,14 @@ TEST_F(SocialPlatform, SignInFailure_CallsBackFalse_AndLeavesTheUserSignedOut)
 // One slot per kind: the second request's callback takes both answers.
 TEST_F(SocialPlatform, TwoAchievementLoadsBeforeTheFirstAnswer_BothAnswersReachTheSecondCallback)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.achievements = {{"first", 100.0, true, false, 0}, {"second", 20.0, false, true, 86400}};
-    service.holdCompletions = true;
+    ::gk::ScriptedGameService service = Available();
+    service.achievements = {ServiceAchievement("first", 100.0, true), ServiceAchievement("second", 20.0, false)};
+    service.completion = ::gk::ScriptedCompletion::Held;
     SignedIn(service);
 
     GameCenterPlatform::LoadAchievements(OnAchievements(1));
     GameCenterPlatform::LoadAchievements(OnAchievements(2));
-    EXPECT_EQ(2, ::GameCenter::RunHeldGameServiceCompletions(2));
+    EXPECT_EQ(2, ::gk::RunHeldGameServiceCompletions(2));
     EXPECT_EQ(2, DeliverAll());
     EXPECT_EQ((std::vector<std::string>{"2:achievements[first,second]", "2:achievements[first,second]"}), Recorder::s_Calls);
 }
@@ -268,8 +282,8 @@ TEST_F(SocialPlatform, TwoAchievementLoadsBeforeTheFirstAnswer_BothAnswersReachT
 // reach the scripts in one delivery, not in 2n + 2 frames.
 TEST_F(SocialPlatform, FriendsFlow_IsOneDelivery_WithRecordsBlankImagesAndArrivedPhotos)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.friends = {{{"Bo", "G:2", false}, Picture(4, 4)}, {{"Cy", "G:3", false}, std::nullopt}, {{"Di", "G:4", false}, Picture(2, 2)}};
+    ::gk::ScriptedGameService service = Available();
+    service.friends = {{"Bo", "G:2", Picture(4, 4)}, {"Cy", "G:3", std::nullopt}, {"Di", "G:4", Picture(2, 2)}};
     SignedIn(service);
     Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
     EXPECT_EQ(1u, ::GameCenter::QueuedGameCenterCallbackCount());
@@ -286,7 +300,7 @@ TEST_F(SocialPlatform, FriendsFlow_IsOneDelivery_WithRecordsBlankImagesAndArrive
     EXPECT_EQ(friends.array, GameCenterPlatform::get_localUser()->GetFriends().array);
 
     // Not signed in: false during the request, nothing asked of the service.
-    ::GameCenter::SetScriptedGameService(Available());
+    ServiceKitsTest::UseScriptedGameService(Available());
     GameCenterPlatform::ResetForTests();
     Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(2));
     EXPECT_EQ((std::vector<std::string>{"1:true", "2:false"}), Recorder::s_Calls);
@@ -296,10 +310,10 @@ TEST_F(SocialPlatform, FriendsFlow_IsOneDelivery_WithRecordsBlankImagesAndArrive
 // flag from the friends list; no IDs queue only the trigger.
 TEST_F(SocialPlatform, FriendsAndUsers_FailuresAndFriendFlags)
 {
-    ::GameCenter::ScriptedGameService service = Available();
+    ::gk::ScriptedGameService service = Available();
     service.friendsFail = true;
-    service.friends = {{{"Bo", "G:2", false}, std::nullopt}};
-    service.players = {{{"Bo", "G:2", false}, std::nullopt}, {{"Ed", "G:5", true}, Picture(3, 3)}};
+    service.friends = {{"Bo", "G:2", std::nullopt}};
+    service.players = {{"Bo", "G:2", std::nullopt}, {"Ed", "G:5", Picture(3, 3)}};
     SignedIn(service);
     Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
     DeliverAll();
@@ -315,11 +329,11 @@ TEST_F(SocialPlatform, FriendsAndUsers_FailuresAndFriendFlags)
     ASSERT_EQ(2u, users.Length());
     EXPECT_EQ("G:5 - Ed - False - Offline", U8(users[0]->ToString()));
     EXPECT_EQ(3, WidthOf(users[0]->GetImage()));
-    EXPECT_EQ("G:2 - Bo - True - Offline", U8(users[1]->ToString()));
+    EXPECT_EQ("G:2 - Bo - False - Offline", U8(users[1]->ToString()));   // the friends request failed: nobody is a friend
     GameCenterPlatform::LoadUsers(Vu2Rid::ArrayOf<System::String*>::New(0), OnUsers(3));
     EXPECT_EQ(1, DeliverAll());
     EXPECT_EQ((std::vector<std::string>{"1:true", "2:users[2]", "3:users[2]"}), Recorder::s_Calls);
-    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "LoadUsers(G:5, G:2, G:404)"));
+    EXPECT_TRUE(Contains(ServiceKitsTest::GameServiceCalls(), "LoadUsers(G:5, G:2, G:404)"));
 }
 
 // Resizing keeps an array of the same length, elements included; an image
@@ -336,7 +350,7 @@ TEST_F(SocialPlatform, ClearFriends_KeepsProfilesOfTheSameLength_SetFriendImageO
     GameCenterPlatform::SetFriends(GcUserProfileData{S("Cy"), S("G:3"), 0, nullptr}, 0);
     EXPECT_EQ("G:3", U8(GameCenterPlatform::GetFriends()[0]->get_id()));
 
-    auto* image = reinterpret_cast<ZuvevEngine::Texture2D*>(::GameCenter::CreateTextureObject(nullptr));
+    auto* image = reinterpret_cast<ZuvevEngine::Texture2D*>(::GameCenter::CreateEmptyUserImage());
     for (int32_t index : {-1, 2})
     {
         LogCapture log;
@@ -355,7 +369,7 @@ TEST_F(SocialPlatform, ClearFriends_KeepsProfilesOfTheSameLength_SetFriendImageO
 TEST_F(SocialPlatform, AchievementResults_EmptyRecordsLogAndCallBackEmpty_DescriptionsArriveWithImages)
 {
     GameCenterPlatform::AchievementCallbackWrapper(Vu2Rid::ArrayOf<GcAchievementData>::New(0));   // no callback: nothing
-    ::GameCenter::ScriptedGameService service = Available();
+    ::gk::ScriptedGameService service = Available();
     service.descriptions = {{"d1", "One", "done", "todo", false, 10, Picture(5, 5)}, {"d2", "Two", "done", "todo", true, 20, std::nullopt}};
     SignedIn(service);
     GameCenterPlatform::LoadAchievements(OnAchievements(1));
@@ -376,7 +390,7 @@ TEST_F(SocialPlatform, AchievementResults_EmptyRecordsLogAndCallBackEmpty_Descri
     EXPECT_TRUE(descriptions[1]->get_hidden());
     EXPECT_EQ("2:descriptions[2]", Recorder::s_Calls.back());
 
-    ::GameCenter::ScriptedGameService failing = service;
+    ::gk::ScriptedGameService failing = service;
     failing.descriptionsFail = true;
     SignedIn(failing);
     GameCenterPlatform::LoadAchievementDescriptions(OnDescriptions(3));
@@ -386,8 +400,8 @@ TEST_F(SocialPlatform, AchievementResults_EmptyRecordsLogAndCallBackEmpty_Descri
 
 TEST_F(SocialPlatform, ReportsAndScoreLoads_AreQueuedAndReachTheirSlots)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.achievements = {{"full", 100.0, true, false, 0}, {"half", 50.0, false, false, 0}};
+    ::gk::ScriptedGameService service = Available();
+    service.achievements = {ServiceAchievement("full", 100.0, true), ServiceAchievement("half", 50.0, false)};
     service.scores = {{"other", 1, 0, "1", "G:9", 1}, {"board", 5000000000LL, 0, "5G", "G:2", 1}, {"board", 3, 0, "3", "G:3", 2}};
     SignedIn(service);
     GameCenterPlatform::ReportScore(42, S("board"), OnBool(1));
@@ -398,8 +412,8 @@ TEST_F(SocialPlatform, ReportsAndScoreLoads_AreQueuedAndReachTheirSlots)
     GameCenterPlatform::ResetAllAchievements(OnBool(4));
     EXPECT_EQ(6, DeliverAll());
     EXPECT_EQ((std::vector<std::string>{"1:true", "2:true", "2:false", "2:false", "3:scores[5000000000]", "4:true"}), Recorder::s_Calls);
-    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "ReportScore(42, board)"));
-    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "LoadScores(board, 1, 1, 0, 2)"));
+    EXPECT_TRUE(Contains(ServiceKitsTest::GameServiceCalls(), "ReportScore(42, board)"));
+    EXPECT_TRUE(Contains(ServiceKitsTest::GameServiceCalls(), "LoadScores(board, 1, 1, 0, 2)"));
 }
 
 // A default board asks for ranks 1 to 10 of all players over all time; a
@@ -407,8 +421,8 @@ TEST_F(SocialPlatform, ReportsAndScoreLoads_AreQueuedAndReachTheirSlots)
 // whatever its own range and scope say.
 TEST_F(SocialPlatform, LeaderboardLoads_AskForTheBoardsRange_OrTheFixedRangeWithAUserFilter)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.holdCompletions = true;
+    ::gk::ScriptedGameService service = Available();
+    service.completion = ::gk::ScriptedCompletion::Held;
     SignedIn(service);
     Leaderboard* plain = Vu2Rid::New<Leaderboard>();
     plain->set_id(S("Board"));
@@ -425,7 +439,7 @@ TEST_F(SocialPlatform, LeaderboardLoads_AskForTheBoardsRange_OrTheFixedRangeWith
     GameCenterPlatform::LoadScores(filtered, OnBool(1));
     EXPECT_EQ((std::vector<std::string>{"CreateLeaderboard()", "LoadScores(Board, 1, 10, 0, 2)", "CreateLeaderboard(G:2, G:3)",
                                         "LoadScores(Friends, 1, 10, 0, 1)"}),
-              ::GameCenter::GameServiceCalls());
+              ServiceKitsTest::GameServiceCalls());
     EXPECT_EQ(2, GameCenterPlatform::GetLeaderboardRequestCount());
     EXPECT_EQ(2, ::GameCenter::LiveLeaderboardRequestCount());
 }
@@ -434,12 +448,9 @@ TEST_F(SocialPlatform, LeaderboardLoads_AskForTheBoardsRange_OrTheFixedRangeWith
 // then no longer keeps its script object.
 TEST_F(SocialPlatform, LeaderboardFlow_FillsTheBoardBeforeTheCallback)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.leaderboard.succeeded = true;
-    service.leaderboard.scores = {{"Board", 90, 0, "90", "G:2", 1}, {"Board", -5, 0, "-5", "G:3", 2}};
-    service.leaderboard.localPlayerScore = ::GameCenter::ScoreRecord{"Board", 7, 86400, "7", "G:1", 9};
-    service.leaderboard.maxRange = 250;
-    service.leaderboard.title = "High scores";
+    ::gk::ScriptedGameService service = Available();
+    service.leaderboard = ::gk::ScriptedLeaderboard{false, {{"Board", 90, 0, "90", "G:2", 1}, {"Board", -5, 0, "-5", "G:3", 2}},
+                                                    ::gk::ScriptedScore{"Board", 7, 86400, "7", "G:1", 9}, 250, "High scores"};
     SignedIn(service);
     Leaderboard* board = Vu2Rid::New<Leaderboard>();
     board->set_id(S("Board"));
@@ -452,8 +463,8 @@ TEST_F(SocialPlatform, LeaderboardFlow_FillsTheBoardBeforeTheCallback)
     EXPECT_EQ(250u, board->GetMaxRange());
     EXPECT_EQ("High scores", U8(board->GetTitle()));
 
-    ::GameCenter::ScriptedGameService failing = service;
-    failing.leaderboard.succeeded = false;
+    ::gk::ScriptedGameService failing = service;
+    failing.leaderboard->fails = true;
     SignedIn(failing);
     Leaderboard* other = Vu2Rid::New<Leaderboard>();
     GameCenterPlatform::LoadScores(other, OnBool(2));
@@ -466,15 +477,15 @@ TEST_F(SocialPlatform, LeaderboardFlow_FillsTheBoardBeforeTheCallback)
 // not; a disposed request leaves the list and frees its native request.
 TEST_F(SocialPlatform, GetLoading_ReportsTheFirstRequestOfTheBoard_UntilItIsDisposed)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.holdCompletions = true;
-    service.leaderboard.succeeded = true;
+    ::gk::ScriptedGameService service = Available();
+    service.completion = ::gk::ScriptedCompletion::Held;
+    service.leaderboard = ::gk::ScriptedLeaderboard{};
     SignedIn(service);
     Leaderboard* board = Vu2Rid::New<Leaderboard>();
     EXPECT_FALSE(GameCenterPlatform::GetLoading(board));
     GameCenterPlatform::LoadScores(board, OnBool(1));
     EXPECT_TRUE(GameCenterPlatform::GetLoading(board));
-    ::GameCenter::RunHeldGameServiceCompletions(1);
+    ::gk::RunHeldGameServiceCompletions(1);
     GameCenterPlatform::LoadScores(board, OnBool(1));
     EXPECT_FALSE(GameCenterPlatform::GetLoading(board));   // the first request has finished
     EXPECT_FALSE(GameCenterPlatform::GetLoading(Vu2Rid::New<Leaderboard>()));
@@ -509,13 +520,12 @@ TEST_F(SocialPlatform, LeaderboardWithANullUserFilter_RaisesAndLeavesNoRequest)
 // main thread only, each flow in one delivery, one per loop pass.
 TEST_F(SocialPlatform, ResultsFromServiceThreads_ReachScriptsOnTheMainThread_OneFlowPerPass)
 {
-    ::GameCenter::ScriptedGameService service = Available();
-    service.completeOnServiceThread = true;
-    service.friends = {{{"Bo", "G:2", false}, Picture(4, 4)}, {{"Cy", "G:3", false}, Picture(2, 2)}};
-    service.achievements = {{"a", 10.0, false, false, 0}};
-    service.scores = {{"board", 11, 0, "11", "G:2", 1}};
-    service.leaderboard.succeeded = true;
-    service.leaderboard.scores = {{"board", 12, 0, "12", "G:2", 1}};
+    ::gk::ScriptedGameService service = Available();
+    service.completion = ::gk::ScriptedCompletion::Threaded;
+    service.friends = {{"Bo", "G:2", Picture(4, 4)}, {"Cy", "G:3", Picture(2, 2)}};
+    service.achievements = {ServiceAchievement("a", 10.0, false)};
+    // The fixed answer serves the one-score load and the board alike.
+    service.leaderboard = ::gk::ScriptedLeaderboard{false, {{"board", 12, 0, "12", "G:2", 1}}, std::nullopt, 1, "board"};
     SignedIn(service);
     Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
     GameCenterPlatform::LoadAchievements(OnAchievements(2));
@@ -523,7 +533,7 @@ TEST_F(SocialPlatform, ResultsFromServiceThreads_ReachScriptsOnTheMainThread_One
     Leaderboard* board = Vu2Rid::New<Leaderboard>();
     GameCenterPlatform::LoadScores(board, OnBool(4));
     GameCenterPlatform::ReportScore(5, S("board"), OnBool(5));
-    ::GameCenter::FinishGameServiceWork();
+    ::gk::FinishGameServiceWork();
     EXPECT_TRUE(Recorder::s_Calls.empty());
     ASSERT_EQ(5u, ::GameCenter::QueuedGameCenterCallbackCount());
     for (size_t pass = 1; pass <= 5; ++pass)
@@ -535,7 +545,7 @@ TEST_F(SocialPlatform, ResultsFromServiceThreads_ReachScriptsOnTheMainThread_One
         EXPECT_EQ(std::this_thread::get_id(), thread);
     EXPECT_TRUE(Contains(Recorder::s_Calls, "1:true"));
     EXPECT_TRUE(Contains(Recorder::s_Calls, "2:achievements[a]"));
-    EXPECT_TRUE(Contains(Recorder::s_Calls, "3:scores[11]"));
+    EXPECT_TRUE(Contains(Recorder::s_Calls, "3:scores[12]"));
     EXPECT_TRUE(Contains(Recorder::s_Calls, "4:true"));
     EXPECT_EQ(2u, GameCenterPlatform::GetFriends().Length());
     EXPECT_EQ(1u, board->GetScores().Length());
@@ -577,6 +587,166 @@ TEST_F(SocialPlatform, ViewsAndBanner_Forward_AndTheInterfaceReachesTheInstanceF
     platform.Call(ISocialPlatform::LoadFriends, static_cast<System::Object*>(nullptr), OnBool(1));
     EXPECT_EQ((std::vector<std::string>{"ShowAchievementsUI()", "ShowLeaderboardUI()", "ShowLeaderboardUI(board, 1)",
                                         "ShowDefaultAchievementBanner(true)", "LoadFriends()"}),
-              ::GameCenter::GameServiceCalls());
+              ServiceKitsTest::GameServiceCalls());
     EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+}
+
+namespace
+{
+    // Where the service's views go in these tests: a root controller, and
+    // the player's focus as a log.
+    struct PresentationRecorder
+    {
+        static display::ViewController* s_Root;
+        static std::vector<std::string> s_Log;
+        static void Install(display::ViewController* root)
+        {
+            s_Root = root;
+            s_Log.clear();
+            ::GameCenter::Presentation presentation;
+            presentation.setPlayerFocus = [](bool focused) { s_Log.push_back(focused ? "focus" : "no focus"); };
+            presentation.rootViewController = []() { return s_Root; };
+            ::GameCenter::SetGameCenterPresentation(presentation);
+        }
+        ~PresentationRecorder() { ::GameCenter::SetGameCenterPresentation({}); }
+    };
+    display::ViewController* PresentationRecorder::s_Root = nullptr;
+    std::vector<std::string> PresentationRecorder::s_Log;
+
+    void UseLocalService()
+    {
+        ServiceKitsTest::ResetGameService();
+        SetKitMode("GameCenter", "local");
+        ::GameCenter::ResetGameKitForTests();
+    }
+
+    size_t ProgressReportsSent()
+    {
+        size_t sent = 0;
+        for (const std::string& call : ::gk::GameServiceCalls())
+            sent += call.rfind("reportAchievements(", 0) == 0 ? 1 : 0;
+        return sent;
+    }
+}
+
+// The device's own service: the sign-in is answered at the end of its frame,
+// a second one inside the call; a reported score loads back ranked.
+TEST_F(SocialPlatform, LocalService_SignsInAtTheFrameEnd_AndAReportedScoreLoadsBackRankedFirst)
+{
+    UseLocalService();
+    auto* platform = Vu2Rid::New<GameCenterPlatform>();
+    platform->Authenticate(nullptr, OnBool(1));
+    EXPECT_TRUE(Recorder::s_Calls.empty());
+    EXPECT_EQ(1, DeliverAll());
+    platform->Authenticate(nullptr, OnBool(2));
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true"}), Recorder::s_Calls);
+    EXPECT_EQ("Player", U8(GameCenterPlatform::get_localUser()->get_userName()));
+    EXPECT_EQ("G:1", U8(GameCenterPlatform::get_localUser()->get_id()));
+
+    const int64_t big = (int64_t(1) << 40) + 5;
+    GameCenterPlatform::ReportScore(big, S("board"), OnBool(3));
+    GameCenterPlatform::LoadScores(S("board"), OnScores(4));
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    board->set_id(S("board"));
+    GameCenterPlatform::LoadScores(board, OnBool(5));
+    EXPECT_EQ(3, DeliverAll());
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true", "3:true", "4:scores[" + std::to_string(big) + "]", "5:true"}), Recorder::s_Calls);
+    ASSERT_EQ(1u, board->GetScores().Length());
+    EXPECT_EQ(big, Vu2Rid::Cast<Score>(board->GetScores()[0])->get_value());
+    EXPECT_EQ(1, Vu2Rid::Cast<Score>(board->GetLocalUserScore())->GetRank());
+    EXPECT_EQ(1u, board->GetMaxRange());
+
+    ::GameCenter::ScoreRecord record{"board", big, 0, "", "G:1", 1};
+    ::GameCenter::GcScoreDataRecord data = ::GameCenter::ToScoreData(record);
+    EXPECT_EQ(5, data.valueLow);
+    EXPECT_EQ(256, data.valueHigh);
+}
+
+// The first report loads and caches the player's achievements; a report the
+// cache covers sends nothing and answers false; a finished one is never sent again.
+TEST_F(SocialPlatform, LocalService_ProgressIsSentOnlyAboveTheCachedPercent)
+{
+    UseLocalService();
+    Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(0));
+    DeliverAll();
+    Recorder::s_Calls.clear();
+    const struct
+    {
+        double percent;
+        const char* answer;
+        size_t sent;
+    } reports[] = {{50.0, "1:true", 1}, {50.0, "1:false", 1}, {60.0, "1:true", 2}, {100.0, "1:true", 3}, {100.0, "1:false", 3}, {80.0, "1:false", 3}};
+    for (const auto& report : reports)
+    {
+        GameCenterPlatform::ReportProgress(S("egg"), report.percent, OnBool(1));
+        DeliverAll();
+        EXPECT_EQ(report.answer, Recorder::s_Calls.back()) << report.percent;
+        EXPECT_EQ(report.sent, ProgressReportsSent()) << report.percent;
+    }
+}
+
+// A failed report leaves the cache as it was, so the retry is sent; a reset
+// empties it, so a finished achievement can be earned again; a first report
+// whose achievements load fails answers false.
+TEST_F(SocialPlatform, ProgressCache_RaisedOnlyBySuccess_EmptiedByReset_AFailedLoadAnswersFalse)
+{
+    ::gk::ScriptedGameService service = Available();
+    service.signedIn = true;
+    service.achievements = {ServiceAchievement("a", 50.0, false)};
+    service.progressFails = true;
+    SignedIn(service);
+    GameCenterPlatform::ReportProgress(S("a"), 60.0, OnBool(1));
+    DeliverAll();
+    service.progressFails = false;
+    ::gk::SetScriptedGameService(service);   // the backend keeps its cache
+    // One callback slot per kind: each answer is taken before the next request.
+    GameCenterPlatform::ReportProgress(S("a"), 60.0, OnBool(2));
+    DeliverAll();
+    GameCenterPlatform::ReportProgress(S("a"), 100.0, OnBool(3));
+    DeliverAll();
+    GameCenterPlatform::ResetAllAchievements(OnBool(4));
+    DeliverAll();
+    GameCenterPlatform::ReportProgress(S("a"), 100.0, OnBool(5));
+    DeliverAll();
+    EXPECT_EQ((std::vector<std::string>{"1:false", "2:true", "3:true", "4:true", "5:true"}), Recorder::s_Calls);
+
+    Recorder::s_Calls.clear();
+    service.achievementsFail = true;
+    SignedIn(service);
+    GameCenterPlatform::ReportProgress(S("a"), 10.0, OnBool(6));
+    DeliverAll();
+    EXPECT_EQ(std::vector<std::string>{"6:false"}, Recorder::s_Calls);
+    EXPECT_EQ(0u, ProgressReportsSent());
+}
+
+// The service's views take the player's focus while shown; the finish at the
+// service's next pump gives it back and dismisses the view. A login view
+// gives the focus back before the sign-in's answer is queued.
+TEST_F(SocialPlatform, Views_TakeTheFocusWhileShown_TheLoginViewReturnsItBeforeTheAnswer)
+{
+    display::ViewController root;
+    PresentationRecorder recorder;
+    PresentationRecorder::Install(&root);
+    UseLocalService();
+    GameCenterPlatform::ShowLeaderboardUI();
+    ASSERT_NE(nullptr, root.PresentedViewController());
+    EXPECT_STREQ("GKGameCenterViewController", root.PresentedViewController()->ClassName());
+    EXPECT_EQ(std::vector<std::string>{"no focus"}, PresentationRecorder::s_Log);
+    PumpKitReplies();
+    EXPECT_EQ(nullptr, root.PresentedViewController());
+    EXPECT_EQ((std::vector<std::string>{"no focus", "focus"}), PresentationRecorder::s_Log);
+
+    PresentationRecorder::s_Log.clear();
+    ::gk::ScriptedGameService service = Available();
+    service.showsLoginView = true;
+    ServiceKitsTest::UseScriptedGameService(service);
+    Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(1));
+    ASSERT_NE(nullptr, root.PresentedViewController());
+    EXPECT_EQ(std::vector<std::string>{"no focus"}, PresentationRecorder::s_Log);
+    EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
+    PumpKitReplies();
+    EXPECT_EQ((std::vector<std::string>{"no focus", "focus"}), PresentationRecorder::s_Log);
+    EXPECT_EQ(nullptr, root.PresentedViewController());
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
 }

@@ -88,9 +88,9 @@ namespace GameTests
             Stored(Keys::kGamesPlayed, c.storedGames);
             Stored(Keys::kBestScore, c.storedBest);
             Stored(Keys::kTotalCoins, c.storedTotal);
-            ::GameCenter::ScriptedGameService service = Service(c.connected);
+            ::gk::ScriptedGameService service = Service(c.connected);
             service.signInSucceeds = c.connected;
-            ::GameCenter::SetScriptedGameService(service);
+            ServiceKitsTest::UseScriptedGameService(service);
             StartGame();
             m_Logic->GameStart();
             if (c.runScore > 0)
@@ -103,7 +103,7 @@ namespace GameTests
             EXPECT_EQ(c.storedTotal + c.runCoins, StoredValue(Keys::kTotalCoins));
 
             // Sent again at the next game over.
-            ::GameCenter::SetScriptedGameService(service);
+            ServiceKitsTest::UseScriptedGameService(service);
             m_Logic->GameInit();
             m_Logic->GameStart();
             if (c.runScore > 0)
@@ -112,7 +112,7 @@ namespace GameTests
             EXPECT_EQ(c.sent.size(), Sent().size());
 
             // Connecting later sends nothing that was skipped.
-            ::GameCenter::SetScriptedGameService(Service(true));
+            ServiceKitsTest::UseScriptedGameService(Service(true));
             Frames(5);
             EXPECT_TRUE(Sent().empty());
             DestroyMade();
@@ -167,14 +167,14 @@ namespace GameTests
     // and the design achievements only while connected.
     TEST_F(ScoreManagerTests, Connect_OnceOneSecondOfGameTimeAfterStart_ScreensAndDesignUnlocksOnlyWhileConnected)
     {
-        ::GameCenter::ScriptedGameService service = Service(false);
-        service.holdCompletions = true;
-        ::GameCenter::SetScriptedGameService(service);
+        ::gk::ScriptedGameService service = Service(false);
+        service.completion = ::gk::ScriptedCompletion::Held;
+        ServiceKitsTest::UseScriptedGameService(service);
         GetTimeManager().SetTimeScale(1.0F);
         StartGame();
         auto authentications = [] {
             int count = 0;
-            for (const std::string& call : ::GameCenter::GameServiceCalls())
+            for (const std::string& call : ServiceKitsTest::GameServiceCalls())
                 count += call == "Authenticate()" ? 1 : 0;
             return count;
         };
@@ -189,7 +189,8 @@ namespace GameTests
         Score().AchievementUnlockAllCars();
         EXPECT_TRUE(Sent().empty());
 
-        EXPECT_EQ(1, ::GameCenter::RunHeldGameServiceCompletions(1));
+        // The sign-in, then the player's photo.
+        EXPECT_EQ(2, ::gk::RunHeldGameServiceCompletions(2));
         Frame();
         Score().ShowLeaderboardUI();
         Score().ShowAchievementUI();
@@ -208,14 +209,14 @@ namespace GameTests
 
     TEST_F(ScoreManagerTests, ARefusedSignIn_IsNotRetried_AndTheScreensStayShut)
     {
-        ::GameCenter::ScriptedGameService service = Service(false);
+        ::gk::ScriptedGameService service = Service(false);
         service.signInSucceeds = false;
-        ::GameCenter::SetScriptedGameService(service);
+        ServiceKitsTest::UseScriptedGameService(service);
         StartGame();
         FramesFor(3.0);
         Score().ShowLeaderboardUI();
         Score().ShowAchievementUI();
-        EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ::GameCenter::GameServiceCalls());
+        EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ServiceKitsTest::GameServiceCalls());
         std::vector<std::string> kit = KitJournalCalls("UM_GameServiceManager");
         EXPECT_NE(std::find(kit.begin(), kit.end(), "OnConnected(false)"), kit.end());
     }

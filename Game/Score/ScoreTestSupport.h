@@ -27,7 +27,7 @@ namespace GameTests
         }
         static void ResetService() { ServiceKitsTest::ResetGameService(); }
         // A service with a player, signed in from the start or not.
-        static ::GameCenter::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
+        static ::gk::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
 
         // One frame of the player loop: the tick, the service's next answer, the animations.
         void Frame()
@@ -68,7 +68,7 @@ namespace GameTests
         static std::vector<std::string> Sent()
         {
             std::vector<std::string> sent;
-            for (const std::string& call : ::GameCenter::GameServiceCalls())
+            for (const std::string& call : ServiceKitsTest::GameServiceCalls())
                 if (call.rfind("Report", 0) == 0 || call.rfind("Show", 0) == 0)
                     sent.push_back(call);
             return sent;

@@ -165,7 +165,7 @@ namespace GameTests
         for (const bool connected : {true, false})
         {
             SCOPED_TRACE(connected ? "connected" : "signed out");
-            ::GameCenter::SetScriptedGameService(Service(connected));
+            ServiceKitsTest::UseScriptedGameService(Service(connected));
             Stored(Keys::kCoins, 1000);
             for (int i = 1; i <= 2; ++i)
             {

@@ -494,7 +494,7 @@ namespace GameTests
     TEST_F(MenuLogicTests, TheLeaderboardAndAchievementButtons_OpenTheServicesScreens)
     {
         // Signed in at the sign-in, 1.0 s of game time after start.
-        ::GameCenter::SetScriptedGameService(ServiceKitsTest::ServiceWithPlayer(true));
+        ServiceKitsTest::UseScriptedGameService(ServiceKitsTest::ServiceWithPlayer(true));
         for (int i = 0; i < 60; ++i)
         {
             Tick();
@@ -505,7 +505,7 @@ namespace GameTests
         m_Menu->ShowPanelGameOver();
         Tap("GameOverLeaderboard");
         std::vector<std::string> screens;
-        for (const std::string& call : ::GameCenter::GameServiceCalls())
+        for (const std::string& call : ServiceKitsTest::GameServiceCalls())
             if (call.rfind("Show", 0) == 0)
                 screens.push_back(call);
         EXPECT_EQ((std::vector<std::string>{"ShowLeaderboardUI()", "ShowAchievementsUI()", "ShowLeaderboardUI()"}), screens);

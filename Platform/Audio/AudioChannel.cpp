@@ -10,10 +10,6 @@
 
 namespace FMOD
 {
-namespace
-{
-const float kPi = 3.14159265358979f;
-
 float GroupGain(const GroupState* g)
 {
     float gain = 1.0f;
@@ -22,20 +18,24 @@ float GroupGain(const GroupState* g)
     return gain;
 }
 
-float GroupPitch(const GroupState* g)
-{
-    float pitch = 1.0f;
-    for (; g; g = g->parent)
-        pitch *= g->pitch;
-    return pitch;
-}
-
 bool GroupPaused(const GroupState* g)
 {
     for (; g; g = g->parent)
         if (g->paused)
             return true;
     return false;
+}
+
+namespace
+{
+const float kPi = 3.14159265358979f;
+
+float GroupPitch(const GroupState* g)
+{
+    float pitch = 1.0f;
+    for (; g; g = g->parent)
+        pitch *= g->pitch;
+    return pitch;
 }
 
 bool Is3D(const ChannelState& c) { return (c.mode & FMOD_3D) != 0; }
@@ -119,6 +119,7 @@ Decoder* DecoderOf(ChannelState& c)
 
 void DropQueue(ChannelState& c)
 {
+    ContextScope scope(c);
     if (c.source[0])
         alSourcei(c.source[0], AL_BUFFER, 0);
     for (const QueuedBlock& b : c.queue)
@@ -133,6 +134,7 @@ void RefillStream(ChannelState& c, uint64_t need)
     SystemState& sys = *c.system;
     if (!decoder || !c.source[0])
         return;
+    ContextScope scope(c);
     ALint processed = 0;
     alGetSourcei(c.source[0], AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !c.queue.empty())
@@ -188,9 +190,12 @@ void RefillStream(ChannelState& c, uint64_t need)
     }
 }
 
+}
+
 void ReleaseSources(ChannelState& c)
 {
-    SystemState& sys = *c.system;
+    ReleaseDSPStream(c);
+    ContextScope scope(c);
     ClearRouting(c);
     for (ALuint& source : c.source)
     {
@@ -198,7 +203,7 @@ void ReleaseSources(ChannelState& c)
             continue;
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
-        sys.freeSources.push_back(source);
+        FreeSourcesOf(c).push_back(source);
     }
     for (const QueuedBlock& b : c.queue)
         alDeleteBuffers(1, &b.buffer);
@@ -207,21 +212,53 @@ void ReleaseSources(ChannelState& c)
     c.alPlaying = false;
 }
 
-ALuint ReversedBuffer(SoundState& s)
+namespace
 {
-    if (!s.reversed && !s.samples.empty())
+// A buffer of the sample's frames (reversed: last frame first) on the current context.
+ALuint SampleBuffer(const SoundState& s, bool reversed)
+{
+    ALuint buffer = 0;
+    if (s.samples.empty())
+        return 0;
+    alGenBuffers(1, &buffer);
+    if (!reversed)
     {
-        std::vector<float> reversed(s.samples.size());
-        size_t frames = s.samples.size() / size_t(s.channels);
-        for (size_t f = 0; f < frames; ++f)
-            memcpy(&reversed[f * size_t(s.channels)], &s.samples[(frames - 1 - f) * size_t(s.channels)], sizeof(float) * size_t(s.channels));
-        alGenBuffers(1, &s.reversed);
-        alBufferData(s.reversed, FloatFormatOf(s.channels), reversed.data(),
-                     ALsizei(reversed.size() * sizeof(float)), s.rate);
+        alBufferData(buffer, FloatFormatOf(s.channels), s.samples.data(), ALsizei(s.samples.size() * sizeof(float)), s.rate);
+        return buffer;
     }
-    return s.reversed;
+    std::vector<float> frames(s.samples.size());
+    size_t count = s.samples.size() / size_t(s.channels);
+    for (size_t f = 0; f < count; ++f)
+        memcpy(&frames[f * size_t(s.channels)], &s.samples[(count - 1 - f) * size_t(s.channels)], sizeof(float) * size_t(s.channels));
+    alBufferData(buffer, FloatFormatOf(s.channels), frames.data(), ALsizei(frames.size() * sizeof(float)), s.rate);
+    return buffer;
 }
 
+ALuint ReversedBuffer(SoundState& s)
+{
+    if (!s.reversed)
+        s.reversed = SampleBuffer(s, true);
+    return s.reversed;
+}
+}
+
+ALuint LevelBuffer(ChannelState& c, bool reversed)
+{
+    SoundState& s = *c.sound;
+    if (!c.level)
+        return reversed ? ReversedBuffer(s) : s.buffer;
+    for (const MixLevel::Buffer& b : c.level->buffers)
+        if (b.sound == &s && b.reversed == reversed)
+            return b.buffer;
+    ContextScope scope(c);
+    ALuint buffer = SampleBuffer(s, reversed);
+    if (buffer)
+        c.level->buffers.push_back({ &s, reversed, buffer });
+    return buffer;
+}
+
+namespace
+{
 // Gives the channel its sources, at its current position.
 bool BindSources(ChannelState& c)
 {
@@ -229,19 +266,21 @@ bool BindSources(ChannelState& c)
     if (!c.sound || c.source[0])
         return c.source[0] != 0;
     size_t needed = WantsPair(c) ? 2 : 1;
-    if (sys.freeSources.size() < needed || RealChannels(sys) >= size_t(std::max(1, sys.realVoices)))
+    std::vector<ALuint>& free = FreeSourcesOf(c);
+    if (free.size() < needed || RealChannels(sys) >= size_t(std::max(1, sys.realVoices)))
         return false;
     uint64_t position = uint64_t(c.virtualPosition);
     for (size_t i = 0; i < needed; ++i)
     {
-        c.source[i] = sys.freeSources.back();
-        sys.freeSources.pop_back();
+        c.source[i] = free.back();
+        free.pop_back();
     }
+    ContextScope scope(c);
     SoundState& s = *c.sound;
     if (s.kind == SoundKind::Sample)
     {
         c.reversedBound = c.frequency < 0.0f;
-        ALuint buffer = c.reversedBound ? ReversedBuffer(s) : s.buffer;
+        ALuint buffer = LevelBuffer(c, c.reversedBound);
         uint64_t offset = c.reversedBound ? Mirror(s.frames, position) : position;
         for (size_t i = 0; i < needed; ++i)
         {
@@ -266,6 +305,17 @@ bool BindSources(ChannelState& c)
 }
 
 // Applies pauses, delays and ends due at the current tick.
+// A delay tick on the channel's own device: a level's output is heard its
+// latency later, so its channels act that much earlier (0 stays none).
+uint64_t DueTick(const ChannelState& c, int type)
+{
+    uint64_t tick = c.delay[type];
+    uint64_t latency = LevelLatency(c.level);
+    if (!tick || !latency)
+        return tick;
+    return tick > latency ? tick - latency : (type == FMOD_DELAYTYPE_DSPCLOCK_START ? 0 : 1);
+}
+
 void ApplyStates(SystemState& sys)
 {
     uint64_t now = sys.clock.load(std::memory_order_relaxed);
@@ -274,19 +324,22 @@ void ApplyStates(SystemState& sys)
         ChannelState& c = *sys.channels[i];
         if (c.ended)
             continue;
-        if (c.delay[FMOD_DELAYTYPE_DSPCLOCK_END] && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_END])
+        uint64_t end = DueTick(c, FMOD_DELAYTYPE_DSPCLOCK_END);
+        if (end && now >= end)
         {
             EndChannel(c);
             continue;
         }
-        if (c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE])
+        uint64_t pause = DueTick(c, FMOD_DELAYTYPE_DSPCLOCK_PAUSE);
+        if (pause && now >= pause)
         {
             c.paused = true;
             c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
         }
-        bool audible = !c.paused && !GroupPaused(c.group) && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+        bool audible = !c.paused && !GroupPaused(c.group) && now >= DueTick(c, FMOD_DELAYTYPE_DSPCLOCK_START);
         if (!c.source[0] || audible == c.alPlaying)
             continue;
+        ContextScope scope(c);
         ALsizei n = c.source[1] ? 2 : 1;
         if (audible)
             alSourcePlayv(n, c.source);
@@ -305,8 +358,11 @@ uint64_t NextEvent(SystemState& sys, uint64_t limit)
         if (c->ended)
             continue;
         for (int d = FMOD_DELAYTYPE_DSPCLOCK_START; d <= FMOD_DELAYTYPE_DSPCLOCK_PAUSE; ++d)
-            if (c->delay[d] > now)
-                limit = std::min(limit, c->delay[d] - now);
+        {
+            uint64_t tick = DueTick(*c, d);
+            if (tick > now)
+                limit = std::min(limit, tick - now);
+        }
     }
     return limit;
 }
@@ -324,6 +380,7 @@ void AfterSegment(SystemState& sys, uint64_t frames)
         {
             if (!c.alPlaying)
                 continue;
+            ContextScope scope(c);
             ALint state = AL_PLAYING;
             alGetSourcei(c.source[0], AL_SOURCE_STATE, &state);
             if (state != AL_STOPPED)
@@ -337,7 +394,7 @@ void AfterSegment(SystemState& sys, uint64_t frames)
             EndChannel(c);
             continue;
         }
-        bool running = !c.paused && !GroupPaused(c.group) && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+        bool running = !c.paused && !GroupPaused(c.group) && now >= DueTick(c, FMOD_DELAYTYPE_DSPCLOCK_START);
         if (!running)
             continue;
         uint64_t length = c.sound->frames;
@@ -431,6 +488,7 @@ ConnectionState* Link(DSPState* input, DSPState* output)
     SystemState& sys = *input->system;
     sys.connections.emplace_back(new ConnectionState);
     ConnectionState* link = sys.connections.back().get();
+    sys.levelsDirty = true;
     link->self.m_State = link;
     link->input = input;
     link->output = output;
@@ -444,6 +502,7 @@ ConnectionState* Link(DSPState* input, DSPState* output)
 void Unlink(DSPState* input, DSPState* output)
 {
     SystemState& sys = *input->system;
+    sys.levelsDirty = true;
     for (size_t i = output->inputs.size(); i-- > 0;)
         if (output->inputs[i] == input)
         {
@@ -498,6 +557,7 @@ void PushChannel(ChannelState& c)
 {
     if (!c.source[0])
         return;
+    ContextScope scope(c);
     PlaceChannel(c);
     RouteChannel(c);
 }
@@ -535,6 +595,7 @@ uint64_t ChannelPosition(ChannelState& c)
 {
     if (!c.source[0] || !c.sound)
         return uint64_t(c.virtualPosition);
+    ContextScope scope(c);
     // A source that has not started answers 0: the position is the one it will start at.
     ALint state = AL_INITIAL;
     alGetSourcei(c.source[0], AL_SOURCE_STATE, &state);
@@ -561,6 +622,7 @@ void SeekChannel(ChannelState& c, uint64_t frame)
     c.virtualPosition = double(frame);
     if (!c.source[0])
         return;
+    ContextScope scope(c);
     if (c.sound->kind == SoundKind::Sample)
     {
         uint64_t offset = c.reversedBound ? Mirror(c.sound->frames, frame) : frame;
@@ -670,6 +732,8 @@ void RenderBlock(SystemState& sys)
         sys.scratch.assign(floats, 0.0f);
     }
     MakeCurrent(sys);
+    if (sys.levelsDirty)
+        SyncLevels(sys);
     unsigned int done = 0;
     while (done < frames)
     {
@@ -679,11 +743,13 @@ void RenderBlock(SystemState& sys)
             if (!c->ended && c->source[0] && IsStreamed(c->sound))
                 RefillStream(*c, segment);
         alcRenderSamplesSOFT(sys.device, sys.block.data() + size_t(done) * size_t(sys.outputChannels), ALCsizei(segment));
+        RenderLevels(sys, size_t(done) * size_t(sys.outputChannels), unsigned(segment));
         sys.clock.fetch_add(segment, std::memory_order_relaxed);
         AfterSegment(sys, segment);
         done += unsigned(segment);
     }
     ApplyStates(sys);
+    StreamLevels(sys);
     RunUnits(sys, frames);
     if (sys.tap)
         sys.tap(sys.block.data(), frames, sys.outputChannels, sys.tapUserData);
@@ -768,6 +834,7 @@ FMOD_RESULT Channel::setFrequency(float frequency)
         c->virtualPosition = double(ChannelPosition(*c));
         ReleaseSources(*c);
         BindSources(*c);
+        ContextScope scope(*c);
         if (playing && c->source[0])
         {
             alSourcePlayv(c->source[1] ? 2 : 1, c->source);
@@ -853,6 +920,7 @@ FMOD_RESULT Channel::setMode(FMOD_MODE mode)
         c->mode = (c->mode & ~loops) | (mode & loops);
     if (mode & (FMOD_2D | FMOD_3D))
         c->mode = (c->mode & ~(FMOD_2D | FMOD_3D)) | (mode & (FMOD_2D | FMOD_3D));
+    ContextScope scope(*c);
     if (c->source[0] && c->sound && c->sound->kind == SoundKind::Sample)
         for (ALuint source : c->source)
             if (source)
@@ -931,6 +999,7 @@ FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
     KIT_CALL("Channel::setChannelGroup", "%s", group != nullptr ? "group" : "none");
     LIVE_CHANNEL();
     c->group = group && group->m_State ? group->m_State : c->system->master;
+    c->system->levelsDirty = true;
     PushChannel(*c);
     return FMOD_OK;
 }
@@ -1084,12 +1153,13 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
     if (!(level >= 0.0f && level <= 1.0f))
         return FMOD_ERR_INVALID_PARAM;
     c->panLevel = level;
-    SystemState& sys = *c->system;
-    if (c->source[0] && WantsPair(*c) && !c->source[1] && !sys.freeSources.empty())
+    std::vector<ALuint>& free = FreeSourcesOf(*c);
+    ContextScope scope(*c);
+    if (c->source[0] && WantsPair(*c) && !c->source[1] && !free.empty())
     {
         // The 3D half joins the playing 2D half at its offset.
-        ALuint partner = sys.freeSources.back();
-        sys.freeSources.pop_back();
+        ALuint partner = free.back();
+        free.pop_back();
         ALint buffer = 0, looping = 0, offset = 0;
         alGetSourcei(c->source[0], AL_BUFFER, &buffer);
         alGetSourcei(c->source[0], AL_LOOPING, &looping);
@@ -1106,7 +1176,7 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
     {
         alSourceStop(c->source[1]);
         alSourcei(c->source[1], AL_BUFFER, 0);
-        sys.freeSources.push_back(c->source[1]);
+        free.push_back(c->source[1]);
         c->source[1] = 0;
     }
     PushChannel(*c);
@@ -1279,6 +1349,21 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
     unit->chainOf = g;
     if (unit->builtin)
         RerouteGroup(*g);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getDSPLatency(unsigned int* frames)
+{
+    GROUP();
+    if (!frames)
+        return FMOD_ERR_INVALID_PARAM;
+    SystemState& sys = *g->system;
+    if (sys.levelsDirty)
+        SyncLevels(sys);
+    const MixLevel* level = nullptr;
+    for (const GroupState* up = g; up && !level; up = up->parent)
+        level = up->level;
+    *frames = LevelLatency(level);
     return FMOD_OK;
 }
 

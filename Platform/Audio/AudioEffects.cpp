@@ -278,6 +278,26 @@ float ZoneWeight(const SystemState& sys, const ReverbState& r)
     return (r.maxDistance - d) / (r.maxDistance - r.minDistance);
 }
 
+void LoadEffect(const DSPState& u, ALuint effect, ALuint slot);
+void LoadReverb(const ReverbState& r, ALuint effect, ALuint slot);
+// The slot a channel on the level sends to for a unit or reverb (nullptr: the system's own).
+ALuint SlotOn(MixLevel* level, const DSPState& u);
+ALuint SlotOn(MixLevel* level, const ReverbState& r);
+void ForgetSlotCopies(SystemState& sys, const void* owner);
+
+// Calls fn(effect, slot) for every level's copy of the owner's slot, that level's context current.
+template<class Fn>
+void ForEachSlotCopy(SystemState& sys, const void* owner, Fn fn)
+{
+    for (const auto& level : sys.levels)
+        for (const MixLevel::Slot& copy : level->slots)
+            if (copy.owner == owner)
+            {
+                ContextScope scope(level->context);
+                fn(copy.effect, copy.slot);
+            }
+}
+
 Routing RoutingOf(const ChannelState& c)
 {
     const SystemState& sys = *c.system;
@@ -313,7 +333,7 @@ Routing RoutingOf(const ChannelState& c)
                 float unitDry = 1.0f, unitWet = 1.0f;
                 MixOf(*u, unitDry, unitWet);
                 if (count < limit)
-                    sends[count++] = { u->slot, unitWet, unitDry, dry };
+                    sends[count++] = { SlotOn(c.level, *u), unitWet, unitDry, dry };
                 dry *= unitDry;
             }
         }
@@ -335,21 +355,22 @@ Routing RoutingOf(const ChannelState& c)
         float weight = ZoneWeight(sys, *r);
         if (weight <= 0.0f)
             continue;
-        route.slot[count] = r->slot;
+        route.slot[count] = SlotOn(c.level, *r);
         route.send[count] = PathFilter(weight * room, gainHF, gainLF);
         ++count;
     }
     return route;
 }
 
-void ApplyFilter(SystemState& sys, const FilterParams& f, ALuint& id)
+// Loads f into the device's scratch filter (made on first use).
+void ApplyFilter(ALuint& scratch, const FilterParams& f, ALuint& id)
 {
     id = AL_FILTER_NULL;
     if (f.type == AL_FILTER_NULL)
         return;
-    if (!sys.routeFilter)
-        alGenFilters(1, &sys.routeFilter);
-    id = sys.routeFilter;
+    if (!scratch)
+        alGenFilters(1, &scratch);
+    id = scratch;
     alFilteri(id, AL_FILTER_TYPE, f.type);
     switch (f.type)
     {
@@ -375,12 +396,14 @@ void RouteChannel(ChannelState& c)
     if (!c.source[0])
         return;
     SystemState& sys = *c.system;
+    ContextScope scope(c);
+    ALuint& scratch = c.level ? c.level->routeFilter : sys.routeFilter;
     Routing route = RoutingOf(c);
     bool all = !c.routedValid;
     if (all || route.direct != c.routed.direct)
     {
         ALuint filter = 0;
-        ApplyFilter(sys, route.direct, filter);
+        ApplyFilter(scratch, route.direct, filter);
         for (ALuint source : c.source)
             if (source)
                 alSourcei(source, AL_DIRECT_FILTER, ALint(filter));
@@ -392,7 +415,7 @@ void RouteChannel(ChannelState& c)
             continue;
         ALuint filter = 0;
         if (route.slot[i])
-            ApplyFilter(sys, route.send[i], filter);
+            ApplyFilter(scratch, route.send[i], filter);
         for (ALuint source : c.source)
             if (source)
                 alSource3i(source, AL_AUXILIARY_SEND_FILTER, ALint(route.slot[i]), i, ALint(filter));
@@ -403,6 +426,7 @@ void RouteChannel(ChannelState& c)
 
 void ClearRouting(ChannelState& c)
 {
+    ContextScope scope(c);
     int sends = std::min(kMaxSends, c.system->maxSends);
     for (ALuint source : c.source)
     {
@@ -443,6 +467,21 @@ void ApplyBuiltinUnit(DSPState& u)
 {
     if (!u.effect)
         return;
+    LoadEffect(u, u.effect, u.slot);
+    ForEachSlotCopy(*u.system, &u, [&](ALuint effect, ALuint slot) { LoadEffect(u, effect, slot); });
+}
+
+void ReleaseUnitEffect(DSPState& u)
+{
+    ForgetSlotCopies(*u.system, &u);
+    DeleteSlot(u.effect, u.slot);
+}
+
+namespace
+{
+// A built-in unit's parameters to an effect, loaded into its slot.
+void LoadEffect(const DSPState& u, ALuint effect, ALuint slot)
+{
     const std::vector<float>& p = u.parameters;
     switch (u.builtin)
     {
@@ -450,33 +489,80 @@ void ApplyBuiltinUnit(DSPState& u)
     case FMOD_DSP_TYPE_ITECHO:
     {
         float delay = p[FMOD_DSP_ECHO_DELAY] / 1000.0f;
-        alEffectf(u.effect, AL_ECHO_DELAY, std::clamp(delay, 0.0f, 0.207f));
-        alEffectf(u.effect, AL_ECHO_LRDELAY, std::clamp(delay, 0.0f, 0.404f));
-        alEffectf(u.effect, AL_ECHO_FEEDBACK, std::clamp(p[FMOD_DSP_ECHO_DECAYRATIO], 0.0f, 0.99f));
-        alEffectf(u.effect, AL_ECHO_DAMPING, 0.0f);
-        alEffectf(u.effect, AL_ECHO_SPREAD, 0.0f);
+        alEffectf(effect, AL_ECHO_DELAY, std::clamp(delay, 0.0f, 0.207f));
+        alEffectf(effect, AL_ECHO_LRDELAY, std::clamp(delay, 0.0f, 0.404f));
+        alEffectf(effect, AL_ECHO_FEEDBACK, std::clamp(p[FMOD_DSP_ECHO_DECAYRATIO], 0.0f, 0.99f));
+        alEffectf(effect, AL_ECHO_DAMPING, 0.0f);
+        alEffectf(effect, AL_ECHO_SPREAD, 0.0f);
         break;
     }
     case FMOD_DSP_TYPE_FLANGE:
-        alEffectf(u.effect, AL_FLANGER_DEPTH, std::clamp(p[FMOD_DSP_FLANGE_DEPTH], 0.0f, 1.0f));
-        alEffectf(u.effect, AL_FLANGER_RATE, std::clamp(p[FMOD_DSP_FLANGE_RATE], 0.0f, 10.0f));
+        alEffectf(effect, AL_FLANGER_DEPTH, std::clamp(p[FMOD_DSP_FLANGE_DEPTH], 0.0f, 1.0f));
+        alEffectf(effect, AL_FLANGER_RATE, std::clamp(p[FMOD_DSP_FLANGE_RATE], 0.0f, 10.0f));
         break;
     case FMOD_DSP_TYPE_DISTORTION:
-        alEffectf(u.effect, AL_DISTORTION_EDGE, std::clamp(p[FMOD_DSP_DISTORTION_LEVEL], 0.0f, 1.0f));
-        alEffectf(u.effect, AL_DISTORTION_GAIN, 1.0f);
+        alEffectf(effect, AL_DISTORTION_EDGE, std::clamp(p[FMOD_DSP_DISTORTION_LEVEL], 0.0f, 1.0f));
+        alEffectf(effect, AL_DISTORTION_GAIN, 1.0f);
         break;
     case FMOD_DSP_TYPE_CHORUS:
-        alEffectf(u.effect, AL_CHORUS_DELAY, std::clamp(p[FMOD_DSP_CHORUS_DELAY] / 1000.0f, 0.0f, 0.016f));
-        alEffectf(u.effect, AL_CHORUS_RATE, std::clamp(p[FMOD_DSP_CHORUS_RATE], 0.0f, 10.0f));
-        alEffectf(u.effect, AL_CHORUS_DEPTH, std::clamp(p[FMOD_DSP_CHORUS_DEPTH], 0.0f, 1.0f));
+        alEffectf(effect, AL_CHORUS_DELAY, std::clamp(p[FMOD_DSP_CHORUS_DELAY] / 1000.0f, 0.0f, 0.016f));
+        alEffectf(effect, AL_CHORUS_RATE, std::clamp(p[FMOD_DSP_CHORUS_RATE], 0.0f, 10.0f));
+        alEffectf(effect, AL_CHORUS_DEPTH, std::clamp(p[FMOD_DSP_CHORUS_DEPTH], 0.0f, 1.0f));
         break;
-    case FMOD_DSP_TYPE_SFXREVERB: SetEaxReverb(u.effect, FromSfxReverb(p)); break;
+    case FMOD_DSP_TYPE_SFXREVERB: SetEaxReverb(effect, FromSfxReverb(p)); break;
     default: break;
     }
-    LoadSlot(u.slot, u.effect);
+    LoadSlot(slot, effect);
 }
 
-void ReleaseUnitEffect(DSPState& u) { DeleteSlot(u.effect, u.slot); }
+void LoadReverb(const ReverbState& r, ALuint effect, ALuint slot)
+{
+    SetEaxReverb(effect, FromProperties(r.properties));
+    LoadSlot(slot, effect);
+}
+
+// The level's copy of a slot (the channel's context current), made on first use.
+template<class Owner>
+ALuint LevelSlot(MixLevel& level, const Owner& owner, ALint type, void (*load)(const Owner&, ALuint, ALuint))
+{
+    for (const MixLevel::Slot& copy : level.slots)
+        if (copy.owner == &owner)
+            return copy.slot;
+    ALuint effect = 0, slot = 0;
+    if (!NewSlot(type, effect, slot))
+        return 0;
+    load(owner, effect, slot);
+    level.slots.push_back({ &owner, effect, slot });
+    return slot;
+}
+
+ALuint SlotOn(MixLevel* level, const DSPState& u)
+{
+    return level ? LevelSlot(*level, u, KindOf(u.builtin)->effect, LoadEffect) : u.slot;
+}
+
+ALuint SlotOn(MixLevel* level, const ReverbState& r)
+{
+    return level ? LevelSlot(*level, r, AL_EFFECT_EAXREVERB, LoadReverb) : r.slot;
+}
+
+// Deletes every level's copy of the owner's slot.
+void ForgetSlotCopies(SystemState& sys, const void* owner)
+{
+    for (const auto& level : sys.levels)
+    {
+        auto& slots = level->slots;
+        for (size_t i = slots.size(); i-- > 0;)
+            if (slots[i].owner == owner)
+            {
+                ContextScope scope(level->context);
+                alDeleteAuxiliaryEffectSlots(1, &slots[i].slot);
+                alDeleteEffects(1, &slots[i].effect);
+                slots.erase(slots.begin() + long(i));
+            }
+    }
+}
+}
 
 void ReleaseEffects(SystemState& sys)
 {
@@ -553,8 +639,7 @@ FMOD_RESULT System::createReverb(Reverb** reverb)
     r->properties = { 0, 0, 1.0f, -1000, -100, 0, 1.49f, 0.83f, 1.0f, -2602, 0.007f, 200, 0.011f, 0.25f, 0.0f, 5000.0f, 250.0f, 100.0f, 100.0f, 0x3f };
     if (!NewSlot(AL_EFFECT_EAXREVERB, r->effect, r->slot))
         return FMOD_ERR_UNSUPPORTED;
-    SetEaxReverb(r->effect, FromProperties(r->properties));
-    LoadSlot(r->slot, r->effect);
+    LoadReverb(*r, r->effect, r->slot);
     *reverb = &r->self;
     s->reverbs.push_back(std::move(r));
     return FMOD_OK;
@@ -572,6 +657,7 @@ FMOD_RESULT Reverb::release()
     SystemState& sys = *r->system;
     r->active = false;
     RerouteAll(sys); // no source sends to the slot any more
+    ForgetSlotCopies(sys, r);
     DeleteSlot(r->effect, r->slot);
     m_State = nullptr;
     EraseOwned(sys.reverbs, r);
@@ -609,8 +695,8 @@ FMOD_RESULT Reverb::setProperties(const FMOD_REVERB_PROPERTIES* properties)
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
     r->properties = *properties;
-    SetEaxReverb(r->effect, FromProperties(r->properties));
-    LoadSlot(r->slot, r->effect);
+    LoadReverb(*r, r->effect, r->slot);
+    ForEachSlotCopy(*r->system, r, [&](ALuint effect, ALuint slot) { LoadReverb(*r, effect, slot); });
     return FMOD_OK;
 }
 

@@ -130,10 +130,55 @@ struct Routing
     FilterParams send[kMaxSends];
 };
 
+// A queue of rendered blocks that plays as a direct-channels source in a
+// device: each block queued after a render plays in the next one.
+struct BlockStream
+{
+    ALuint source = 0;
+    std::vector<ALuint> buffers; // every buffer it made
+    std::vector<ALuint> spare;   // played out, ready for the next block
+};
+
+// A group whose chain holds custom units (below the master) renders its
+// subtree on a loopback device of its own; after each render its chain runs
+// over the block, which plays in the parent level one block later.
+struct MixLevel
+{
+    SystemState* system = nullptr;
+    GroupState* group = nullptr;
+    MixLevel* parent = nullptr; // nullptr: the system's own device
+    unsigned int depth = 1;     // levels from the system's device down to this one
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::vector<ALuint> freeSources;
+    ALuint routeFilter = 0;
+    // Sample buffers on this device: (sound, reversed) -> buffer.
+    struct Buffer
+    {
+        const SoundState* sound;
+        bool reversed;
+        ALuint buffer;
+    };
+    std::vector<Buffer> buffers;
+    // The system's effect slots (a built-in unit's or a reverb's) that this
+    // device's channels send to, copied here and kept in step.
+    struct Slot
+    {
+        const void* owner;
+        ALuint effect;
+        ALuint slot;
+    };
+    std::vector<Slot> slots;
+    std::vector<float> block;               // the subtree's render
+    std::vector<std::vector<float>> nodes;  // the chain's outputs (head first)
+    BlockStream stream;                     // in the parent level's device
+};
+
 struct ChannelState
 {
     Channel* self = nullptr; // the handle callers hold; it outlives this state
     SystemState* system = nullptr;
+    MixLevel* level = nullptr; // where its sources live (nullptr: the system's device)
     SoundState* sound = nullptr;
     DSPState* dsp = nullptr; // playDSP: a silent voice that carries the unit
     GroupState* group = nullptr;
@@ -171,6 +216,7 @@ struct ChannelState
     bool decodeEnded = false;
     Routing routed;          // what the sources were last given
     bool routedValid = false; // false: give them everything again
+    BlockStream dspStream;    // playDSP: the unit's blocks, in its level's device
 };
 
 struct ConnectionState
@@ -235,6 +281,7 @@ struct GroupState
     DSPState* head = nullptr;
     std::vector<DSPState*> chain; // units after the head, in processing order
     void* userData = nullptr;
+    MixLevel* level = nullptr; // set while its chain holds custom units
 };
 
 struct SystemState
@@ -251,6 +298,7 @@ struct SystemState
     int realVoices = 32;
     int maxChannels = 0;
     int outputChannels = 2;
+    ALCenum outputLayout = ALC_STEREO_SOFT; // the loopback devices' channel layout
     unsigned int streamBufferBytes = 16384;
     FMOD_FILE_OPENCALLBACK fileOpen = nullptr;
     FMOD_FILE_CLOSECALLBACK fileClose = nullptr;
@@ -284,6 +332,8 @@ struct SystemState
     std::vector<std::unique_ptr<ReverbState>> reverbs;
     std::vector<std::unique_ptr<ConnectionState>> connections;
     std::deque<ConnectionState*> deadConnections; // unlinked, kept a while for stale handles
+    std::vector<std::unique_ptr<MixLevel>> levels; // parents before children
+    bool levelsDirty = false; // the graph or a channel's group changed: SyncLevels before the next render
     ALuint routeFilter = 0; // scratch: AL copies a filter's values when a source takes it
     int maxSends = 0;       // the context's auxiliary sends (at most kMaxSends used)
     GroupState* master = nullptr;
@@ -354,6 +404,35 @@ void Unlink(DSPState* input, DSPState* output); // every link from input to outp
 // Frames of the sound a channel plays (0 for a DSP voice or an unknown length).
 uint64_t SoundFrames(const ChannelState& channel);
 
+// Streamed levels (AudioLevels.cpp), under the render lock.
+// A loopback device and context in the system's format and voices:
+// FMOD_ERR_INVALID_PARAM for a format the device refuses.
+FMOD_RESULT OpenLoopback(SystemState& system, ALCdevice*& device, ALCcontext*& context);
+void ReleaseSources(ChannelState& channel); // its voices back to its device's free list
+float GroupGain(const GroupState* group);   // volumes (0 when muted) from the group up
+bool GroupPaused(const GroupState* group);  // the group or one above it paused
+void ApplyListener(const SystemState& system); // the listener to the current context (AL's axes)
+void SyncLevels(SystemState& system);    // levels for the groups that need one; channels moved to theirs
+void RenderLevels(SystemState& system, size_t offset, unsigned int frames); // each level's device into its block
+void StreamLevels(SystemState& system);  // after a block: chains run, blocks queued in the parents, DSP channels fed
+void CloseLevels(SystemState& system);
+void ReleaseDSPStream(ChannelState& channel);
+void ForgetSoundBuffers(SystemState& system, const SoundState& sound);
+ALuint LevelBuffer(ChannelState& channel, bool reversed); // the sample buffer on the channel's device
+unsigned int LevelLatency(const MixLevel* level);        // frames from the level to the output
+// Makes a context current for a scope, and the one before it again after.
+struct ContextScope
+{
+    explicit ContextScope(ALCcontext* context);
+    explicit ContextScope(const ChannelState& channel);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+    ALCcontext* previous;
+    bool switched;
+};
+inline std::vector<ALuint>& FreeSourcesOf(ChannelState& c);
+
 // Effects (AudioEffects.cpp), under the render lock.
 void RouteChannel(ChannelState& channel);     // filters and sends of the units and reverbs above it
 void ClearRouting(ChannelState& channel);     // before its sources go back to the free list
@@ -385,6 +464,8 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* object)
 
 // Runs a job on the system's loader thread (started on first use).
 void RunOnLoader(SystemState& system, std::function<void()> job);
+
+inline std::vector<ALuint>& FreeSourcesOf(ChannelState& c) { return c.level ? c.level->freeSources : c.system->freeSources; }
 
 // The AL buffer format of interleaved floats; 0 for a channel count AL has none for.
 inline ALenum FloatFormatOf(int channels)

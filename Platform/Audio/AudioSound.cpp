@@ -337,6 +337,7 @@ FMOD_RESULT Sound::release()
     for (const auto& c : sys.channels)
         if (c->sound == s)
             c->sound = nullptr; // ended channels waiting for their END keep no pointer
+    ForgetSoundBuffers(sys, *s);
     if (s->buffer)
         alDeleteBuffers(1, &s->buffer);
     if (s->reversed)

@@ -709,33 +709,16 @@ FMOD_RESULT System::initMixer(int maxChannels)
     if (maxChannels < 1 || maxChannels > 4095)
         return FMOD_ERR_INVALID_PARAM;
     int channels = 2;
-    ALCenum layout = ChannelsOfMode(s->speakerMode, channels);
-    s->device = alcLoopbackOpenDeviceSOFT(nullptr);
-    if (!s->device)
-        return FMOD_ERR_OUTPUT_INIT;
-    if (!alcIsRenderFormatSupportedSOFT(s->device, s->sampleRate, layout, ALC_FLOAT_SOFT))
-    {
-        alcCloseDevice(s->device);
-        s->device = nullptr;
-        return FMOD_ERR_INVALID_PARAM;
-    }
+    s->outputLayout = ChannelsOfMode(s->speakerMode, channels);
+    s->outputChannels = channels;
     int voices = std::max(1, s->realVoices);
-    ALCint attributes[] = { ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, s->sampleRate,
-                            ALC_MONO_SOURCES, 2 * voices, ALC_STEREO_SOURCES, 2 * voices, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kMaxSends, 0 };
-    s->context = alcCreateContext(s->device, attributes);
-    if (!s->context)
-    {
-        alcCloseDevice(s->device);
-        s->device = nullptr;
-        return FMOD_ERR_OUTPUT_INIT;
-    }
+    FMOD_RESULT opened = OpenLoopback(*s, s->device, s->context);
+    if (opened != FMOD_OK)
+        return opened;
     MakeCurrent(*s);
     ALCint sends = 0;
     alcGetIntegerv(s->device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
     s->maxSends = std::clamp(int(sends), 0, kMaxSends);
-    alDistanceModel(AL_NONE);
-    alDopplerFactor(0.0f); // the layer computes Doppler into each pitch
     s->freeSources.resize(size_t(2 * voices));
     alGenSources(ALsizei(s->freeSources.size()), s->freeSources.data());
     if (alGetError() != AL_NO_ERROR)
@@ -745,7 +728,6 @@ FMOD_RESULT System::initMixer(int maxChannels)
         return FMOD_ERR_MEMORY;
     }
     std::reverse(s->freeSources.begin(), s->freeSources.end());
-    s->outputChannels = channels;
     s->maxChannels = maxChannels;
     s->clock = 0;
     s->clockStartNs = NowNs();
@@ -782,6 +764,7 @@ FMOD_RESULT System::close()
     std::lock_guard<std::recursive_mutex> guard(s->lock);
     MakeCurrent(*s);
     DropChannels(*s, true);
+    CloseLevels(*s);
     ReleaseEffects(*s);
     for (const auto& sound : s->sounds)
     {
@@ -825,6 +808,8 @@ FMOD_RESULT System::update()
     // Channels whose END went out last time are gone now.
     DropChannels(*s, false);
 
+    if (s->levelsDirty)
+        SyncLevels(*s);
     for (const auto& c : s->channels)
         UpdateChannel3D(*s, *c);
     if (!s->reverbs.empty())
@@ -912,12 +897,12 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
     }
     if (!s->context)
         return FMOD_OK;
-    const FMOD_VECTOR& p = s->listenerPosition;
-    const FMOD_VECTOR& f = s->listenerForward;
-    const FMOD_VECTOR& u = s->listenerUp;
-    alListener3f(AL_POSITION, p.x, p.y, -p.z);
-    ALfloat orientation[6] = { f.x, f.y, -f.z, u.x, u.y, -u.z };
-    alListenerfv(AL_ORIENTATION, orientation);
+    ApplyListener(*s);
+    for (const auto& level : s->levels)
+    {
+        ContextScope scope(level->context);
+        ApplyListener(*s);
+    }
     return FMOD_OK;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The audio kit the engine plays through: a system that mixes channels of
 // sounds into a tree of channel groups, with 3D placement, delays on a DSP
-// clock and custom DSP units on the master group. Our own layer over OpenAL
+// clock and custom DSP units. Our own layer over OpenAL
 // Soft (mixing, resampling, panning), libsndfile and libmpg123 (decoding) and
 // SDL2 (output devices); README.md says what it cannot do.
 //
@@ -589,8 +589,14 @@ public:
     FMOD_RESULT setMute(bool mute);
     FMOD_RESULT setPaused(bool paused);
     FMOD_RESULT stop();
-    // Master group: units run over every rendered block in the order added.
+    // Units run over every rendered block in the order added. Below the
+    // master, a group with custom units renders its subtree apart and is
+    // heard one DSP buffer later (getDSPLatency).
     FMOD_RESULT addDSP(DSP* dsp, DSPConnection** connection);
+    // Frames between a channel of this group rendering and the output
+    // hearing it: one DSP buffer for each group with custom units on the
+    // path (0 on the master). Delays allow for it.
+    FMOD_RESULT getDSPLatency(unsigned int* frames);
     FMOD_RESULT getDSPHead(DSP** dsp);
     FMOD_RESULT getName(char* name, int nameLength);
     FMOD_RESULT getNumChannels(int* count);
@@ -677,9 +683,9 @@ public:
     DSPState* m_State = nullptr;
 };
 
-// A link from one unit's output to another's input, with its mix (a gain,
-// kept for custom units; the layer's streamed render does not run them yet).
-// Valid while both units stay linked.
+// A link from one unit's output to another's input, with its mix: the gain
+// of that link in the render of a group with custom units. Valid while both
+// units stay linked.
 class DSPConnection
 {
 public:

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -150,6 +151,24 @@ protected:
         ASSERT_EQ(m_Out.size() - before, size_t(blocks) * m_Block * 2);
     }
     void RenderFrames(uint64_t frames) { Render(int((frames + m_Block - 1) / m_Block)); }
+
+    // Runs a script of calls on this system and again on a fresh one: the
+    // two outputs are byte-identical. Answers the first.
+    std::vector<float> RenderTwice(const std::function<void()>& script)
+    {
+        std::vector<float> first, second;
+        m_Out.clear();
+        script();
+        first.swap(m_Out);
+        m_System->release();
+        m_System = nullptr;
+        EXPECT_EQ(Start(), FMOD_OK);
+        script();
+        second.swap(m_Out);
+        EXPECT_EQ(first.size(), second.size());
+        EXPECT_TRUE(first.size() == second.size() && memcmp(first.data(), second.data(), first.size() * sizeof(float)) == 0);
+        return first;
+    }
 
     float At(size_t frame, int channel) const { return m_Out[frame * 2 + size_t(channel)]; }
     size_t Frames() const { return m_Out.size() / 2; }
@@ -583,9 +602,7 @@ TEST_F(AudioLayer, LoopPoints_RepeatThoseFrames)
 
 TEST_F(AudioLayer, OneScriptOfCalls_RendersByteIdenticalTwice)
 {
-    auto Script = [&]() {
-        std::vector<float> out;
-        m_Out.clear();
+    RenderTwice([&]() {
         FMOD::Sound* a = LoadTone(FMOD_LOOP_NORMAL);
         FMOD::Sound* b = LoadTone(FMOD_3D, kRate / 4, 660.0);
         FMOD::Channel* ca = Play(a);
@@ -603,16 +620,7 @@ TEST_F(AudioLayer, OneScriptOfCalls_RendersByteIdenticalTwice)
         Render(2);
         a->release();
         b->release();
-        out.swap(m_Out);
-        return out;
-    };
-    std::vector<float> first = Script();
-    m_System->release();
-    m_System = nullptr;
-    ASSERT_EQ(Start(), FMOD_OK);
-    std::vector<float> second = Script();
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    });
 }
 
 TEST(AudioLayerResults, TextsAndPinnedCodes)
@@ -655,7 +663,10 @@ FMOD_RESULT SlowRead(FMOD_DSP_STATE* state, float* in, float* out, unsigned int 
     return FMOD_OK;
 }
 
-TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
+// Releasing a slow unit while SDL's thread runs it returns only after the
+// callback, and the unit is never called again; below the master it runs in
+// the group's streamed render.
+void ReleaseDuringCallback(bool belowMaster)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FMOD_SetUseOutputDevices(true);
@@ -673,9 +684,12 @@ TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
     description.userdata = &slow;
     FMOD::DSP* unit = nullptr;
     ASSERT_EQ(system->createDSP(&description, &unit), FMOD_OK);
-    FMOD::ChannelGroup* master = nullptr;
-    system->getMasterChannelGroup(&master);
-    master->addDSP(unit, nullptr);
+    FMOD::ChannelGroup* group = nullptr;
+    if (belowMaster)
+        system->createChannelGroup("filtered", &group);
+    else
+        system->getMasterChannelGroup(&group);
+    group->addDSP(unit, nullptr);
     {
         std::unique_lock<std::mutex> lock(slow.lock);
         ASSERT_TRUE(slow.entered.wait_for(lock, std::chrono::seconds(10), [&] { return slow.inside; }));
@@ -690,6 +704,16 @@ TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
     EXPECT_EQ(slow.calls, calls); // released: never called again
     system->release();
     FMOD_SetUseOutputDevices(false);
+}
+
+TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
+{
+    ReleaseDuringCallback(false);
+}
+
+TEST(AudioLayerDevice, ReleasingAUnitBelowTheMasterDuringItsCallback_ReturnsAfterTheCallback)
+{
+    ReleaseDuringCallback(true);
 }
 }
 
@@ -1043,6 +1067,77 @@ TEST_F(AudioLayerEffects, Reverb3D_InsideMinLeavesATail_BeyondMaxNone_RoomScales
     impulse->release();
 }
 
+FMOD_RESULT CopyingRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    memcpy(out, in, sizeof(float) * length * unsigned(outChannels));
+    return FMOD_OK;
+}
+
+TEST_F(AudioLayerEffects, OnAGroupsOwnDevice_ReverbAndEchoSendsFollowTheSystemsSlots)
+{
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("filtered", &group);
+    FMOD_DSP_DESCRIPTION description{};
+    strcpy(description.name, "Copy");
+    description.read = CopyingRead;
+    FMOD::DSP* copy = nullptr;
+    ASSERT_EQ(m_System->createDSP(&description, &copy), FMOD_OK);
+    group->addDSP(copy, nullptr);
+    FMOD::Reverb* reverb = nullptr;
+    ASSERT_EQ(m_System->createReverb(&reverb), FMOD_OK);
+    FMOD_VECTOR centre = { 0, 0, 0 };
+    reverb->set3DAttributes(&centre, 5.0f, 10.0f);
+    reverb->setActive(true);
+    FMOD::Sound* impulse = LoadImpulse(kRate);
+    // The RMS 0.5 s after the impulse, played in the group.
+    auto Tail = [&]() {
+        RenderFrames(kRate * 4);
+        size_t start = Frames();
+        FMOD::Channel* channel = Play(impulse, true);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        RenderFrames(kRate * 3 / 4);
+        return Rms(start + kRate / 2, start + kRate * 3 / 4, 0);
+    };
+    FMOD_REVERB_PROPERTIES hall{};
+    reverb->getProperties(&hall);
+    hall.Room = 0;
+    hall.DecayTime = 1.0f;
+    hall.Reverb = 1000;
+    reverb->setProperties(&hall);
+    double loud = Tail();
+    EXPECT_GT(loud, 1e-4);
+    hall.Room = -2000; // the group's device takes the change too
+    reverb->setProperties(&hall);
+    EXPECT_LT(Tail(), 0.2 * loud);
+    reverb->setActive(false);
+    EXPECT_LT(Tail(), 1e-6 * loud);
+    EXPECT_EQ(reverb->release(), FMOD_OK);
+
+    // An echo above the group repeats the impulse after its delay.
+    FMOD::ChannelGroup* outer = nullptr;
+    m_System->createChannelGroup("outer", &outer);
+    outer->addGroup(group);
+    FMOD::DSP* echo = Unit(FMOD_DSP_TYPE_ECHO);
+    echo->setParameter(FMOD_DSP_ECHO_DELAY, 100.0f);
+    echo->setParameter(FMOD_DSP_ECHO_DECAYRATIO, 0.0f);
+    outer->addDSP(echo, nullptr);
+    RenderFrames(kRate);
+    size_t start = Frames();
+    FMOD::Channel* channel = Play(impulse, true);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    RenderFrames(kRate / 4);
+    const size_t heard = start + size_t(m_Block); // the group's block of latency
+    double repeat = Rms(heard + kRate / 10 - kRate / 200, heard + kRate / 10 + kRate / 50, 0);
+    double before = Rms(heard + kRate / 20, heard + kRate / 20 + kRate / 50, 0);
+    EXPECT_GT(repeat, 1e-3);
+    EXPECT_LT(before, 1e-6);
+    echo->release();
+    copy->release();
+    impulse->release();
+}
+
 TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
 {
     FMOD::ChannelGroup *outer = nullptr, *inner = nullptr;
@@ -1098,4 +1193,396 @@ TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
     EXPECT_EQ(inner->setAudibilityFactor(-1.0f), FMOD_ERR_INVALID_FLOAT);
     unit->release();
     sound->release();
+}
+
+namespace
+{
+// Custom units below the master: each block of the group's subtree runs
+// through its chain and is heard one block later.
+FMOD_RESULT NegatingRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    for (unsigned int i = 0; i < length * unsigned(outChannels); ++i)
+        out[i] = -in[i];
+    return FMOD_OK;
+}
+
+FMOD_RESULT OffsetRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    for (unsigned int i = 0; i < length * unsigned(outChannels); ++i)
+        out[i] = in[i] + 0.125f;
+    return FMOD_OK;
+}
+
+// A source of its own: a rising ramp for a zero input (anything else: NaN).
+struct RampUnit
+{
+    float next = 0.0f;
+    int calls = 0;
+};
+FMOD_RESULT RampRead(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    RampUnit* ramp = static_cast<RampUnit*>(state->plugindata);
+    ++ramp->calls;
+    for (unsigned int f = 0; f < length; ++f, ramp->next += 1.0f / 65536.0f)
+        for (int c = 0; c < outChannels; ++c)
+        {
+            size_t i = size_t(f) * size_t(outChannels) + size_t(c);
+            out[i] = in[i] == 0.0f ? ramp->next : NAN;
+        }
+    return FMOD_OK;
+}
+
+class AudioLayerStreamed : public AudioLayer
+{
+public:
+    FMOD::System* System() const { return m_System; }
+    FMOD::DSP* Custom(FMOD_DSP_READCALLBACK read, const char* name, void* user = nullptr)
+    {
+        FMOD_DSP_DESCRIPTION description{};
+        strcpy(description.name, name);
+        description.read = read;
+        description.userdata = user;
+        FMOD::DSP* unit = nullptr;
+        EXPECT_EQ(m_System->createDSP(&description, &unit), FMOD_OK);
+        return unit;
+    }
+
+protected:
+    // The frames of `blocks` blocks from a tone played now in the group.
+    std::vector<float> PlayIn(FMOD::ChannelGroup* group, int blocks, FMOD::Sound* sound)
+    {
+        FMOD::Channel* channel = Play(sound, true);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        size_t at = Frames();
+        Render(blocks);
+        channel->stop();
+        Render(2); // the group's last block plays out
+        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.begin() + long((at + size_t(blocks) * m_Block) * 2));
+    }
+};
+
+TEST_F(AudioLayerStreamed, NegatingUnitOnAGroup_InvertsItsSourcesOneBlockLater_AndDelaysAllowForIt)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *inverted = nullptr, *master = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("inverted", &inverted);
+    m_System->getMasterChannelGroup(&master);
+    std::vector<float> reference = PlayIn(plain, 4, sound);
+
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    ASSERT_EQ(inverted->addDSP(negate, nullptr), FMOD_OK);
+    unsigned int latency = 99;
+    ASSERT_EQ(inverted->getDSPLatency(&latency), FMOD_OK);
+    EXPECT_EQ(latency, m_Block);
+    master->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+    plain->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+
+    std::vector<float> out = PlayIn(inverted, 4, sound);
+    const size_t shift = size_t(m_Block) * 2;
+    for (size_t i = 0; i < shift; ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    double peak = 0.0;
+    for (size_t i = shift; i < out.size(); ++i)
+    {
+        ASSERT_NEAR(out[i], -reference[i - shift], 1e-6) << i;
+        peak = std::max(peak, std::fabs(double(out[i])));
+    }
+    EXPECT_GT(peak, 0.2);
+
+    // A start delay lands on its tick: the channel starts one block early on the group's device.
+    unsigned int high = 0, low = 0;
+    m_System->getDSPClock(&high, &low);
+    const uint64_t start = ((uint64_t(high) << 32) | low) + 3 * m_Block + 100;
+    FMOD::Channel* channel = Play(sound, true);
+    channel->setChannelGroup(inverted);
+    channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, unsigned(start >> 32), unsigned(start));
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(6);
+    const size_t first = size_t(start) - at; // frames rendered before this capture began: the clock is the frame count
+    for (size_t f = 0; f < first; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << f;
+    for (size_t f = 0; f < 2 * m_Block; ++f)
+        ASSERT_NEAR(At(at + first + f, 0), -reference[f * 2], 1e-6) << f;
+    negate->release();
+    sound->release();
+}
+
+struct ChainCase
+{
+    const char* name;
+    void (*build)(AudioLayerStreamed& test, FMOD::ChannelGroup* group, std::vector<FMOD::DSP*>& units);
+    float scale;  // the output over the input
+    float offset; // added to every sample while the group renders
+};
+
+TEST_F(AudioLayerStreamed, Chains_BypassCopies_InactiveSilences_MixesScale_UnitsRunInSeries)
+{
+    static const ChainCase kCases[] = {
+        { "bypassed unit copies", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              u[0]->setBypass(true);
+          }, 1.0f, 0.0f },
+        { "inactive unit silences", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              u[0]->setActive(false);
+          }, 0.0f, 0.0f },
+        { "inactive head silences", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              FMOD::DSP* head = nullptr;
+              g->getDSPHead(&head);
+              head->setActive(false);
+          }, 0.0f, 0.0f },
+        { "a connection's mix scales", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              FMOD::DSPConnection* in = nullptr;
+              g->addDSP(u[0], &in);
+              in->setMix(0.5f);
+          }, -0.5f, 0.0f },
+        { "wet and dry links mix", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              // The mixer's way: the effect's output link is its wet level, a link around it the dry one.
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              FMOD::DSP *input = nullptr, *output = nullptr;
+              FMOD::DSPConnection *wet = nullptr, *dry = nullptr;
+              u[0]->getInput(0, &input, nullptr);
+              u[0]->getOutput(0, &output, &wet);
+              output->addInput(input, &dry);
+              wet->setMix(0.25f);
+              dry->setMix(0.75f);
+          }, 0.5f, 0.0f },
+        { "two units in series, in order", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              u.push_back(t.Custom(OffsetRead, "Offset"));
+              g->addDSP(u[0], nullptr);
+              g->addDSP(u[1], nullptr);
+          }, -1.0f, 0.125f },
+        { "a built-in pass-through between them changes nothing", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(OffsetRead, "Offset"));
+              FMOD::DSP* mixer = nullptr;
+              t.System()->createDSPByType(FMOD_DSP_TYPE_MIXER, &mixer);
+              u.push_back(mixer);
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              for (FMOD::DSP* unit : u)
+                  g->addDSP(unit, nullptr);
+          }, -1.0f, -0.125f },
+    };
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup* plain = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    std::vector<float> reference = PlayIn(plain, 3, sound);
+    const size_t shift = size_t(m_Block) * 2;
+    for (const ChainCase& test : kCases)
+    {
+        FMOD::ChannelGroup* group = nullptr;
+        m_System->createChannelGroup(test.name, &group);
+        std::vector<FMOD::DSP*> units;
+        test.build(*this, group, units);
+        std::vector<float> out = PlayIn(group, 3, sound);
+        for (size_t i = shift; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], test.scale * reference[i - shift] + test.offset, 1e-6) << test.name << " at " << i;
+        for (FMOD::DSP* unit : units)
+            unit->release();
+        group->release();
+    }
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, NestedGroupsWithUnits_AddOneBlockEach_AndRemovingTheUnitEndsTheLatency)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *outer = nullptr, *inner = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("outer", &outer);
+    m_System->createChannelGroup("inner", &inner);
+    outer->addGroup(inner);
+    std::vector<float> reference = PlayIn(plain, 4, sound);
+    FMOD::DSP* offset = Custom(OffsetRead, "Offset");
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    outer->addDSP(offset, nullptr);
+    inner->addDSP(negate, nullptr);
+    unsigned int latency = 0;
+    inner->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 2 * m_Block);
+    std::vector<float> out = PlayIn(inner, 4, sound);
+    // The inner level negates; the outer's offset arrives a block before the inner's output.
+    const size_t shift = size_t(m_Block) * 2;
+    for (size_t i = 0; i < shift; ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    for (size_t i = shift; i < 2 * shift; ++i)
+        ASSERT_NEAR(out[i], 0.125f, 1e-6) << i;
+    for (size_t i = 2 * shift; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], 0.125f - reference[i - 2 * shift], 1e-6) << i;
+
+    negate->remove();
+    offset->remove();
+    inner->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+    out = PlayIn(inner, 2, sound);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], reference[i], 1e-6) << i;
+    offset->release();
+    negate->release();
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, AUnitAddedWhileAChannelPlays_MovesItAtItsPosition_AfterOneSilentBlock)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("group", &group);
+    std::vector<float> reference = PlayIn(group, 6, sound);
+
+    FMOD::Channel* channel = Play(sound, true);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(2);
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    group->addDSP(negate, nullptr);
+    Render(4);
+    const size_t block = size_t(m_Block);
+    for (size_t f = 0; f < 2 * block; ++f)
+        ASSERT_NEAR(At(at + f, 0), reference[f * 2], 1e-6) << f;
+    for (size_t f = 2 * block; f < 3 * block; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << f;
+    // OpenAL fades a source in over its first mix when it starts at an offset.
+    for (size_t f = 3 * block; f < 4 * block; ++f)
+    {
+        const float expected = -reference[(f - block) * 2];
+        ASSERT_GE(At(at + f, 0) * expected, 0.0f) << f;
+        ASSERT_LE(std::fabs(At(at + f, 0)), std::fabs(expected) + 1e-6f) << f;
+    }
+    for (size_t f = 4 * block; f < 6 * block; ++f)
+        ASSERT_NEAR(At(at + f, 0), -reference[(f - block) * 2], 1e-6) << f;
+    unsigned int position = 0;
+    channel->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(position, 6 * m_Block);
+    negate->release();
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, AThreeDChannelOnAGroupsDevice_IsPlacedByTheListenerAsTheSystemPlacesIt)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *inverted = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("inverted", &inverted);
+    const FMOD_VECTOR forward = { 0, 0, 1 }, up = { 0, 1, 0 }, still = { 0, 0, 0 };
+    auto Heard = [&](FMOD::ChannelGroup* group, FMOD_VECTOR listener) {
+        m_System->set3DListenerAttributes(0, &listener, &still, &forward, &up);
+        FMOD::Channel* channel = Play(sound, true);
+        const FMOD_VECTOR at = { 2, 0, 1 };
+        channel->set3DAttributes(&at, &still);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        size_t from = Frames();
+        Render(4);
+        channel->stop();
+        Render(2);
+        return std::vector<float>(m_Out.begin() + long(from * 2), m_Out.begin() + long((from + 4 * m_Block) * 2));
+    };
+    const FMOD_VECTOR left = { -3, 0, 0 }, right = { 4, 0, 2 };
+    std::vector<float> fromLeft = Heard(plain, left), fromRight = Heard(plain, right);
+    // The group's device takes the listener when it is made, and every move after.
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    inverted->addDSP(negate, nullptr);
+    for (const auto& [listener, reference] : { std::make_pair(left, &fromLeft), std::make_pair(right, &fromRight) })
+    {
+        std::vector<float> out = Heard(inverted, listener);
+        const size_t shift = size_t(m_Block) * 2;
+        for (size_t i = shift; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], -(*reference)[i - shift], 1e-6) << i;
+    }
+    // The placements differ: heard from the left listener the tone is on the right, and back.
+    auto Side = [](const std::vector<float>& frames) {
+        double l = 0.0, r = 0.0;
+        for (size_t i = 0; i + 1 < frames.size(); i += 2)
+            l += double(frames[i]) * frames[i], r += double(frames[i + 1]) * frames[i + 1];
+        return r - l;
+    };
+    EXPECT_GT(Side(fromLeft), 1.0);
+    EXPECT_LT(Side(fromRight), -1.0);
+    negate->release();
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChannelsVolume)
+{
+    RampUnit ramp;
+    FMOD::DSP* unit = Custom(RampRead, "Ramp", &ramp);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel), FMOD_OK);
+    Render(2);
+    EXPECT_EQ(ramp.calls, 0) << "paused: not run";
+    for (size_t f = 0; f < Frames(); ++f)
+        ASSERT_EQ(At(f, 0), 0.0f);
+
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("half", &group);
+    group->setVolume(0.5f);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(4);
+    EXPECT_EQ(ramp.calls, 4);
+    for (size_t f = 0; f < m_Block; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << "heard one block later";
+    for (size_t f = m_Block; f < 4 * m_Block; ++f)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_NEAR(At(at + f, c), 0.5f * float(f - m_Block) / 65536.0f, 1e-6) << f;
+
+    channel->stop();
+    Render(1);
+    at = Frames();
+    Render(2);
+    EXPECT_EQ(ramp.calls, 4);
+    for (size_t f = at; f < Frames(); ++f)
+        ASSERT_EQ(At(f, 0), 0.0f);
+    unit->release();
+}
+
+TEST_F(AudioLayerStreamed, AScriptWithStreamedGroups_RendersByteIdenticalTwice)
+{
+    std::vector<float> first = RenderTwice([&]() {
+        FMOD::Sound* a = LoadTone(FMOD_LOOP_NORMAL);
+        FMOD::Sound* b = LoadTone(FMOD_3D, kRate / 4, 660.0);
+        FMOD::ChannelGroup* group = nullptr;
+        m_System->createChannelGroup("filtered", &group);
+        FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+        FMOD::DSP* lowpass = nullptr;
+        m_System->createDSPByType(FMOD_DSP_TYPE_LOWPASS, &lowpass);
+        lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 2000.0f);
+        group->addDSP(lowpass, nullptr);
+        group->addDSP(negate, nullptr);
+        FMOD::Channel* ca = Play(a);
+        ca->setChannelGroup(group);
+        ca->setPan(-0.4f);
+        Render(3);
+        FMOD::Channel* cb = Play(b);
+        cb->setChannelGroup(group);
+        FMOD_VECTOR p = { 3, 1, 2 }, v = { 0, 0, -5 };
+        cb->set3DAttributes(&p, &v);
+        Render(4);
+        negate->setBypass(true);
+        Render(2);
+        ca->stop();
+        Render(2);
+        negate->release();
+        lowpass->release();
+        a->release();
+        b->release();
+    });
+    double energy = 0.0;
+    for (float x : first)
+        energy += double(x) * double(x);
+    EXPECT_GT(energy, 1.0);
+}
 }

@@ -911,6 +911,7 @@ private:
     friend class PxScene;
     friend class PxConstraint;
     friend void SceneActorReleased(PxScene&, PxActor&);
+    friend void SceneActorMassFrameChanged(PxScene&, PxRigidActor&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxFixedJoint() = default;
     ~PxFixedJoint();
@@ -1332,6 +1333,7 @@ private:
     friend void SceneShapeRemoved(PxScene&, PxShape&, bool);
     friend void SceneStaticMoved(PxScene&, PxRigidActor&);
     friend void SceneActorReleased(PxScene&, PxActor&);
+    friend void SceneActorMassFrameChanged(PxScene&, PxRigidActor&);
     friend PxSimulationFilterShader SceneFilterShader(const PxScene&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxScene() = default;

@@ -785,6 +785,8 @@ void PxRigidBody::setCMassLocalPose(const PxTransform& pose)
     const btTransform t = ToBullet(actorPose * m_CenterOfMass);
     m_Object->setWorldTransform(t);
     m_Object->setInterpolationWorldTransform(t);
+    if (m_Scene)
+        SceneActorMassFrameChanged(*m_Scene, *this);
 }
 
 PxVec3 PxRigidBody::getLinearVelocity() const { return FromBullet(Body()->getLinearVelocity()); }

@@ -424,6 +424,16 @@ void SceneActorReleased(PxScene& scene, PxActor& actor)
             }
 }
 
+void SceneActorMassFrameChanged(PxScene& scene, PxRigidActor& actor)
+{
+    for (PxFixedJoint* joint : scene.m_Impl->joints)
+        if (joint->m_Bullet && (joint->m_Actors[0] == &actor || joint->m_Actors[1] == &actor))
+        {
+            joint->RemoveFromScene();
+            joint->AddToScene();
+        }
+}
+
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {
     btCollisionObject* body = ShapeAccess::Object(actor);

@@ -19,4 +19,7 @@ PxSimulationFilterShader SceneFilterShader(const PxScene& scene);
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor);
 // The actor is being released: the scene's joints on it forget it and stay broken.
 void SceneActorReleased(PxScene& scene, PxActor& actor);
+// The actor's centre of mass moved: the scene's joints on it take their
+// frames anew (Bullet keeps them in the centre-of-mass frame).
+void SceneActorMassFrameChanged(PxScene& scene, PxRigidActor& actor);
 }

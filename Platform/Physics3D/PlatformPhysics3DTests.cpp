@@ -651,6 +651,19 @@ TEST_F(Physics3DTest, FixedJoint_WhoseActorIsReleased_HoldsNothingAndStaysBroken
     joint->release();
 }
 
+TEST_F(Physics3DTest, FixedJoint_KeepsItsActorInPlace_WhenTheCentreOfMassMoves)
+{
+    PxRigidDynamic* hanging = Sphere(PxVec3(0, 5, 0));
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, nullptr, PxTransform(PxVec3(0, 5, 0)), hanging, PxTransform());
+    ASSERT_NE(joint, nullptr);
+    Step(2);
+    hanging->setCMassLocalPose(PxTransform(PxVec3(2, 0, 0)));
+    Step(30);
+    EXPECT_NEAR(hanging->getGlobalPose().p.x, 0, 0.02f);
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, 5, 0.02f);
+    joint->release();
+}
+
 TEST_F(Physics3DTest, FixedJoint_BreaksPastItsTorque)
 {
     scene->setGravity(PxVec3(0, 0, 0));

@@ -1,7 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
-#include "PlatformDependent/iPhonePlayer/GameCenter.h"
+#include "External/GameKit/GameCenter.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"

@@ -53,6 +53,7 @@
     X(54, Rigidbody, 2, false, true, LINKED) \
     X(55, PhysicsManager, 6, false, false, LINKED) \
     X(56, Collider, 2, true, false, LINKED) \
+    X(57, Joint, 2, true, false, LINKED) \
     X(58, CircleCollider2D, 53, false, true, LINKED) \
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
     X(61, BoxCollider2D, 53, false, true, LINKED) \
@@ -87,6 +88,7 @@
     X(134, PhysicMaterial, 130, false, false, LINKED) \
     X(135, SphereCollider, 56, false, true, LINKED) \
     X(136, CapsuleCollider, 56, false, true, LINKED) \
+    X(138, FixedJoint, 57, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \

@@ -4,7 +4,9 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsScriptingClasses.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -194,9 +196,7 @@ void PhysicsContacts::RecordJointBreaks(const PxConstraintInfo* constraints, PxU
         const Object* component = joint != nullptr ? static_cast<const Object*>(joint->userData) : nullptr;
         if (component == nullptr || Object::IDToPointer(component->GetInstanceID()) != component)
             continue;
-        PxVec3 linear, angular;
-        constraints[i].constraint->getForce(linear, angular);
-        m_BrokenJoints.push_back(RecordedJointBreak{component->GetInstanceID(), linear.magnitude()});
+        m_BrokenJoints.push_back(component->GetInstanceID());
     }
 }
 
@@ -283,15 +283,17 @@ void PhysicsContacts::DispatchJointBreaks()
 {
     for (size_t i = 0; i < m_BrokenJoints.size(); ++i)
     {
-        const RecordedJointBreak broken = m_BrokenJoints[i];
-        Zuvev::Component* joint = PPtr<Zuvev::Component>(broken.jointInstanceID);
+        const int instanceID = m_BrokenJoints[i];
+        Zuvev::Joint* joint = PPtr<Zuvev::Joint>(instanceID);
         if (joint != nullptr && joint->GetGameObjectPtr() != nullptr && joint->GetGameObject().IsActive())
         {
-            MessageData data = MessageData::Float(broken.force);
+            Vector3f force, torque;
+            joint->GetCurrentForces(force, torque);
+            MessageData data = MessageData::Float(Magnitude(force));
             joint->GetGameObject().SendMessageAny(kJointBreak, data);
         }
         // The message may have destroyed it already.
-        joint = PPtr<Zuvev::Component>(broken.jointInstanceID);
+        joint = PPtr<Zuvev::Joint>(instanceID);
         if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
         {
             SetDisableImmediateDestruction(false);
@@ -353,8 +355,9 @@ ScriptingObjectPtr ConvertContactToMono(void* record)
     const Collision* collision = static_cast<const Collision*>(record);
     if (collision == nullptr)
         return nullptr;
-    ScriptingClassPtr collisionClass = scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "Collision");
-    ScriptingClassPtr contactClass = scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "ContactPoint");
+    const PhysicsScriptingClasses& classes = GetPhysicsScriptingClasses();
+    ScriptingClassPtr collisionClass = classes.collision;
+    ScriptingClassPtr contactClass = classes.contactPoint;
     if (collisionClass == nullptr || contactClass == nullptr)
     {
         static bool s_Logged = false;

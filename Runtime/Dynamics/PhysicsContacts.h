@@ -106,11 +106,6 @@ private:
         Collider* trigger = nullptr;
         Collider* other = nullptr;
     };
-    struct RecordedJointBreak
-    {
-        int jointInstanceID = 0;
-        float force = 0.0F;
-    };
 
     void DispatchTriggers();
     void DispatchTriggerStays();
@@ -121,7 +116,8 @@ private:
 
     dynamic_array<RecordedTrigger> m_RecordedTriggers;
     dynamic_array<Collision> m_RecordedCollisions;
-    dynamic_array<RecordedJointBreak> m_BrokenJoints;
+    // The broken joints' instance IDs.
+    dynamic_array<int> m_BrokenJoints;
     TriggerMap m_TriggerStayStates;
     TriggerMap m_TriggerEnterCache;
     dynamic_array<ShapePair> m_StayStatesToErase;

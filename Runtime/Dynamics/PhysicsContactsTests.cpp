@@ -205,6 +205,61 @@ TEST_F(PhysicsStepTest, TriggerStays_StartFromTheNextWalk_OnceTheBodyListens)
     EXPECT_TRUE(manager->GetContacts().GetTriggerEnterCache().empty());
 }
 
+// The other collider's kit shape goes (the collider re-creates it) while the
+// pair touches: the kit reports the removed shape's pair lost, and the exit
+// still reaches both parties with the colliders saved at the enter, whether
+// the pair was in the stay map or the enter cache; the new shape then enters
+// anew. A collider destroyed outright leaves its tracked pairs without
+// exit (nothing is left to name) and without a dangling entry.
+TEST_F(PhysicsStepTest, ADestroyedOtherShape_StillExitsWithTheSavedColliders)
+{
+    for (const bool stays : {false, true})
+    {
+        RecordedPhysicsMessages().clear();
+        Zuvev::GameObject& zone = Make("BoxCollider", Vector3f(0.0F, 0.0F, 0.0F));
+        BoxCollider& trigger = *zone.QueryComponent<BoxCollider>();
+        trigger.SetIsTrigger(true);
+        trigger.SetSize(Vector3f(4.0F, 4.0F, 4.0F));
+        Rigidbody& ball = Ball(Vector3f(0.0F, 0.0F, 0.0F));
+        ball.SetUseGravity(false);
+        Collider& ballCollider = *ball.GetGameObject().QueryComponent<Collider>();
+        Steps(2);
+        ASSERT_EQ(2u, Messages("OnTriggerEnter").size()) << stays;
+        if (stays)
+            manager->AddToTriggerStayStatesIfRequired(ball);
+        EXPECT_EQ(stays ? 1u : 0u, manager->GetContacts().GetTriggerStayStates().size());
+
+        // (The new shape may take the old one's address; its serial is new.)
+        const physx::PxU32 oldSerial = ballCollider.GetShape()->getSerial();
+        ballCollider.RecreateCollider(nullptr);
+        ASSERT_NE(nullptr, ballCollider.GetShape());
+        ASSERT_NE(oldSerial, ballCollider.GetShape()->getSerial());
+        RecordedPhysicsMessages().clear();
+        Steps(1);
+        const std::vector<PhysicsMessage> exits = Messages("OnTriggerExit");
+        ASSERT_EQ(2u, exits.size()) << stays;
+        EXPECT_EQ(&zone, exits[0].receiver);
+        EXPECT_EQ(&ballCollider, exits[0].other);
+        EXPECT_EQ(&ball.GetGameObject(), exits[1].receiver);
+        EXPECT_EQ(&trigger, exits[1].other);
+        Steps(1);
+        EXPECT_EQ(2u, Messages("OnTriggerEnter").size()) << "the new shape enters";
+
+        // Now the collider itself goes.
+        if (stays)
+            manager->AddToTriggerStayStatesIfRequired(ball);
+        RecordedPhysicsMessages().clear();
+        DestroyObjectHighLevel(&ballCollider);
+        Steps(2);
+        EXPECT_TRUE(Messages("OnTriggerExit").empty()) << stays;
+        EXPECT_TRUE(Messages("OnTriggerStay").empty()) << stays;
+        EXPECT_TRUE(manager->GetContacts().GetTriggerStayStates().empty()) << stays;
+        EXPECT_TRUE(manager->GetContacts().GetTriggerEnterCache().empty()) << stays;
+        DestroyObjectHighLevel(&zone);
+        DestroyObjectHighLevel(&ball.GetGameObject());
+    }
+}
+
 TEST_F(PhysicsStepTest, SeparatedLayers_GiveNothing_TriggersIncluded)
 {
     manager->m_LayerCollisionMatrix[8] &= ~(1u << 9);
@@ -298,24 +353,5 @@ TEST_F(PhysicsStepTest, RootMotion_MovesKinematicBodies_GivesOthersAVelocity_Onc
     const float k = GetTimeManager().GetInvDeltaTime();
     EXPECT_NEAR(0.5F * k, walker.GetVelocity().z, 1e-4F);
     EXPECT_NEAR(-2.0F, walker.GetVelocity().y, 1e-4F) << "gravity weight 1 keeps the fall";
-}
-
-TEST_F(PhysicsStepTest, ABrokenJoint_SendsItsForce_AndIsDestroyed)
-{
-    Rigidbody& ball = Ball(Vector3f(0.0F, 5.0F, 0.0F));
-    Zuvev::GameObject& holder = Make("SphereCollider", Vector3f(10.0F, 0.0F, 0.0F));
-    Collider& jointStandIn = *holder.QueryComponent<SphereCollider>();
-    PxFixedJoint* joint = PxFixedJointCreate(*GetDynamicsSDK(), nullptr, PxTransform(PxVec3(0, 5, 0)), ball.GetActor(), PxTransform());
-    ASSERT_NE(nullptr, joint);
-    joint->setBreakForce(1.0F, 3.4e38F);
-    joint->userData = &jointStandIn;
-    const int id = jointStandIn.GetInstanceID();
-    Steps(2);
-    const std::vector<PhysicsMessage> breaks = Messages("OnJointBreak");
-    ASSERT_EQ(1u, breaks.size());
-    EXPECT_EQ(&holder, breaks[0].receiver);
-    EXPECT_GE(breaks[0].force, 0.999F) << "at least the break force";
-    EXPECT_EQ(nullptr, Object::IDToPointer(id)) << "the joint component is destroyed";
-    joint->release();
 }
 } // namespace

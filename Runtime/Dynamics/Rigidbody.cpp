@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -142,7 +143,8 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
         m_SortedNode.RemoveFromList();
         return;
     }
-    // The colliders let go of their shapes before the actor takes them along.
+    // The joints and the colliders let go of the actor before it goes.
+    Zuvev::Joint::RigidbodyActorWillBeReleased(*this);
     dynamic_array<Collider*> colliders(kMemTempAlloc);
     if (GetDynamicsSDK() != nullptr)
     {
@@ -701,6 +703,9 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode)
     if ((mode & kActivateAwakeFromLoad) != 0)
         BroadcastRecreateColliders();
     UpdateSortedBody();
+    // Posed and with its colliders: the joints waiting for the body hold it now.
+    if (m_InScene)
+        Zuvev::Joint::RigidbodyActorEnteredScene(*this);
 }
 
 void Rigidbody::Deactivate(Zuvev::DeactivateOperation operation)

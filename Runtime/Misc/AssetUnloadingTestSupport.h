@@ -35,7 +35,7 @@ namespace AssetUnloadingTest
         // marks without following its references.
         kTextureAsset = 117,
         kMonoBehaviour = 114,
-        kReferenceHolder = 81,
+        kReferenceHolder = 148,
         kAssetBundle = 142,
     };
 

@@ -2,11 +2,14 @@
 // game service, each forwarding one operation, and GcLeaderboard, whose script
 // object owns a native leaderboard request through its first field (made by
 // the load, freed by Dispose or the finalizer). The service reports back
-// through GameCenterPlatform's entry points (PlatformDependent's GameCenter.h).
+// through GameCenterPlatform's entry points (External/GameKit's GameCenter.h).
 #include <string>
 #include <vector>
 
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
+#include "External/GameKit/GcAchievement.h"
+#include "External/GameKit/GcLeaderboard.h"
+#include "External/GameKit/GcLocalUser.h"
+#include "External/GameKit/GcScore.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"

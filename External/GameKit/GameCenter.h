@@ -21,17 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/GameService/GameService.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 namespace GameCenter
 {
-    // A picture from the service: RGBA32 pixels, rows from the bottom.
-    struct Image
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> pixels;
-    };
+    // A picture from the service: its size and PNG encoding.
+    using Image = gk::GKImage;
 
     struct PlayerRecord
     {
@@ -125,6 +121,22 @@ namespace GameCenter
         virtual void Deliver() = 0;
     };
 
+    // Where the service's views go: the shell installs the player's focus
+    // switch and the root view controller (null: the views are not shown).
+    struct Presentation
+    {
+        void (*setPlayerFocus)(bool focused) = nullptr;
+        display::ViewController* (*rootViewController)() = nullptr;
+    };
+    void SetGameCenterPresentation(const Presentation& presentation);
+    const Presentation& GetGameCenterPresentation();
+
+    // Writes one request of the scripts to the kit journal (kit
+    // "GameCenter"), service or not, as "call(arguments)".
+    void JournalGameCenterCall(const char* call, const std::string& arguments = std::string());
+    // The texts joined by ", ".
+    std::string JoinedGameCenterArguments(const std::vector<std::string>& texts);
+
     // Append to the back of the queue (any thread).
     void TriggerCallbackOnMainThread(const char* entryPoint);
     void TriggerCallbackOnMainThread(const char* entryPoint, int32_t argument);
@@ -147,9 +159,7 @@ namespace GameCenter
     void InvokeGameCenterCallback(const char* entryPoint, ScriptingObjectPtr object, int32_t index);
     void InvokeGameCenterCallbackWithRecord(const char* entryPoint, const void* record, int32_t index);
 
-    // Conversions, main thread. A texture engine object with the picture, or
-    // a blank 76 x 76 one for none; its script wrapper.
-    ScriptingObjectPtr CreateTextureObject(const Image* image);
+    // Conversions, main thread (images: GameKitImages.h).
     ScriptingArrayPtr ToScoreDataArray(const std::vector<ScoreRecord>& scores);
     GcScoreDataRecord ToScoreData(const ScoreRecord& score);
     ScriptingArrayPtr ToAchievementDataArray(const std::vector<AchievementRecord>& achievements);
@@ -174,7 +184,8 @@ namespace GameCenter
     };
 
     // The flows, queued whole. Friends and users: Clear (n), Set (record, i)
-    // with a blank image each, SetImage (photo, i) per arrived photo, then the
+    // with a blank image each, SetImage (photo, or the placeholder for a failed
+    // one, i) per player, then the
     // trigger (with 1 for friends).
     enum class PlayerFlow { Friends, Users };
     std::unique_ptr<Delivery> MakePlayersDelivery(PlayerFlow flow, std::vector<LoadedPlayer> players);

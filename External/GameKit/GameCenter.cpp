@@ -1,8 +1,10 @@
-#include "PlatformDependent/iPhonePlayer/GameCenter.h"
+#include "External/GameKit/GameCenter.h"
 
 #include <cstring>
 #include <deque>
 
+#include "External/GameKit/GameKitImages.h"
+#include "Platform/KitJournal/KitJournal.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -76,12 +78,12 @@ namespace GameCenter
                 InvokeGameCenterCallback(friends ? "ClearFriends" : "ClearUsers", count);
                 for (int32_t i = 0; i < count; ++i)
                 {
-                    GcUserProfileDataRecord record = ToProfileData(m_Players[i].player, CreateTextureObject(nullptr));
+                    GcUserProfileDataRecord record = ToProfileData(m_Players[i].player, CreateEmptyUserImage());
                     InvokeGameCenterCallbackWithRecord(friends ? "SetFriends" : "SetUser", &record, i);
                 }
+                // Every photo request answers, a failed one with the placeholder.
                 for (int32_t i = 0; i < count; ++i)
-                    if (m_Players[i].photo)
-                        InvokeGameCenterCallback(friends ? "SetFriendImage" : "SetUserImage", CreateTextureObject(&*m_Players[i].photo), i);
+                    InvokeGameCenterCallback(friends ? "SetFriendImage" : "SetUserImage", CreateUserImage(m_Players[i].photo ? &*m_Players[i].photo : nullptr), i);
                 if (friends)
                     InvokeGameCenterCallback("TriggerFriendsCallbackWrapper", 1);
                 else
@@ -111,7 +113,7 @@ namespace GameCenter
                 }
                 for (int32_t i = 0; i < count; ++i)
                     if (m_Descriptions[i].image)
-                        InvokeGameCenterCallback("SetAchievementDescriptionImage", CreateTextureObject(&*m_Descriptions[i].image), i);
+                        InvokeGameCenterCallback("SetAchievementDescriptionImage", GCImageToTexture2D(*m_Descriptions[i].image), i);
                 InvokeGameCenterCallback("TriggerAchievementDescriptionCallback");
             }
 
@@ -173,6 +175,24 @@ namespace GameCenter
             LeaderboardResult m_Result;
         };
     }
+
+    namespace
+    {
+        Presentation s_Presentation;
+    }
+
+    void SetGameCenterPresentation(const Presentation& presentation) { s_Presentation = presentation; }
+
+    void JournalGameCenterCall(const char* call, const std::string& arguments) { WriteKitJournal(gk::kGameServiceKit, call, arguments); }
+
+    std::string JoinedGameCenterArguments(const std::vector<std::string>& texts)
+    {
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += (joined.empty() ? "" : ", ") + text;
+        return joined;
+    }
+    const Presentation& GetGameCenterPresentation() { return s_Presentation; }
 
     void TriggerCallbackOnMainThread(const char* entryPoint) { Append(QueuedEntry{entryPoint, false, 0, nullptr}); }
 
@@ -254,24 +274,6 @@ namespace GameCenter
         call.invocation.Arguments().AddStruct(record);
         call.invocation.Arguments().AddInt(index);
         call.Run();
-    }
-
-    ScriptingObjectPtr CreateTextureObject(const Image* image)
-    {
-        const bool usable = image != nullptr && image->width > 0 && image->height > 0 &&
-                            image->pixels.size() == size_t(image->width) * size_t(image->height) * 4;
-        const int width = usable ? image->width : 76;
-        const int height = usable ? image->height : 76;
-        ::Texture2D* texture = ZUVEV_NEW(::Texture2D, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
-        Object::AllocateAndAssignInstanceID(texture);
-        texture->Reset();
-        if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0))
-            texture->InitTexture(76, 76, kTexFormatRGBA32, 0, 1, -1, 0);
-        ImageReference pixels;
-        if (usable && texture->GetWriteImageReference(&pixels, 0, 0))
-            std::memcpy(pixels.GetImageData(), image->pixels.data(), image->pixels.size());
-        texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        return Scripting::ScriptingWrapperFor(texture);
     }
 
     GcScoreDataRecord ToScoreData(const ScoreRecord& score)
