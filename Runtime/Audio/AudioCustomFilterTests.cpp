@@ -218,7 +218,7 @@ namespace
         }
     };
 
-    TEST_F(ScriptFilterOwnerTest, TheListenerTookItFirst_TheSourceWarnsAndLeavesIt)
+    TEST_F(ScriptFilterOwnerTest, TheListenerTookItFirst_TheSourceWarnsAndLeavesIt_ARebuiltKitKeepsItsBypass)
     {
         Zuvev::GameObject& gameObject = MakeGameObject("Both");
         MonoBehaviour& script = AddScript(gameObject, ScriptClass("", "Negating"));
@@ -237,6 +237,16 @@ namespace
         EXPECT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume())) << "it remains connected to the listener";
         source.SetEnabled(false);
         EXPECT_EQ(dsp, script.GetDSP()) << "the source's clean-up leaves the listener's filter";
+
+        // A rebuilt kit gives the filter a new DSP with the bypass state it had, back on the listener's group.
+        ASSERT_EQ(FMOD_OK, dsp->setBypass(false));
+        manager->ShutdownReinitializeAndReload();
+        dsp = script.GetDSP();
+        ASSERT_NE(nullptr, dsp);
+        bool bypass = true;
+        ASSERT_EQ(FMOD_OK, dsp->getBypass(&bypass));
+        EXPECT_FALSE(bypass);
+        EXPECT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
         DestroyObjectHighLevel(&gameObject);  // while the kit is up
     }
 
