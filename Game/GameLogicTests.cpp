@@ -2,7 +2,7 @@
 #include "Game/GameTestSupport.h"
 #include "Platform/AdMediation/AdMediation.h"
 
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 
 namespace GameTests
 {

@@ -25,7 +25,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -41,7 +41,6 @@ namespace
         void SetUp() override
         {
             RegisterParticleAndTrailRendererStandIns();
-            RegisterLightStandIn();
             ComponentWrappers::SetUp();
         }
         void TearDown() override

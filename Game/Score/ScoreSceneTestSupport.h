@@ -6,8 +6,8 @@
 // eggs (the second of design 1), at the default price, and the themes
 // (fixed at theme 0 unless a test frees them, with kTheme0Background and
 // kTheme1Background); and the strip with five lit and five unlit letters and
-// its show and hide clips (the hide clip moves the strip's anchored position
-// to kStripHiddenY when it ends). Objects with scripts are built inactive
+// its show and hide clips (clips of their length: the legacy animation
+// samples no curves yet, so nothing moves). Objects with scripts are built inactive
 // and activated once their references are set, so every Awake sees a
 // configured scene. The fixture (GameTest) builds it before the game object
 // wakes and destroys it after each test.
@@ -28,6 +28,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Animation/MadeClip.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/MadeGameObjects.h"
@@ -39,7 +40,6 @@ namespace GameTests
     public:
         static constexpr float kCollectClipLength = 0.1F;
         static constexpr float kStripClipLength = 0.3F;
-        static constexpr float kStripHiddenY = -300.0F;
         static constexpr int kCars = 3;
         static constexpr int kEggs = 2;
         static constexpr ZuvevEngine::Color kTheme0Background = ZuvevEngine::Color(0.1F, 0.2F, 0.3F, 1.0F);
@@ -96,9 +96,7 @@ namespace GameTests
             m_StripRect = strip->AddComponent<ZE::RectTransform>();
             ZE::Animation* stripAnimation = strip->AddComponent<ZE::Animation>();
             AddClip(stripAnimation, Game::WordBonusUI::kShowClip, kStripClipLength);
-            ::AnimationClip& hide = AddClip(stripAnimation, Game::WordBonusUI::kHideClip, kStripClipLength);
-            hide.m_SetsAnchoredPosition = true;
-            hide.m_AnchoredPosition = Vector2f(0.0F, kStripHiddenY);
+            AddClip(stripAnimation, Game::WordBonusUI::kHideClip, kStripClipLength);
             m_Strip = strip->AddComponent<Game::WordBonusUI>();
             m_Strip->lettersOn = Vu2Rid::ArrayOf<ZE::GameObject*>::New(Game::kBonusWordLength);
             m_Strip->lettersOff = Vu2Rid::ArrayOf<ZE::GameObject*>::New(Game::kBonusWordLength);
@@ -175,13 +173,10 @@ namespace GameTests
         }
         ::AnimationClip& AddClip(ZuvevEngine::Animation* animation, const char* name, float length)
         {
-            auto* clip = static_cast<::AnimationClip*>(
-                ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            clip->SetName(name);
-            clip->m_Length = length;
-            m_Made.push_back(clip->GetInstanceID());
-            NativeAnimation(animation).AddClip(*clip);
-            return *clip;
+            const MadeClip made = MakeClipOfLength(name, length);
+            m_Made.push_back(made.instanceID);
+            NativeAnimation(animation).AddClip(*made.clip);
+            return *made.clip;
         }
 
         std::vector<ZuvevEngine::GameObject*> m_Inactive;

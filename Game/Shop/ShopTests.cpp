@@ -145,16 +145,13 @@ namespace GameTests
     {
         StartGame();
         ZuvevEngine::Animation* preview = Make("CarPreview")->AddComponent<ZuvevEngine::Animation>();
-        auto* clip = static_cast<::AnimationClip*>(
-            ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        clip->SetName(Game::ShopManager::kSelectClip);
-        clip->m_Length = 1.0F;
-        ScoreScene::NativeAnimation(preview).AddClip(*clip);
+        const MadeClip clip = MakeClipOfLength(Game::ShopManager::kSelectClip, 1.0F);
+        ScoreScene::NativeAnimation(preview).AddClip(*clip.clip);
         Shop().carPreviewAnimation = preview;
         ClearKitJournal();
         Shop().SelectCarAt(0);
         EXPECT_EQ(Game::ShopManager::kSelectClip, ScoreScene::Playing(preview));
-        DestroySingleObject(clip);
+        DestroySingleObject(Object::IDToPointer(clip.instanceID));
         EXPECT_EQ("sLL", CarStates());
         EXPECT_EQ((std::vector<std::string>{"SetInt(SelectedEgg,0)", "SetInt(SelectedCar,0)"}), KitJournalCalls("CryptoPlayerPrefs"));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The hints and the new-best banner of the game's test scene, built in code:
 // MessageHowTo with its two hint objects, and HudNewHighScore on a rect
-// transform with an animation whose entry clip (kShowClipLength of scaled
-// time) brings the banner in to anchored y 0 when it ends. Both are built
+// transform with an animation whose entry clip plays kShowClipLength of
+// scaled time (the legacy animation samples no curves yet: the banner stays). Both are built
 // inactive and woken once their references are set. The game fixture
 // (GameTestSupport.h) builds this with its scene and destroys it after each
 // test.
@@ -13,6 +13,7 @@
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MessageHowTo.h"
+#include "Runtime/Animation/MadeClip.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "UIFramework/MadeGameObjects.h"
 
@@ -40,13 +41,9 @@ namespace GameTests
             m_BannerRect = banner->AddComponent<ZE::RectTransform>();
             m_BannerRect->set_anchoredPosition(ZE::Vector2(kBannerX, kShownY));
             m_BannerAnimation = banner->AddComponent<ZE::Animation>();
-            auto* clip = static_cast<::AnimationClip*>(::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            clip->SetName(Game::HudNewHighScore::kShowClip);
-            clip->m_Length = kShowClipLength;
-            clip->m_SetsAnchoredPosition = true;
-            clip->m_AnchoredPosition = Vector2f(kBannerX, kShownY);
-            m_Made.push_back(clip->GetInstanceID());
-            NativeAnimation().AddClip(*clip);
+            const MadeClip made = MakeClipOfLength(Game::HudNewHighScore::kShowClip, kShowClipLength);
+            m_Made.push_back(made.instanceID);
+            NativeAnimation().AddClip(*made.clip);
             m_Banner = banner->AddComponent<Game::HudNewHighScore>();
 
             howTo->SetActive(true);

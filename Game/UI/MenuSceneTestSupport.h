@@ -228,12 +228,9 @@ namespace GameTests
             ZuvevEngine::Animation* animation = object->AddComponent<ZuvevEngine::Animation>();
             for (const char* name : clips)
             {
-                auto* clip = static_cast<::AnimationClip*>(
-                    ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-                clip->SetName(name);
-                clip->m_Length = kClipLength;
-                m_Made.push_back(clip->GetInstanceID());
-                ScoreScene::NativeAnimation(animation).AddClip(*clip);
+                const MadeClip made = MakeClipOfLength(name, kClipLength);
+                m_Made.push_back(made.instanceID);
+                ScoreScene::NativeAnimation(animation).AddClip(*made.clip);
             }
             return animation;
         }

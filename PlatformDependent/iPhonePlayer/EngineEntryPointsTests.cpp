@@ -16,7 +16,6 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -379,26 +378,26 @@ TEST_F(EngineEntryPoints, Pause_WritesThePreferencesToTheirFile)
     std::remove(path.c_str());
 }
 
-// The render settings' post-initialise hook (where the built-in textures are
-// generated) runs once graphics start-up reaches it, and not again on a
-// repeated start-up. In a child process, as above.
-TEST_F(EngineEntryPoints, StartUpWithGraphics_RunsTheRenderSettingsHookOnce)
+// The render settings' post-initialise step generates the built-in textures
+// (the attenuation texture over the lights' curve) once graphics start-up
+// reaches it, and a repeated start-up keeps them. In a child process, as above.
+TEST_F(EngineEntryPoints, StartUpWithGraphics_GeneratesTheBuiltinTexturesOnce)
 {
     EXPECT_EXIT(
         {
-            static int s_Runs = 0;
-            RenderSettings::SetPostInitializeHook([] { ++s_Runs; });
             InitializeEngineNoGraphics();
-            const int beforeGraphics = s_Runs;
+            const bool beforeGraphics = builtintex::GetAttenuationTexture() != nullptr;
             RecordingGfxDevice device;
             device.SetTestPrograms(true);
             SetGfxDevice(&device);
             InitializeEngineGraphics();
+            Texture2D* attenuation = builtintex::GetAttenuationTexture();
             InitializeEngineGraphics();
-            fprintf(stderr, "before %d after %d\n", beforeGraphics, s_Runs);
-            _exit(beforeGraphics == 0 && s_Runs == 1 ? 0 : 1);
+            const bool kept = attenuation != nullptr && builtintex::GetAttenuationTexture() == attenuation;
+            fprintf(stderr, "before %d kept %d\n", beforeGraphics ? 1 : 0, kept ? 1 : 0);
+            _exit(!beforeGraphics && kept ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "before 0 after 1");
+        ::testing::ExitedWithCode(0), "before 0 kept 1");
 }
 
 // Start-up makes the render manager with the graphics settings class; graphics

@@ -72,7 +72,7 @@ TEST(AnimationEventStoredForm, TypeTreeAndStream_HoldTheSevenFieldsInOrder_WithT
     TypeTree tree;
     GenerateTypeTreeOf(event, tree);
     const std::vector<std::string> expected = {
-        "time float", "functionName string", "data string", "objectReferenceParameter PPtr<>",
+        "time float", "functionName string", "data string", std::string("objectReferenceParameter ") + GetPPtrTypeString<Object>(),
         "floatParameter float", "intParameter int", "messageOptions int",
     };
     std::vector<std::string> fields;

@@ -60,7 +60,7 @@
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
     X(65, BoxCollider, 56, false, true, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
-    X(74, AnimationClip, 207, false, false, TABLE) \
+    X(74, AnimationClip, 207, false, false, LINKED) \
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, LINKED) \
     X(82, AudioSource, 180, false, false, LINKED) \
@@ -74,8 +74,8 @@
     X(96, TrailRenderer, 25, false, false, LINKED) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, LINKED) \
-    X(104, RenderSettings, 3, false, false, TABLE) \
-    X(108, Light, 8, false, true, TABLE) \
+    X(104, RenderSettings, 3, false, false, LINKED) \
+    X(108, Light, 8, false, true, LINKED) \
     X(111, Animation, 8, false, true, TABLE) \
     X(114, MonoBehaviour, 8, false, true, LINKED) \
     X(115, MonoScript, 49, false, false, LINKED) \
@@ -100,7 +100,7 @@
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
-    X(207, Motion, 130, true, false, TABLE) \
+    X(207, Motion, 130, true, false, LINKED) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
     X(222, CanvasRenderer, 2, false, true, LINKED) \

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -571,6 +572,16 @@ Ray Camera::ScreenPointToRay(const Vector2f& point) const
     if (!CameraUnProject(Vector3f(point.x, point.y, m_NearClip + 1000.0F), cameraToWorld, clipToWorld, viewport, farPoint))
         return fallback;
     return Ray(nearPoint, Normalize(farPoint - nearPoint));
+}
+
+float Camera::CalculateShadowDistance() const
+{
+    // Without a quality level there are no shadows to reach anywhere.
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    if (settings == nullptr || !settings->HasCurrentLevel())
+        return 0.0F;
+    const float quality = QualitySettings::GetShadowDistanceForRendering();
+    return m_FarClip < quality ? m_FarClip : quality;
 }
 
 float Camera::CalculateFarPlaneWorldSpaceLength() const

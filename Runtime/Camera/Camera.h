@@ -239,6 +239,9 @@ public:
     // direction; from the camera along (0, 0, 1) when it cannot be unprojected.
     Ray ScreenPointToRay(const Vector2f& point) const;
     float CalculateFarPlaneWorldSpaceLength() const;
+    // The far clip distance or the quality level's shadow distance, whichever
+    // is smaller (the quality value when the comparison fails).
+    float CalculateShadowDistance() const;
 
     // Culling parameters.
     void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farDistance, float& baseFarDistance, bool force) const;

@@ -27,14 +27,6 @@ namespace
     constexpr int kShadowProjectionStableFit = 1;
     constexpr int kShadowProjection = kShadowProjectionStableFit;
     constexpr bool kUseScreenSpaceShadows = false;
-
-    RenderSettings::PostInitializeHook* s_PostInitializeHook = nullptr;
-}
-
-LightManager& GetLightManager()
-{
-    static LightManager s_Manager;
-    return s_Manager;
 }
 
 void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
@@ -63,15 +55,6 @@ void CullAllPerObjectLights(int, int visibleNodeCount, const ActiveLights&, dyna
     perNodeOffsets.resize_initialized(visibleNodeCount + 1, 0);
     perNodeOffsets[(size_t)visibleNodeCount] = (uint32_t)culledLights.size();
 }
-
-void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void*, const void*, ShadowCullData& out)
-{
-    out = ShadowCullData();
-    out.camera = &camera;
-    out.cameraPosition = cameraPosition;
-}
-
-bool IsObjectWithinShadowRange(const ShadowCullData&, const AABB&) { return false; }
 
 void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight*, int, const ActiveLights&, const VisibleNode&,
                                 const FindForwardLightsParams& params)
@@ -150,15 +133,6 @@ void SetNoShadowsKeywords(ShaderPassContext& context)
     context.m_Keywords.Enable(kShadowsOff);
 }
 
-void CalculateLightShadowCenterAndType(const Camera&, Vector4f& centerAndType, float& fadeStart, float& fadeEnd)
-{
-    centerAndType = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-    fadeStart = 0.0F;
-    fadeEnd = 0.0F;
-}
-
-void CalculateLightShadowFade(const Camera&, float, float, float, Vector4f& fade) { fade = Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
-
 RenderTexture* ComputeScreenSpaceShadowMap(const Camera&, const SharedLightData&, RenderTexture*, ShadowType, ShaderPassContext&)
 {
     return nullptr;
@@ -212,20 +186,6 @@ bool IsUsingLightProbesForRendering(const BaseRenderer&, bool, bool) { return fa
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarmonicsL2& ambientProbe, bool, SphericalHarmonicsL2& out)
 {
     out = ambientProbe;
-}
-
-void RenderSettings::PostInitializeClass()
-{
-    if (s_PostInitializeHook != nullptr)
-        s_PostInitializeHook();
-}
-
-void RenderSettings::SetPostInitializeHook(PostInitializeHook* hook) { s_PostInitializeHook = hook; }
-
-RenderSettings& GetRenderSettings()
-{
-    static RenderSettings s_Settings;
-    return s_Settings;
 }
 
 void Skybox::RenderSkybox(Zuvev::Material*, const Camera&) {}

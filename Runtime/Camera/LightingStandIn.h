@@ -8,18 +8,19 @@
 //   alone (no main light, no additional or vertex lights);
 // - SetShadowsKeywords and SetNoShadowsKeywords switch the pass context's
 //   shadow keywords as the render loops expect;
-// - the render settings (GetRenderSettings) have no skybox, a zero ambient
-//   probe and black flat ambient, keep the fog flag they are given, and hold
-//   the post-initialise hook that engine graphics start-up runs;
 // - LightAttenuateNormalized is the attenuation curve.
-// The skybox (45) and flare layer (124) components stay unregistered, and the
-// light component's stand-in (108) never becomes a culled light.
+// The skybox (45) and flare layer (124) components and the flare asset (121)
+// stay unregistered; lights (Light.h) are listed by the light manager but
+// never become culled lights here, and register no halo or flare.
 //
 // Threads: main thread, except LightAttenuateNormalized (any).
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
+#include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -40,42 +41,8 @@ struct ShaderPassContext;
 struct VisibleNode;
 namespace Zuvev { class Material; }
 
-enum LightType
-{
-    kLightSpot = 0,
-    kLightDirectional = 1,
-    kLightPoint = 2,
-    kLightArea = 3,
-};
-
-enum ShadowType
-{
-    kShadowNone = 0,
-    kShadowHard = 1,
-    kShadowSoft = 2,
-};
-
 // ---------------------------------------------------------------------------
 // Lights and their culling
-
-// What the render loops read of a light.
-struct SharedLightData
-{
-    LightType type = kLightSpot;
-    ColorRGBAf finalColor = ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
-    float range = 0.0F;
-    float cotanHalfSpotAngle = 0.0F;
-    float cookieSize = 0.0F;
-    Texture* cookie = nullptr;
-    uint32_t cullingMask = 0;
-    ShadowType shadowType = kShadowNone;
-    float shadowStrength = 0.0F;
-    int lightmappingMode = 0;
-    bool actuallyLightmapped = false;
-    Matrix4x4f localToWorld = Matrix4x4f::identity;
-    Matrix4x4f worldToLight = Matrix4x4f::identity;
-    uint64_t cacheKey = 0;
-};
 
 struct ShadowedLight;
 
@@ -124,33 +91,6 @@ struct CulledLight
     int activeLightIndex = -1;
 };
 
-// What shadow-caster culling needs of the camera: filled per camera by
-// SetupShadowCullData (tests fill the caster loops' fields directly).
-struct ShadowCullData
-{
-    const Camera* camera = nullptr;
-    Vector3f cameraPosition = Vector3f(0.0F, 0.0F, 0.0F);
-    float shadowDistance = 0.0F;
-    // Per layer: how far from the camera casters still cast (0: no limit).
-    float shadowCullDistances[32] = {};
-    // true: the distances are radii around the camera; false: planar, along
-    // the camera's far-plane normal, each distance plus the bias.
-    bool useSphericalShadowCulling = false;
-    float shadowCullDistanceBias = 0.0F;
-    Vector3f cameraFarPlaneNormal = Vector3f(0.0F, 0.0F, -1.0F);
-};
-
-// Every enabled light; the light component's stand-in never enters it.
-class LightManager
-{
-public:
-    const dynamic_array<const SharedLightData*>& GetAllLights() const { return m_Lights; }
-
-private:
-    dynamic_array<const SharedLightData*> m_Lights;
-};
-LightManager& GetLightManager();
-
 // The culling steps, in the order scene culling calls them. None finds a
 // light, a shadowed light or a caster.
 void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
@@ -167,9 +107,6 @@ void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLi
 // the entries from offset k to offset k + 1 for the last node too.
 void CullAllPerObjectLights(int renderingPath, int visibleNodeCount, const ActiveLights& activeLights,
                             dynamic_array<CulledLight>& culledLights, dynamic_array<uint32_t>& perNodeOffsets);
-void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void* replacementData,
-                         const void* sceneCullingParameters, ShadowCullData& out);
-bool IsObjectWithinShadowRange(const ShadowCullData& cullData, const AABB& bounds);
 
 // ---------------------------------------------------------------------------
 // Forward lights of one object
@@ -244,9 +181,6 @@ void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowT
 // Clears every shadow keyword and sets SHADOWS_OFF.
 void SetNoShadowsKeywords(ShaderPassContext& context);
 
-// Zero: the fade centre and type, and the fade values.
-void CalculateLightShadowCenterAndType(const Camera& camera, Vector4f& centerAndType, float& fadeStart, float& fadeEnd);
-void CalculateLightShadowFade(const Camera& camera, float shadowStrength, float fadeStart, float fadeEnd, Vector4f& fade);
 // No shadow map exists to resolve: null.
 RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
                                            ShadowType shadowType, ShaderPassContext& context);
@@ -331,6 +265,8 @@ public:
     const ReflectionSample& GetDefaultSample() const { return m_DefaultSample; }
     // After the off-screen cameras: nothing to update.
     void Update() {}
+    // The render settings' default reflection: stored nowhere.
+    void SetDefaultTexture(Texture*, float) {}
 
 private:
     dynamic_array<ReflectionProbe*> m_Probes;
@@ -374,35 +310,6 @@ bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBak
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
                                         SphericalHarmonicsL2& out);
 
-// The scene's render settings: no skybox, no fog until a caller sets it, a
-// zero ambient probe, black flat ambient, no spot cookie.
-class RenderSettings
-{
-public:
-    RenderSettings() { m_AmbientProbe.SetZero(); }
-
-    Zuvev::Material* GetSkyboxMaterial() const { return nullptr; }
-    ColorRGBAf GetFlatAmbientColor() const { return ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F); }
-    Texture* GetDefaultSpotCookie() const { return nullptr; }
-    // Sets no ambient values: they stay black.
-    void SetupAmbient() const {}
-    bool GetUseFog() const { return m_UseFog; }
-    // Changes fog without marking the settings changed.
-    void SetUseFogNoDirty(bool useFog) { m_UseFog = useFog; }
-
-    SphericalHarmonicsL2 m_AmbientProbe;
-
-    // Runs once engine graphics are initialised (InitializeEngineGraphics,
-    // after every class's post-initialise step): the installed hook, if any.
-    static void PostInitializeClass();
-    // Start-up code installs what runs there (one hook; null removes it).
-    typedef void PostInitializeHook();
-    static void SetPostInitializeHook(PostInitializeHook* hook);
-
-private:
-    bool m_UseFog = false;
-};
-RenderSettings& GetRenderSettings();
 
 // ---------------------------------------------------------------------------
 // Skybox, flares and halos
@@ -415,13 +322,34 @@ public:
     static void RenderSkybox(Zuvev::Material* material, const Camera& camera);
 };
 
+// The flare asset (121), never registered: no flare reference resolves.
+class Flare : public Object
+{
+public:
+    static int GetClassIDStatic() { return 121; }
+};
+
 class FlareManager
 {
 public:
     // No flares: draws nothing.
     void RenderFlares() {}
+    // Registers nothing: every handle is 0 and updates change nothing.
+    int AddFlare() { return 0; }
+    void UpdateFlare(int, Flare*, const Vector3f&, bool, float, const ColorRGBAf&, float, uint32_t, uint32_t) {}
+    void DeleteFlare(int) {}
 };
 FlareManager& GetFlareManager();
+
+// No halos: none can be registered (AddHalo answers 0, which a light retries
+// at its next set-up), updates and deletes change nothing.
+class Light;
+namespace HaloManager
+{
+    inline int AddHalo() { return 0; }
+    inline void UpdateHalo(int, const Vector3f&, const ColorRGBA32&, float, uint32_t, const Light*) {}
+    inline void DeleteHalo(int) {}
+}
 
 // No halos: registers no camera renderable.
 void InitializeHaloManager();

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/RecordingAnimation.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
@@ -23,22 +24,6 @@ using Zuvev::Material;
 
 namespace
 {
-class RecordingAnimation : public IAnimation
-{
-public:
-    struct Registration
-    {
-        int classID;
-        int type;
-        IAnimationBinding* binding;
-    };
-    void RegisterIAnimationBinding(int classID, int type, IAnimationBinding* binding) override
-    {
-        registrations.push_back({ classID, type, binding });
-    }
-    std::vector<Registration> registrations;
-};
-
 class RecordingGI : public IRazeradov
 {
 public:

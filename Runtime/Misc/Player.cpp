@@ -7,9 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -103,17 +101,6 @@ namespace
 
     // The runtime runs from start-up A on: every scene load ends with a full collection.
     void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
-
-    // The render settings' post-initialise step builds the built-in textures,
-    // over the lighting code's attenuation curve. Installed before any
-    // start-up, so that a caller may still replace the hook.
-    bool InstallBuiltinTextureGeneration()
-    {
-        builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
-        RenderSettings::SetPostInitializeHook(&builtintex::GenerateBuiltinTextures);
-        return true;
-    }
-    const bool s_BuiltinTextureGenerationInstalled = InstallBuiltinTextureGeneration();
 }
 
 bool InitializeEngineNoGraphics()
@@ -214,8 +201,8 @@ bool InitializeEngineGraphics()
     };
     SetGlobalShaderTimeQuery(&kShaderTime);
     DadedoRoz::InitDadedoRoz();
+    // The render settings' step builds the built-in textures.
     Object::CallPostInitializeClass();
-    RenderSettings::PostInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
     Shader::LoadDefaultShaders();

@@ -2,7 +2,6 @@
 
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
@@ -11,6 +10,5 @@ void RegisterPlayerStandIns()
 {
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
-    RegisterLightStandIn();
     RegisterAnimationStandIn();
 }

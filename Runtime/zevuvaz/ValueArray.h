@@ -51,12 +51,13 @@ enum ValueType : uint32_t
     kValueTrigger = 9,
 };
 
+// Value-initialised (an element a reader makes before filling it): type 10, no value type.
 struct ValueConstant
 {
-    uint32_t m_ID;
-    uint32_t m_TypeID;
-    uint32_t m_Type;
-    uint32_t m_Index;
+    uint32_t m_ID = 0;
+    uint32_t m_TypeID = 0;
+    uint32_t m_Type = 10;
+    uint32_t m_Index = 0;
     DECLARE_SERIALIZE(ValueConstant)
 };
 

@@ -22,6 +22,7 @@
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
@@ -1266,6 +1267,14 @@ namespace
             }
             int64_t sceneLocal = 1;
             AddScope(level, m_Scopes.back(), sceneLocal, nullptr);
+            // The scene's render settings, the defaults. The spot cookie is
+            // left empty: the player puts the built-in "Soft.psd" there when
+            // the scene's settings become current.
+            RenderSettings* renderSettings = Produce<RenderSettings>(RenderSettings::GetClassIDStatic());
+            if (renderSettings == nullptr)
+                return Fail("level0", "RenderSettings", "", "the render settings class is not linked into the tool");
+            renderSettings->m_SpotCookie = nullptr;
+            level.AddObject(*renderSettings, sceneLocal++);
             // The scene's lightmap settings: no lightmaps, mode 1.
             LightmapSettings* lightmapSettings = Produce<LightmapSettings>(LightmapSettings::GetClassIDStatic());
             if (lightmapSettings == nullptr)

@@ -24,6 +24,7 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Fonts/PlatformFonts.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
@@ -320,7 +321,7 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     }
 
     // The scene's objects, class by class, are the description's, and its
-    // lightmap settings.
+    // render and lightmap settings.
     for (const char* folder : {kTestContent, kGameContent})
     {
         const ContentBuild::Sources sources = Read(folder);
@@ -339,6 +340,7 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
                 ++described[classID >= 0 ? classID : MonoBehaviour::GetClassIDStatic()];
             }
         }
+        ++described[Object::StringToClassID("RenderSettings")];
         ++described[Object::StringToClassID("LightmapSettings")];
         SerializedFilePtr file;
         ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "level0"), file, 0, "level0"));
@@ -961,6 +963,37 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
 // Every clip of the game loads from the built archive through the audio
 // kit's file functions and plays its tone: counted by zero crossings of the
 // rendered output, its pitch lies in the clip's own band.
+// The game's animation clips are legacy clips of 0.3 s that move or scale their object.
+TEST(ContentBuildTests, EveryGameAnimationClip_LoadsAsALegacyClipOfItsCurves)
+{
+    const ContentBuild::Sources sources = Read(kGameContent);
+    SerializedFilePtr shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    shared->GetAllFileIDs(ids);
+    int clips = 0;
+    for (int64_t id : ids)
+    {
+        if (shared->GetClassID(id) != AnimationClip::GetClassIDStatic())
+            continue;
+        AnimationClip* clip = ReadStored<AnimationClip>(*shared, id);
+        SCOPED_TRACE(clip->GetName());
+        ++clips;
+        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(clip->IsLegacy());
+        EXPECT_EQ(std::make_pair(0.0F, 0.3F), clip->GetRange());
+        EXPECT_NE(clip->m_FloatCurves.empty(), clip->m_ScaleCurves.empty()) << "moved or scaled";
+        for (const AnimationClip::FloatCurve& curve : clip->m_FloatCurves)
+        {
+            EXPECT_EQ(224, curve.classID);
+            EXPECT_EQ(0, std::string(curve.attribute.c_str()).rfind("m_AnchoredPosition.", 0));
+            EXPECT_EQ(kCurveWrapClamp, curve.curve.m_PostInfinity);
+        }
+        EXPECT_EQ(nullptr, clip->GetRuntimeAsset());
+    }
+    EXPECT_EQ(15, clips);
+}
+
 TEST(ContentBuildTests, EveryGameClip_LoadsFromTheArchive_AndRendersItsBand)
 {
     // The bands of Tools/ContentBuild/write-content-sounds.py, in Hz.

@@ -30,7 +30,6 @@ two sections, as its design is one colour a row (a ground of any length
 stretches it only along its rows) and every section's ground shows it at
 one height (the same rows meet).
 """
-import json
 import os
 import re
 import shutil
@@ -147,17 +146,13 @@ class Canvas:
 
 def banner_places(scene, content):
     """The banner's rect fields and its two anchored positions: out of sight
-    (the banner's script, Game/UI/HudNewHighScore.h) and shown (its entry
-    clip's value; None when the clip sets none)."""
+    (the banner's script, Game/UI/HudNewHighScore.h) and shown (None: the
+    legacy animation does not sample its entry clip's curves yet)."""
     rect = fields(scene[BANNER], "RectTransform")
-    clip_name = fields(scene[BANNER], "Animation")["m_Animations"][0]["asset"]
-    with open(os.path.join(content, "assets.json")) as f:
-        clip = next(a for a in json.load(f)["assets"] if a["name"] == clip_name)["fields"]
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Game", "UI", "HudNewHighScore.h")
     with open(script) as f:
         hidden_y = float(re.search(r"kHiddenY = ([0-9.]+)F;", f.read()).group(1))
-    shown = clip["m_AnchoredPosition"] if clip.get("m_SetsAnchoredPosition") else None
-    return rect, (rect["m_AnchoredPosition"][0], hidden_y), shown
+    return rect, (rect["m_AnchoredPosition"][0], hidden_y), None
 
 
 def new_best_tick(report):

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Tools/DataWriter/BuiltinCookies.h"
 #include "Tools/DataWriter/BuiltinFonts.h"
 #include "Tools/DataWriter/MadeObjects.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -259,5 +260,5 @@ bool BuiltinSkin::AddTo(SerializedFileWriter& writer, std::vector<Object*>& made
 
 bool BuiltinSkin::AddBuiltinsTo(SerializedFileWriter& writer, std::vector<Object*>& made)
 {
-    return BuiltinFonts::AddMeshesAndFontsTo(writer, made) && AddTo(writer, made);
+    return BuiltinFonts::AddMeshesAndFontsTo(writer, made) && BuiltinCookies::AddTo(writer, made) && AddTo(writer, made);
 }

@@ -48,6 +48,6 @@ namespace BuiltinSkin
     // Make, then AddTo.
     bool AddTo(SerializedFileWriter& writer, std::vector<Object*>& made);
     // Everything the data writer puts beside the shaders into the built-in
-    // resources: the meshes, the font and the skin.
+    // resources: the meshes, the font, the light cookie and the skin.
     bool AddBuiltinsTo(SerializedFileWriter& writer, std::vector<Object*>& made);
 }

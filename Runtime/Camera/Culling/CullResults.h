@@ -24,7 +24,6 @@
 
 class Camera;
 class Shader;
-struct ShadowCullData;
 
 namespace Umbra
 {
@@ -77,7 +76,10 @@ public:
     dynamic_array<LODDataArray> lodDataArrays;
     dynamic_array<SceneNode> extraNodes;
     dynamic_array<AABB> extraBounds;
+    // The camera's cull points it at the record below when it culls lights;
+    // tests may point it elsewhere.
     ShadowCullData* shadowCullData = nullptr;
+    ShadowCullData shadowCullDataStorage;
     JobFence combinedDynamicVisibleListFence;
     int combinedDynamicVisibleCount = 0;
     dynamic_array<int> combinedDynamicVisibleList;

@@ -138,12 +138,12 @@ bool CullCastersCommon(const ShadowCullContext& context, const SceneNode& node, 
     if (!LayerInMask(node.layer, context.casterLayerMask))
         return false;
     const ShadowCullData& data = *context.shadowCullData;
-    const float distance = data.shadowCullDistances[(uint32_t)node.layer & 31u];
+    const float distance = data.layerCullDistances[(uint32_t)node.layer & 31u];
     if (distance == 0.0F)
         return true;
-    if (data.useSphericalShadowCulling)
-        return SqrMagnitude(bounds.GetCenter() - data.cameraPosition) <= distance * distance;
-    return BoxMeetsDistancePlane(bounds, data.cameraFarPlaneNormal, distance + data.shadowCullDistanceBias);
+    if (data.layerCullSpherical)
+        return SqrMagnitude(bounds.GetCenter() - data.eyePos) <= distance * distance;
+    return BoxMeetsDistancePlane(bounds, data.cameraCullPlanes[5].normal, distance + data.baseFarDistance);
 }
 
 void CullShadowCastersWithoutUmbra(IndexList& list, const CullingParameters& parameters, const AABB* bounds, int begin, int end)

@@ -38,7 +38,7 @@ void CullObjectsWithoutUmbra(const CullingParameters& parameters, const AABB* bo
 void CullBoundingSpheresWithoutUmbra(const CullingParameters& parameters, const Vector4f* spheres, int begin, int end, uint8_t* states, uint8_t bit, bool clearWhenInvisible);
 
 // What every shadow caster test reads: the camera's shadow cull data
-// (LightingStandIn.h), whether baked renderers are left out, the layers that cast.
+// (ShadowCullData.h), whether baked renderers are left out, the layers that cast.
 struct ShadowCullContext
 {
     const ShadowCullData* shadowCullData = nullptr;

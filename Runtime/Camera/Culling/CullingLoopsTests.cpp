@@ -168,7 +168,7 @@ namespace
         CasterFixture()
         {
             context.shadowCullData = &data;
-            data.cameraFarPlaneNormal = Vector3f(0.0F, 0.0F, 1.0F);
+            data.cameraCullPlanes[5].normal = Vector3f(0.0F, 0.0F, 1.0F);
         }
         ShadowCullData data;
         DirectionalCullContext context;
@@ -211,9 +211,9 @@ TEST(CullingLoops, ShadowCasters_FollowModeBakingLayerAndShadowDistance)
         f.renderer.m_LightmapIndices.staticIndex = c.lightmap;
         f.context.excludeLightmapped = c.excludeLightmapped;
         f.context.casterLayerMask = c.casterMask;
-        f.data.useSphericalShadowCulling = c.spherical;
-        f.data.shadowCullDistances[7] = c.distance;
-        f.data.shadowCullDistanceBias = c.bias;
+        f.data.layerCullSpherical = c.spherical;
+        f.data.layerCullDistances[7] = c.distance;
+        f.data.baseFarDistance = c.bias;
         SceneNode node;
         node.layer = 7;
         node.renderer = &f.renderer;

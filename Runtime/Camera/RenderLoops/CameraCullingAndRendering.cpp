@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -221,8 +222,11 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
         results.shaderReplaceData.replacementShader = fromCamera.replacementShader;
         results.shaderReplaceData.replacementTagID = fromCamera.replacementTagID;
     }
-    // Shadow-caster culling data waits for lights that cast shadows; light
-    // culling finds none, so the results carry none.
+    if (sceneParameters.cullLights)
+    {
+        SetupShadowCullData(camera, camera.GetPosition(), results.shaderReplaceData, &sceneParameters, results.shadowCullDataStorage);
+        results.shadowCullData = &results.shadowCullDataStorage;
+    }
     CullScene(sceneParameters, camera, results);
     results.isCulled = true;
     camera.SetCurrentlyCulling(false);
@@ -491,9 +495,9 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly
 
 void RenderSkybox(Camera& camera)
 {
-    // No skybox component is registered and the render settings have no
-    // skybox material, so the skybox step and its two events do nothing.
-    Zuvev::Material* skybox = GetRenderSettings().GetSkyboxMaterial();
+    // No skybox component is registered: the render settings' material, if any.
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    Zuvev::Material* skybox = settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
     if (camera.GetClearFlags() != Camera::kSkybox || skybox == nullptr)
         return;
     ShaderPassContext& passContext = GetSharedPassContext();

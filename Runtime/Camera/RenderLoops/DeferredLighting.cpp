@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/RenderSettings.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,8 @@
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPasses.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/DrawUtil.h"
@@ -152,12 +156,15 @@ LightingLayers::LightingLayers(uint32_t layerMask) : mask(layerMask), count(0)
 
 uint32_t CalculateLightingLayers()
 {
-    const dynamic_array<const SharedLightData*>& lights = GetLightManager().GetAllLights();
+    LightManager::Lights& lights = GetLightManager().GetAllLights();
     if (lights.empty())
         return 0;
     uint32_t lit = 0xFFFFFFFFu;
-    for (const SharedLightData* light : lights)
-        lit &= light->cullingMask == 0 ? 0xFFFFFFFFu : light->cullingMask;
+    for (ListNode<Light>& node : lights)
+    {
+        const uint32_t mask = node.GetData()->GetLightData().m_CullingMask;
+        lit &= mask == 0 ? 0xFFFFFFFFu : mask;
+    }
     return ~lit;
 }
 
@@ -174,33 +181,33 @@ uint32_t LightMask(uint32_t cullingMask, const LightingLayers& layers)
 
 int GetLightBakeState(const SharedLightData& light)
 {
-    if (light.type == kLightArea)
+    if (light.GetType() == kLightArea)
         return 2;
-    if (!light.actuallyLightmapped)
+    if (!light.m_ActuallyLightmapped)
         return 0;
-    return light.lightmappingMode == 1 ? 1 : 2;
+    return light.m_Lightmapping == 1 ? 1 : 2;
 }
 
 Matrix4x4f CalculateLightMatrix(const SharedLightData& light, const Matrix4x4f& current)
 {
     Matrix4x4f translate, scale, result;
-    switch (light.type)
+    switch (light.GetType())
     {
-        case kLightPoint: return light.worldToLight;
+        case kLightPoint: return light.m_WorldToLocal;
         case kLightDirectional:
         {
-            const float inverse = light.cookieSize != 0.0F ? 1.0F / light.cookieSize : 0.0F;
+            const float inverse = light.m_CookieSize != 0.0F ? 1.0F / light.m_CookieSize : 0.0F;
             translate.SetTranslate(Vector3f(0.5F, 0.5F, 0.0F));
             scale.SetScale(Vector3f(inverse, inverse, 0.0F));
-            return translate * scale * light.worldToLight;
+            return translate * scale * light.m_WorldToLocal;
         }
         case kLightSpot:
         {
             Matrix4x4f perspective;
             translate.SetTranslate(Vector3f(0.5F, 0.5F, 0.0F));
-            perspective.SetPerspectiveCotan(light.cotanHalfSpotAngle, 0.0F, light.range);
+            perspective.SetPerspectiveCotan(light.m_CotanHalfSpotAngle, 0.0F, light.m_Range);
             scale.SetScale(Vector3f(-0.5F, -0.5F, 1.0F));
-            return translate * perspective * scale * light.worldToLight;
+            return translate * perspective * scale * light.m_WorldToLocal;
         }
         default: return current;
     }
@@ -211,7 +218,7 @@ void SetupLightContext(LightingContext& context, const ActiveLight& light, const
 {
     context.light = &light;
     context.shadowJob = nullptr;
-    context.cachedShadows = light.lightData != nullptr ? FindShadowMapInCache(cache, light.lightData->cacheKey) : nullptr;
+    context.cachedShadows = light.lightData != nullptr ? FindShadowMapInCache(cache, light.lightData->m_LightInstanceID) : nullptr;
     const QualitySettings* quality = GetQualitySettingsPtr();
     const int shadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
     if (context.cachedShadows == nullptr && light.shadowedLight != nullptr && shadows != 0)
@@ -304,7 +311,7 @@ void RenderLightGeom(RenderLoopContext& context, const ActiveLight& light, const
                      bool asQuad, const ChannelAssigns& channels)
 {
     const SharedLightData& data = *light.lightData;
-    const float range = data.range;
+    const float range = data.m_Range;
     const float nearPlane = context.m_Camera->GetProjectionNear();
     ChannelAssigns meshChannels;
     if (GetGraphicsCaps().immediateUsesGenericComponents)
@@ -319,7 +326,7 @@ void RenderLightGeom(RenderLoopContext& context, const ActiveLight& light, const
     }
     Matrix4x4f matrix;
     Mesh* mesh = nullptr;
-    if (data.type == kLightPoint && !asQuad)
+    if (data.GetType() == kLightPoint && !asQuad)
     {
         matrix.SetScale(Vector3f(range, range, range));
         matrix.Get(0, 3) = position.x;
@@ -327,9 +334,9 @@ void RenderLightGeom(RenderLoopContext& context, const ActiveLight& light, const
         matrix.Get(2, 3) = position.z;
         mesh = light.screenRect.height > 0.25F ? GetLightMeshIcosphere() : GetLightMeshIcosahedron();
     }
-    else if (data.type == kLightSpot && !asQuad)
+    else if (data.GetType() == kLightSpot && !asQuad)
     {
-        const float side = data.cotanHalfSpotAngle != 0.0F ? range / data.cotanHalfSpotAngle : range;
+        const float side = data.m_CotanHalfSpotAngle != 0.0F ? range / data.m_CotanHalfSpotAngle : range;
         Matrix4x4f scale;
         scale.SetScale(Vector3f(side, side, range));
         matrix = localToWorld * scale;
@@ -348,12 +355,13 @@ void RenderLightGeom(RenderLoopContext& context, const ActiveLight& light, const
 
 Texture* AssignCookieToMaterial(const SharedLightData& light, Zuvev::Material& material)
 {
-    Texture* texture = light.cookie;
+    Texture* texture = light.GetCookie();
     if (texture == nullptr)
     {
         if (!s_DefaultSpotCookieFetched)
         {
-            s_DefaultSpotCookie = GetRenderSettings().GetDefaultSpotCookie();
+            const RenderSettings* settings = GetRenderSettingsPtr();
+            s_DefaultSpotCookie = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
             s_DefaultSpotCookieFetched = true;
         }
         texture = s_DefaultSpotCookie;
@@ -442,20 +450,20 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     Zuvev::Material& material = *pass.material;
 
     const int bake = GetLightBakeState(data);
-    const Vector3f position = Column(data.localToWorld, 3);
-    const Vector3f direction = Column(data.localToWorld, 2);
+    const Vector3f position = Column(data.m_LocalToWorld, 3);
+    const Vector3f direction = Column(data.m_LocalToWorld, 2);
     SetupLightShaderKeyword(light, passContext);
     values.SetMatrixParam(builtins.lightMatrix, CalculateLightMatrix(data, values.GetMatrixParam(builtins.lightMatrix)));
     AssignCookieToMaterial(data, material);
 
-    const bool local = data.type == kLightSpot || data.type == kLightPoint;
-    const bool asQuad = (light.intersectsNear && light.intersectsFar) || data.type == kLightDirectional;
+    const bool local = data.GetType() == kLightSpot || data.GetType() == kLightPoint;
+    const bool asQuad = (light.intersectsNear && light.intersectsFar) || data.GetType() == kLightDirectional;
     ShaderPropertySheet& globals = passContext.m_GlobalProperties;
     globals.SetFloat(props.lightAsQuad, asQuad ? 1.0F : 0.0F);
-    const float inverseRangeSquared = data.range != 0.0F ? 1.0F / (data.range * data.range) : 0.0F;
+    const float inverseRangeSquared = data.m_Range != 0.0F ? 1.0F / (data.m_Range * data.m_Range) : 0.0F;
     globals.SetVector(props.lightPos, Vector4f(position.x, position.y, position.z, inverseRangeSquared));
     globals.SetVector(props.lightDir, Vector4f(direction.x, direction.y, direction.z, 0.0F));
-    globals.SetVector(props.lightColor, Vector4f(data.finalColor.r, data.finalColor.g, data.finalColor.b, data.finalColor.a));
+    globals.SetVector(props.lightColor, data.m_VertexLight.color);
     material.SetTexture(props.lightTextureB0, builtintex::GetAttenuationTexture());
 
     // Shadows: a cached map, or the light's jobs rendered now.
@@ -464,8 +472,8 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     const bool shadowed = pass.shadowQuality != 0 && (lightContext.shadowJob != nullptr || lightContext.cachedShadows != nullptr);
     if (shadowed)
     {
-        const ShadowType shadowType = pass.shadowQuality == 1 && data.shadowType > kShadowHard ? kShadowHard : data.shadowType;
-        SetShadowsKeywords(passContext, data.type, shadowType, false, true);
+        const ShadowType shadowType = pass.shadowQuality == 1 && data.GetShadowType() > kShadowHard ? kShadowHard : data.GetShadowType();
+        SetShadowsKeywords(passContext, data.GetType(), shadowType, false, true);
         device.SetViewMatrix(context.m_CurCameraMatrix);
         device.SetStencilState(pass.noStencil, 0);
         ShadowCachingData local;
@@ -473,9 +481,9 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
         if (cached)
         {
             local = *lightContext.cachedShadows;
-            if (data.type == kLightPoint)
+            if (data.GetType() == kLightPoint)
             {
-                const float inverseRange = data.range != 0.0F ? 1.0F / data.range : 0.0F;
+                const float inverseRange = data.m_Range != 0.0F ? 1.0F / data.m_Range : 0.0F;
                 values.SetVectorParam(builtins.lightPositionRange, Vector4f(position.x, position.y, position.z, inverseRange));
             }
         }
@@ -494,10 +502,10 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
         shadowMap = local.shadowMap;
         if (shadowMap != nullptr)
         {
-            values.SetVectorParam(builtins.lightShadowData, Vector4f(1.0F - data.shadowStrength, 0.0F, 0.0F, 0.0F));
-            if (data.type == kLightSpot || data.type == kLightDirectional)
+            values.SetVectorParam(builtins.lightShadowData, Vector4f(1.0F - data.m_Shadows.m_Strength, 0.0F, 0.0F, 0.0F));
+            if (data.GetType() == kLightSpot || data.GetType() == kLightDirectional)
                 values.SetMatrixParam(builtins.worldToShadow, local.cascadeMatrices[0]);
-            if (data.type == kLightDirectional)
+            if (data.GetType() == kLightDirectional)
             {
                 SetCascadedShadowShaderParams(local.cascadeMatrices, local.cascadeCount, local.splitDistances, local.splitSpheres,
                                               Vector2f((float)shadowMap->GetWidth(), (float)shadowMap->GetHeight()), passContext);
@@ -515,9 +523,9 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
             // when some forward object will read them.
             GraphicsSettings* settings = GetGraphicsSettingsPtr();
             const bool screenSpace = settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
-            const bool keep = pass.forwardShadowReceivers && (data.type != kLightDirectional || screenSpace);
+            const bool keep = pass.forwardShadowReceivers && (data.GetType() != kLightDirectional || screenSpace);
             if (keep && local.shadowMap != nullptr)
-                StoreShadowMapInCache(context.m_ShadowMapCache, local, data.cacheKey);
+                StoreShadowMapInCache(context.m_ShadowMapCache, local, data.m_LightInstanceID);
             else
                 releaseLater = true;
         }
@@ -556,7 +564,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     {
         const ChannelAssigns* channels = SetRenderStateForStencilMarking(device, passContext, mask, 0xC0);
         if (channels != nullptr)
-            RenderLightGeom(context, light, position, data.localToWorld, asQuad, *channels);
+            RenderLightGeom(context, light, position, data.m_LocalToWorld, asQuad, *channels);
         device.SetBlendState(CreateOpaqueBlendState(device, 15));
         marked = true;
     }
@@ -571,7 +579,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
         const bool first = bake == 0 || i == 0;
         values.SetVectorParam(builtins.lightmapFade, Vector4f(fade.x, fade.y, first ? 0.0F : fade.z, first ? 0.0F : fade.w));
         values.SetVectorParam(builtins.lightShadowData,
-                              Vector4f(1.0F - data.shadowStrength, fade.y, first ? fade.z : 0.0F, first ? fade.w : 0.0F));
+                              Vector4f(1.0F - data.m_Shadows.m_Strength, fade.y, first ? fade.z : 0.0F, first ? fade.w : 0.0F));
         int materialPass = 0;
         if (pass.prePass)
             materialPass = pass.hdr ? 1 : 0;
@@ -601,7 +609,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
         depth.depthFunc = inside ? kCompareGreater : kCompareLessEqual;
         device.SetDepthState(device.CreateDepthState(depth));
         if (channels != nullptr)
-            RenderLightGeom(context, light, position, data.localToWorld, asQuad, *channels);
+            RenderLightGeom(context, light, position, data.m_LocalToWorld, asQuad, *channels);
     }
     if (shadowMap != nullptr && releaseLater)
         GetRenderBufferManager().ReleaseTempBuffer(shadowMap);
@@ -684,7 +692,9 @@ const DeviceStencilState* CreateNoStencilState(GfxDevice& device)
 Vector4f DeferredAmbientColor()
 {
     // The same conversion as a camera's clear colour.
-    const ColorRGBAf c = CameraRendering::GetClearColor(GetRenderSettings().GetFlatAmbientColor(), GetActiveColorSpace());
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf flat = settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F);
+    const ColorRGBAf c = CameraRendering::GetClearColor(flat, GetActiveColorSpace());
     return Vector4f(c.r, c.g, c.b, c.a);
 }
 
@@ -749,7 +759,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
     }
     ReflectionSample sample;
     SphericalHarmonicsL2 sh;
-    const SphericalHarmonicsL2& ambientProbe = GetRenderSettings().m_AmbientProbe;
+    const SphericalHarmonicsL2& ambientProbe = GetCurrentAmbientProbe();
 
     forwardObjects.reserve(forwardObjects.size() + objects.size() / 16);
     forwardShadowReceivers = false;

@@ -53,9 +53,9 @@ TEST(DeferredLighting, LightBakeStates)
     for (const Case& c : cases)
     {
         SharedLightData light;
-        light.type = c.type;
-        light.actuallyLightmapped = c.lightmapped;
-        light.lightmappingMode = c.mode;
+        light.m_Type = c.type;
+        light.m_ActuallyLightmapped = c.lightmapped;
+        light.m_Lightmapping = c.mode;
         EXPECT_EQ(c.state, GetLightBakeState(light)) << "type " << c.type << " mode " << c.mode;
     }
 }
@@ -63,15 +63,15 @@ TEST(DeferredLighting, LightBakeStates)
 TEST(DeferredLighting, LightMatrixOfPointDirectionalAndSpotLights)
 {
     SharedLightData light;
-    light.worldToLight.SetTranslate(Vector3f(-1.0F, -2.0F, -3.0F));
-    light.type = kLightPoint;
+    light.m_WorldToLocal.SetTranslate(Vector3f(-1.0F, -2.0F, -3.0F));
+    light.m_Type = kLightPoint;
     const Matrix4x4f point = CalculateLightMatrix(light, Matrix4x4f::identity);
-    EXPECT_EQ(0, std::memcmp(point.m_Data, light.worldToLight.m_Data, sizeof(point.m_Data)));
+    EXPECT_EQ(0, std::memcmp(point.m_Data, light.m_WorldToLocal.m_Data, sizeof(point.m_Data)));
 
     // Directional, cookie size 2: light space (x, y) lands at (0.5 + x / 2, 0.5 + y / 2), z flattened.
-    light.type = kLightDirectional;
-    light.cookieSize = 2.0F;
-    light.worldToLight = Matrix4x4f::identity;
+    light.m_Type = kLightDirectional;
+    light.m_CookieSize = 2.0F;
+    light.m_WorldToLocal = Matrix4x4f::identity;
     const Vector3f uv = CalculateLightMatrix(light, Matrix4x4f::identity).MultiplyPoint3(Vector3f(1.0F, -1.0F, 7.0F));
     EXPECT_FLOAT_EQ(1.0F, uv.x);
     EXPECT_FLOAT_EQ(0.0F, uv.y);
@@ -79,9 +79,9 @@ TEST(DeferredLighting, LightMatrixOfPointDirectionalAndSpotLights)
 
     // Spot of 90 degrees (cotangent 1), range 10: the axis projects to the
     // cookie's centre and the cone's +x edge to its u = 1 side.
-    light.type = kLightSpot;
-    light.cotanHalfSpotAngle = 1.0F;
-    light.range = 10.0F;
+    light.m_Type = kLightSpot;
+    light.m_CotanHalfSpotAngle = 1.0F;
+    light.m_Range = 10.0F;
     const Matrix4x4f spot = CalculateLightMatrix(light, Matrix4x4f::identity);
     const Vector4f axis = spot.MultiplyVector4(Vector4f(0.0F, 0.0F, 5.0F, 1.0F));
     const Vector4f edge = spot.MultiplyVector4(Vector4f(5.0F, 0.0F, 5.0F, 1.0F));
@@ -89,7 +89,7 @@ TEST(DeferredLighting, LightMatrixOfPointDirectionalAndSpotLights)
     EXPECT_FLOAT_EQ(0.5F, axis.y / axis.w);
     EXPECT_FLOAT_EQ(1.0F, edge.x / edge.w);
 
-    light.type = kLightArea;
+    light.m_Type = kLightArea;
     Matrix4x4f current;
     current.SetScale(Vector3f(3.0F, 3.0F, 3.0F));
     EXPECT_FLOAT_EQ(3.0F, CalculateLightMatrix(light, current).Get(0, 0)) << "area lights keep the current matrix";
@@ -98,9 +98,9 @@ TEST(DeferredLighting, LightMatrixOfPointDirectionalAndSpotLights)
 TEST(DeferredLighting, ActiveLightsContextTakesVisibleLightsThenTheMainLight)
 {
     SharedLightData directional, point, spot;
-    directional.type = kLightDirectional;
-    point.type = kLightPoint;
-    spot.type = kLightSpot;
+    directional.m_Type = kLightDirectional;
+    point.m_Type = kLightPoint;
+    spot.m_Type = kLightSpot;
     ActiveLights lights;
     lights.hasMainLight = true;
     for (const SharedLightData* data : { &directional, &point, &spot })
@@ -196,8 +196,8 @@ protected:
 TEST_F(DeferredLightTest, PointLightCrossingOnlyTheNearPlaneDrawsItsBackFacesWithDepthGreater)
 {
     SharedLightData point;
-    point.type = kLightPoint;
-    point.range = 2.0F;
+    point.m_Type = kLightPoint;
+    point.m_Range = 2.0F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
     light.intersectsNear = true;
@@ -247,8 +247,8 @@ TEST_F(DeferredLightTest, PointLightTallerThanAQuarterOfTheScreenUsesTheIcospher
     InitLightMeshes();  // as the lighting pass does before its lights
 
     SharedLightData point;
-    point.type = kLightPoint;
-    point.range = 2.0F;
+    point.m_Type = kLightPoint;
+    point.m_Range = 2.0F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
     light.intersectsNear = true;  // no marking pass: the light pass alone draws the mesh
@@ -275,9 +275,9 @@ TEST_F(DeferredLightTest, MarkedVolumesAndBakeStatesChooseTheStencilPasses)
 {
     m_Layers = LightingLayers(1u << 3);
     SharedLightData spot;
-    spot.type = kLightSpot;
-    spot.range = 5.0F;
-    spot.cotanHalfSpotAngle = 1.0F;
+    spot.m_Type = kLightSpot;
+    spot.m_Range = 5.0F;
+    spot.m_CotanHalfSpotAngle = 1.0F;
     ActiveLight light;
     light.cullingMask = ~(1u << 3);  // excludes the one slotted layer: stencil bit 3
     Draw(spot, light);
@@ -296,7 +296,7 @@ TEST_F(DeferredLightTest, MarkedVolumesAndBakeStatesChooseTheStencilPasses)
 
     // A light of bake state 2 is drawn twice, for the lightmapped pixels and then the others, unmarked.
     m_Device.ClearRecord();
-    spot.type = kLightArea;
+    spot.m_Type = kLightArea;
     Draw(spot, light);
     stencils = m_Device.StencilSets();
     ASSERT_EQ(2u, stencils.size());
@@ -314,10 +314,10 @@ TEST_F(DeferredLightTest, HardShadowQualityTurnsSoftShadowsHard)
     ShadowCachingData cached;
     cached.shadowMap = shadowMap;
     SharedLightData spot;
-    spot.type = kLightSpot;
-    spot.range = 5.0F;
-    spot.shadowType = kShadowSoft;
-    spot.shadowStrength = 0.75F;
+    spot.m_Type = kLightSpot;
+    spot.m_Range = 5.0F;
+    spot.m_Shadows.m_Type = kShadowSoft;
+    spot.m_Shadows.m_Strength = 0.75F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
     light.intersectsNear = light.intersectsFar = true;

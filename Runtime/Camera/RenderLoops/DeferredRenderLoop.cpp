@@ -440,7 +440,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     const bool depthTextures = GetGraphicsCaps().hasNativeDepthTexture;
     const bool depthTextureWanted = (camera.GetDepthTextureMode() & 1) != 0;
     const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].lightData != nullptr &&
-                              lights.lights[0].lightData->type == kLightDirectional && lights.lights[0].lightData->shadowType != kShadowNone;
+                              lights.lights[0].lightData->GetType() == kLightDirectional && lights.lights[0].lightData->GetShadowType() != kShadowNone;
     if (depthTextures && (depthTextureWanted || mainShadowed) && gbuffer[0] != nullptr)
     {
         RenderForwardObjectsIntoDepth(context, target, &forwardObjects, gbuffer[0]->GetColorSurfaceHandle(), TargetDepthSurface(target),

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include "Runtime/Camera/RenderSettings.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -93,11 +95,11 @@ void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light, cons
             return;
         }
     const SharedLightData& data = *light.lightData;
-    if (data.type != kLightDirectional)
+    if (data.GetType() != kLightDirectional)
     {
         const float* m = cameraMatrix.m_Data;
-        const float* p = data.localToWorld.m_Data + 12;  // the light's position
-        const float nearestDepth = -(m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]) - data.range;
+        const float* p = data.m_LocalToWorld.m_Data + 12;  // the light's position
+        const float nearestDepth = -(m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]) - data.m_Range;
         if (nearestDepth > shadowDistance)
             return;
     }
@@ -189,7 +191,7 @@ void ForwardShaderRenderLoop::BuildPasses(bool vertexLitPath, bool rgbm, int pix
 
     FindForwardLightsParams params;
     params.pixelLightCount = pixelLightCount;
-    params.ambientProbe = GetRenderSettings().m_AmbientProbe;
+    params.ambientProbe = GetCurrentAmbientProbe();
     const LightmapSettings& lightmaps = GetLightmapSettings();
     if (lightmaps.HasLightProbeTetrahedra())
         params.flags |= FindForwardLightsParams::kHasLightProbeTetrahedra;
@@ -272,7 +274,7 @@ namespace
 {
     bool CastsShadows(const ActiveLight* light)
     {
-        return light != nullptr && light->lightData != nullptr && light->lightData->shadowType != kShadowNone;
+        return light != nullptr && light->lightData != nullptr && light->lightData->GetShadowType() != kShadowNone;
     }
 }
 
@@ -304,7 +306,7 @@ void ForwardShaderRenderLoop::CollectShadowLights(const RenderObjectData& object
 
 void ForwardShaderRenderLoop::SetupLightContext(ForwardShadowMap& map, bool additional)
 {
-    map.cachedData = FindShadowMapInCache(m_Context.m_ShadowMapCache, map.light->lightData->cacheKey);
+    map.cachedData = FindShadowMapInCache(m_Context.m_ShadowMapCache, map.light->lightData->m_LightInstanceID);
     if (map.cachedData != nullptr)
     {
         map.texture = map.cachedData->shadowMap;
@@ -333,7 +335,7 @@ const ActiveLight* ForwardShaderRenderLoop::PrepareShadowMaps()
 void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool soft, ShaderPassContext& context)
 {
     const SharedLightData& light = *map.light->lightData;
-    SetShadowsKeywords(context, light.type, light.shadowType, false, soft);
+    SetShadowsKeywords(context, light.GetType(), light.GetShadowType(), false, soft);
     GetGfxDevice().SetViewMatrix(m_Context.m_CurCameraMatrix);
     ShadowCachingData data;
     const bool cached = map.cachedData != nullptr;
@@ -358,7 +360,7 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
     // The graphics settings never ask for screen-space shadows here.
     SetNoShadowsKeywords(context);
     if (!cached && data.shadowMap != nullptr)
-        StoreShadowMapInCache(m_Context.m_ShadowMapCache, data, light.cacheKey);
+        StoreShadowMapInCache(m_Context.m_ShadowMapCache, data, light.m_LightInstanceID);
 }
 
 void ForwardShaderRenderLoop::CleanupShadowJobHeaders()
@@ -437,7 +439,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
     }
     else
         device.IgnoreNextUnresolveOnCurrentRenderTarget();
-    GetRenderSettings().SetupAmbient();
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
 
     SyncFence(fence);
     BatchRenderer batch;
@@ -501,13 +504,13 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
                 const ActiveLight& light = *block.GetLights()[j];
                 const float fade = j == block.addLightCount - 1 ? block.lastAddLightBlend : 1.0F;
                 SetupForwardAddLight(light, fade, passContext);
-                const bool directional = light.lightData != nullptr && light.lightData->type == kLightDirectional;
+                const bool directional = light.lightData != nullptr && light.lightData->GetType() == kLightDirectional;
                 if (!directional)
                     SetLightScissorRect(light.screenRect, m_Context.m_CameraViewport, false, device);
                 const ForwardShadowMap* map = receivesShadows && CastsShadows(&light) ? FindShadowMap(&light) : nullptr;
                 const bool shadowKeywords = map != nullptr && map->texture != nullptr;
                 if (shadowKeywords)
-                    SetShadowsKeywords(passContext, light.lightData->type, light.lightData->shadowType, directional, soft);
+                    SetShadowsKeywords(passContext, light.lightData->GetType(), light.lightData->GetShadowType(), directional, soft);
                 const ChannelAssigns* addChannels =
                     object.material->SetPassFast(record.pass, passContext, object.shader, record.GetPassIndex());
                 if (addChannels != nullptr)
@@ -537,7 +540,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
                 if (map != nullptr && map->texture != nullptr)
                 {
                     const SharedLightData& light = *block.mainLight->lightData;
-                    SetShadowsKeywords(passContext, light.type, light.shadowType, map == &m_MainShadowMap || light.type == kLightDirectional,
+                    SetShadowsKeywords(passContext, light.GetType(), light.GetShadowType(), map == &m_MainShadowMap || light.GetType() == kLightDirectional,
                                        soft);
                 }
             }

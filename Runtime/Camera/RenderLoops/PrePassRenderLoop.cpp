@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 
+#include "Runtime/Camera/RenderSettings.h"
+
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
@@ -191,7 +193,7 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
     batch.SetDynamicBatchingAllowed(false);
     SHConstantCache shCache(batch, nullptr);
     LightmapSTCache lightmapSTCache(batch, nullptr);
-    const SphericalHarmonicsL2& ambientProbe = GetRenderSettings().m_AmbientProbe;
+    const SphericalHarmonicsL2& ambientProbe = GetCurrentAmbientProbe();
     SphericalHarmonicsL2 sh;
     BasicShaderRenderState previous;
     int lastPass = -1;
@@ -340,7 +342,7 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     }
     const bool depthTextureWanted = (camera.GetDepthTextureMode() & 1) != 0;
     const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].lightData != nullptr &&
-                              lights.lights[0].lightData->type == kLightDirectional && lights.lights[0].lightData->shadowType != kShadowNone;
+                              lights.lights[0].lightData->GetType() == kLightDirectional && lights.lights[0].lightData->GetShadowType() != kShadowNone;
     if (GetGraphicsCaps().hasNativeDepthTexture && (mainShadowed || depthTextureWanted))
         RenderForwardObjectsIntoDepth(context, target, &forwardObjects, color, depth, depthTextureWanted);
     if (!gles2)

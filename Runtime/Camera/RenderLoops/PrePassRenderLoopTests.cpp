@@ -77,7 +77,7 @@ TEST_F(PrePassLoopTest, TheFirstLightMakesTheLightBufferWhiteWithoutHDRAndBlackW
     SetBuiltinShader(GraphicsSettings::kLegacyDeferredLighting, 2);
     AddRenderer("prepass", Vector3f(0, 0, 5), m_PrePass);
     SharedLightData data;
-    data.type = kLightDirectional;
+    data.m_Type = kLightDirectional;
     ActiveLights lights;
     ActiveLight light;
     light.lightData = &data;

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
@@ -148,15 +149,16 @@ void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop&
 {
     if (objects.empty())
         return;
-    RenderSettings& settings = GetRenderSettings();
-    const bool fog = settings.GetUseFog();
-    if (renderingPath == 3)
-        settings.SetUseFogNoDirty(false);
+    // The light pre-pass draws these without fog.
+    RenderSettings* settings = renderingPath == 3 ? GetRenderSettingsPtr() : nullptr;
+    const bool fog = settings != nullptr && settings->GetUseFog();
+    if (settings != nullptr)
+        settings->SetUseFogNoDirty(false);
     DoForwardShaderRenderLoop(loop, objects, true, true, results.activeLights, false, Camera::kRenderFlagDontCopyTargetTexture);
     UpdateCameraDepthTextures(*loop.m_Camera, depthTexture, depthNormalsTexture, objects, results.shaderReplaceData, depthWasCopied, true, true,
                               GetSharedPassContext());
-    if (renderingPath == 3)
-        settings.SetUseFogNoDirty(fog);
+    if (settings != nullptr)
+        settings->SetUseFogNoDirty(fog);
 }
 
 void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, const RenderObjectDataContainer& objects,

@@ -431,12 +431,12 @@ TEST(ForwardRenderLoop, PutAdditionalShadowLight_LocalLightsBeyondTheShadowDista
 {
     // Identity world to camera: view depth is -z.
     SharedLightData farPoint, nearPoint, sun;
-    farPoint.type = nearPoint.type = kLightPoint;
-    farPoint.range = nearPoint.range = 5.0F;
-    farPoint.localToWorld.SetTranslate(Vector3f(0, 0, -60));   // nearest depth 55
-    nearPoint.localToWorld.SetTranslate(Vector3f(0, 0, -50));  // nearest depth 45
-    sun.type = kLightDirectional;
-    sun.localToWorld.SetTranslate(Vector3f(0, 0, -1000));
+    farPoint.m_Type = nearPoint.m_Type = kLightPoint;
+    farPoint.m_Range = nearPoint.m_Range = 5.0F;
+    farPoint.m_LocalToWorld.SetTranslate(Vector3f(0, 0, -60));   // nearest depth 55
+    nearPoint.m_LocalToWorld.SetTranslate(Vector3f(0, 0, -50));  // nearest depth 45
+    sun.m_Type = kLightDirectional;
+    sun.m_LocalToWorld.SetTranslate(Vector3f(0, 0, -1000));
     ActiveLight farLight, nearLight, sunLight;
     farLight.lightData = &farPoint;
     nearLight.lightData = &nearPoint;

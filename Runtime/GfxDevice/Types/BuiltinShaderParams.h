@@ -54,8 +54,17 @@ enum BuiltinShaderVectorParam
     kShaderVecLightPosition0 = 8,
     kShaderVecSpotDirection0 = 16,
     kShaderVecLightAtten0 = 24,
+    kShaderVecLightModelAmbient = 33,
     kShaderVecProjectionParams = 38,
     kShaderVecLODFade = 60,
+    kShaderVecFogStart = 79,
+    kShaderVecFogEnd = 80,
+    kShaderVecFogDensity = 81,
+    kShaderVecFogColor = 82,
+    kShaderVecFogParams = 83,
+    kShaderVecAmbientSky = 94,
+    kShaderVecAmbientEquator = 95,
+    kShaderVecAmbientGround = 96,
 };
 
 // Where a property's top two ID bits say which kind of built-in it is.

@@ -83,8 +83,9 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationClipQuaternionCurve&
 {
     AnimationCurveQuat& keys = curve.curve;
     const uint64_t count = m_Times.m_NumItems;
-    const bool consistent = m_Times.IsConsistent() && m_Values.IsConsistent() && m_Slopes.IsConsistent() && m_Values.m_NumItems == count &&
-                            (m_Slopes.m_NumItems == 4 * count || m_Slopes.m_NumItems == 8 * count);
+    // Values and slopes past the key count are ignored; too few of them cannot be decoded.
+    const bool consistent = m_Times.IsConsistent() && m_Values.IsConsistent() && m_Slopes.IsConsistent() && m_Values.m_NumItems >= count &&
+                            m_Slopes.m_NumItems >= 4 * count;
     if (!consistent)
     {
         ErrorString("Corrupt compressed mesh");
@@ -96,12 +97,15 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationClipQuaternionCurve&
     keys.m_Curve.resize_uninitialized(count);
     DecompressTimeKeys(keys);
     dynamic_array<Quaternionf> values(kMemTempAlloc);
-    values.resize_uninitialized(count);
+    values.resize_uninitialized(m_Values.m_NumItems);
     m_Values.UnpackQuats(values.data());
-    dynamic_array<float> slopes(kMemTempAlloc);
-    slopes.resize_uninitialized(m_Slopes.m_NumItems);
-    m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float));
+    // Only the slopes the keys take are decoded: a stored count of items
+    // without bits (bit size 0) is bounded by nothing.
     const bool separateOutSlopes = m_Slopes.m_NumItems == 8 * count && count != 0;
+    const uint64_t used = (separateOutSlopes ? 8 : 4) * count;
+    dynamic_array<float> slopes(kMemTempAlloc);
+    slopes.resize_uninitialized(used);
+    m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float), 0, (int)used);
     for (uint64_t k = 0; k < count; ++k)
     {
         AnimationCurveQuat::Keyframe& key = keys.m_Curve[k];

@@ -17,9 +17,11 @@ public:
     // Keys before time 0 are shifted so that the first starts at 0; the
     // shift is not stored.
     void CompressQuatCurve(const AnimationClipQuaternionCurve& curve);
-    // A record whose counts disagree (values or slopes against the key
-    // count, bytes short of the items) leaves the curve without keys, logs
-    // "Corrupt compressed mesh" and returns false.
+    // The key count is that of m_Times; values and slopes past it are
+    // ignored, and out-slopes are stored only when the slopes number exactly
+    // 8 per key. A record with fewer values than keys, fewer than 4 slopes
+    // per key or bytes short of its items leaves the curve without keys,
+    // logs "Corrupt compressed mesh" and returns false.
     bool DecompressQuatCurve(AnimationClipQuaternionCurve& curve) const;
 
     // Key times as hundredths of a second after the previous key (the first after 0).

@@ -253,12 +253,13 @@ void PackedQuatVector::PackQuats(const Quaternionf* data, int count)
 
 void PackedQuatVector::UnpackQuats(Quaternionf* out) const
 {
-    size_t bit = 0;
-    for (uint32_t q = 0; q < m_NumItems; ++q)
+    // Each quaternion is one whole little-endian 32-bit word of the stream.
+    const uint8_t* data = m_Data.data();
+    for (uint32_t q = 0; q < m_NumItems; ++q, data += 4)
     {
-        const uint32_t header = ReadBits(m_Data.data(), bit, 3);
-        bit += 3;
-        const int dropped = (int)(header & 3);
+        const uint32_t word = (uint32_t)data[0] | (uint32_t)data[1] << 8 | (uint32_t)data[2] << 16 | (uint32_t)data[3] << 24;
+        const int dropped = (int)(word & 3);
+        int shift = 3;
         Quaternionf& value = out[q];
         float sum = 0.0F;
         for (int c = 0, k = 0; c < 4; ++c)
@@ -266,13 +267,13 @@ void PackedQuatVector::UnpackQuats(Quaternionf* out) const
             if (c == dropped)
                 continue;
             const int bits = kQuatComponentBits[dropped][k++];
-            const uint32_t code = ReadBits(m_Data.data(), bit, bits);
-            bit += bits;
+            const uint32_t code = (word >> shift) & MaxCode(bits);
+            shift += bits;
             value[c] = (float)((double)code / ((double)MaxCode(bits) * 0.5) - 1.0);
             sum += value[c] * value[c];
         }
         // Rounding of a quaternion that was not quite unit length must not give NaN.
         const float last = std::sqrt(std::max(0.0F, 1.0F - sum));
-        value[dropped] = (header & 4) != 0 ? -last : last;
+        value[dropped] = (word & 4) != 0 ? -last : last;
     }
 }

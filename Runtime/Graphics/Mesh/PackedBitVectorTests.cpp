@@ -231,7 +231,7 @@ TEST(CompressedAnimationCurve, CorruptCountsLeaveTheCurveEmpty)
 
     const struct { const char* name; void (*corrupt)(CompressedAnimationCurve&); } cases[] = {
         { "more times than values", [](CompressedAnimationCurve& c) { c.m_Times.m_NumItems = 3; c.m_Times.m_Data.resize_initialized(4, 0); } },
-        { "5 slopes per key", [](CompressedAnimationCurve& c) { c.m_Slopes.m_NumItems = 10; c.m_Slopes.m_Data.resize_initialized(8, 0); } },
+        { "3 slopes per key", [](CompressedAnimationCurve& c) { c.m_Slopes.m_NumItems = 6; } },
         { "value bytes short", [](CompressedAnimationCurve& c) { c.m_Values.m_Data.resize_uninitialized(7); } },
         { "slope bytes short", [](CompressedAnimationCurve& c) { c.m_Slopes.m_BitSize = 6; c.m_Slopes.m_Data.resize_uninitialized(1); } },
         { "time bits above 32", [](CompressedAnimationCurve& c) { c.m_Times.m_BitSize = 40; c.m_Times.m_Data.resize_initialized(10, 0); } },
@@ -246,4 +246,123 @@ TEST(CompressedAnimationCurve, CorruptCountsLeaveTheCurveEmpty)
         EXPECT_EQ(0, decoded.curve.GetKeyCount()) << c.name;
         EXPECT_EQ(1u, log.Count("Corrupt compressed mesh")) << c.name;
     }
+}
+
+namespace
+{
+    // Bits [first, first + count) of the stream, least significant first.
+    uint32_t StoredBits(const dynamic_array<uint8_t>& data, size_t first, int count)
+    {
+        uint32_t value = 0;
+        for (int b = 0; b < count; ++b)
+            value |= (uint32_t)((data[(first + b) / 8] >> ((first + b) % 8)) & 1) << b;
+        return value;
+    }
+
+    AnimationClipQuaternionCurve CurveWithKeysAt(std::initializer_list<float> times)
+    {
+        AnimationClipQuaternionCurve curve;
+        for (float time : times)
+            curve.curve.AddKey(AnimationCurveQuat::Keyframe(time, Quaternionf(0, 0, 0, 1)));
+        for (AnimationCurveQuat::Keyframe& key : curve.curve.m_Curve)
+            key.inSlope = key.outSlope = Quaternionf(0, 0, 0, 0);
+        return curve;
+    }
+}
+
+TEST(PackedQuatVector, IdentityAndItsNegativeKeepXYZ_AndDecodeFromTheStoredCodes)
+{
+    const Quaternionf quats[] = { Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, -1) };
+    PackedQuatVector packed;
+    packed.PackQuats(quats, 2);
+    for (int q = 0; q < 2; ++q)
+    {
+        const size_t first = 32 * (size_t)q;
+        EXPECT_EQ(3u, StoredBits(packed.m_Data, first, 2)) << "w is omitted, quaternion " << q;
+        EXPECT_EQ(q == 0 ? 0u : 1u, StoredBits(packed.m_Data, first + 2, 1)) << "sign, quaternion " << q;
+        EXPECT_EQ(255u, StoredBits(packed.m_Data, first + 3, 9)) << "x after the omitted w takes 9 bits";
+        EXPECT_EQ(511u, StoredBits(packed.m_Data, first + 12, 10));
+        EXPECT_EQ(511u, StoredBits(packed.m_Data, first + 22, 10));
+    }
+    Quaternionf out[2];
+    packed.UnpackQuats(out);
+    for (int q = 0; q < 2; ++q)
+    {
+        EXPECT_EQ((float)(255.0 / 255.5 - 1.0), out[q].x);
+        EXPECT_EQ((float)(511.0 / 511.5 - 1.0), out[q].y);
+        EXPECT_EQ((float)(511.0 / 511.5 - 1.0), out[q].z);
+        EXPECT_NEAR(q == 0 ? 1.0 : -1.0, out[q].w, 1e-5);
+    }
+}
+
+TEST(CompressedAnimationCurve, KeyTimesStoreHundredthDeltas_AndNegativeTimesComeBackFromZero)
+{
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(CurveWithKeysAt({ 0.0F, 0.5F, 1.25F }));
+    ASSERT_EQ(3u, compressed.m_Times.m_NumItems);
+    EXPECT_EQ(7, compressed.m_Times.m_BitSize);
+    uint32_t deltas[3] = {};
+    compressed.m_Times.UnpackInts(deltas);
+    EXPECT_EQ(0u, deltas[0]);
+    EXPECT_EQ(50u, deltas[1]);
+    EXPECT_EQ(75u, deltas[2]);
+    AnimationClipQuaternionCurve decoded;
+    ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+    ASSERT_EQ(3, decoded.curve.GetKeyCount());
+    EXPECT_EQ(0.0F, decoded.curve.GetKey(0).time);
+    EXPECT_EQ(0.5F, decoded.curve.GetKey(1).time);
+    EXPECT_EQ(1.25F, decoded.curve.GetKey(2).time);
+
+    CompressedAnimationCurve shifted;
+    shifted.CompressQuatCurve(CurveWithKeysAt({ -0.5F, 0.5F }));
+    ASSERT_TRUE(shifted.DecompressQuatCurve(decoded));
+    ASSERT_EQ(2, decoded.curve.GetKeyCount());
+    EXPECT_EQ(0.0F, decoded.curve.GetKey(0).time);
+    EXPECT_EQ(1.0F, decoded.curve.GetKey(1).time);
+}
+
+TEST(CompressedAnimationCurve, AllEqualSlopesTakeNoBits_AndDecodeToThatValue)
+{
+    AnimationClipQuaternionCurve curve = CurveWithKeysAt({ 0.0F, 1.0F, 2.0F });
+    for (AnimationCurveQuat::Keyframe& key : curve.curve.m_Curve)
+        key.inSlope = key.outSlope = Quaternionf(0.75F, 0.75F, 0.75F, 0.75F);
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(curve);
+    EXPECT_EQ(12u, compressed.m_Slopes.m_NumItems) << "in-slopes only";
+    EXPECT_EQ(0, compressed.m_Slopes.m_BitSize);
+    EXPECT_TRUE(compressed.m_Slopes.m_Data.empty());
+    AnimationClipQuaternionCurve decoded;
+    ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+    for (const AnimationCurveQuat::Keyframe& key : decoded.curve.m_Curve)
+    {
+        EXPECT_EQ(Quaternionf(0.75F, 0.75F, 0.75F, 0.75F), key.inSlope);
+        EXPECT_EQ(key.inSlope, key.outSlope);
+    }
+}
+
+TEST(CompressedAnimationCurve, ValuesAndSlopesPastTheKeyCount_AreIgnored)
+{
+    AnimationClipQuaternionCurve curve = CurveWithKeysAt({ 0.0F, 1.0F });
+    curve.curve.m_Curve[1].outSlope = Quaternionf(0, 0, 1, 0);
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(curve);
+    ASSERT_EQ(16u, compressed.m_Slopes.m_NumItems);
+    // One key fewer: two values and 16 slopes remain for it, which is not
+    // exactly 8 per key, so the out-slopes follow the in-slopes.
+    uint32_t deltas[2] = {};
+    compressed.m_Times.UnpackInts(deltas);
+    compressed.m_Times.PackInts(deltas, 1);
+    AnimationClipQuaternionCurve decoded;
+    ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+    ASSERT_EQ(1, decoded.curve.GetKeyCount());
+    EXPECT_EQ(decoded.curve.GetKey(0).inSlope, decoded.curve.GetKey(0).outSlope);
+    EXPECT_NEAR(1.0, decoded.curve.GetKey(0).value.w, 1e-5);
+
+    // A stored slope count without bits takes no bytes: only the key's slopes are decoded.
+    compressed.m_Slopes.m_NumItems = 0x40000000;
+    compressed.m_Slopes.m_BitSize = 0;
+    compressed.m_Slopes.m_Data.clear();
+    compressed.m_Slopes.m_Start = 0.5F;
+    ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+    EXPECT_EQ(Quaternionf(0.5F, 0.5F, 0.5F, 0.5F), decoded.curve.GetKey(0).inSlope);
 }

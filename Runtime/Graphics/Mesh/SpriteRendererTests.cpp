@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/RecordingAnimation.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -102,19 +103,6 @@ public:
 
     RefusingDynamicVBO* vbo = nullptr;
     std::vector<std::vector<Job> > batches;
-};
-
-class RecordingAnimation : public IAnimation
-{
-public:
-    struct Registration
-    {
-        int classID;
-        int type;
-        IAnimationBinding* binding;
-    };
-    void RegisterIAnimationBinding(int classID, int type, IAnimationBinding* binding) override { registrations.push_back({ classID, type, binding }); }
-    std::vector<Registration> registrations;
 };
 
 // One drawn vertex of the default sprite layout (position, colour, texture coordinates).

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -82,18 +82,6 @@ namespace
         return animations;
     }
 }
-
-template<class TransferFunction>
-void AnimationClip::Transfer(TransferFunction& transfer)
-{
-    NamedObject::Transfer(transfer);
-    transfer.Transfer(m_Length, "m_Length");
-    transfer.Transfer(m_SetsAnchoredPosition, "m_SetsAnchoredPosition");
-    transfer.Align();
-    transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition");
-}
-
-IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
 
 Animation::~Animation()
 {
@@ -195,12 +183,9 @@ void Animation::Advance(float seconds)
             continue;
         }
         state->m_Time += seconds;
-        if (state->m_Time < clip->m_Length)
-            continue;
-        state->m_Playing = false;
-        if (clip->m_SetsAnchoredPosition)
-            if (UI::RectTransform* rect = QueryComponent<UI::RectTransform>())
-                rect->SetAnchoredPosition(clip->m_AnchoredPosition);
+        const std::pair<float, float> range = clip->GetRange();
+        if (state->m_Time >= range.second - range.first)
+            state->m_Playing = false;
     }
 }
 
@@ -254,7 +239,6 @@ void RegisterAnimationStandIn()
 {
     SetClassTableStandIn(Animation::GetClassIDStatic(), &ProduceObject<Animation>, (int)sizeof(Animation));
     SetClassTableStandIn(Animator::GetClassIDStatic(), &ProduceObject<Animator>, (int)sizeof(Animator));
-    SetClassTableStandIn(AnimationClip::GetClassIDStatic(), &ProduceObject<AnimationClip>, (int)sizeof(AnimationClip));
     gPlayerLoopCallbacks.LegacyAnimationUpdate = &UpdateLegacyAnimations;
     SetClassTableStandIn(RuntimeAnimatorController::GetClassIDStatic(), &ProduceObject<RuntimeAnimatorController>,
                          (int)sizeof(RuntimeAnimatorController));

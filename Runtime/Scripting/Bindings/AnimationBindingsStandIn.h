@@ -4,15 +4,14 @@
 // the script calls reach, their internal calls, the animator's name hash
 // (CRC-32), and the validators of the state-machine callbacks, which fill
 // the method-cache slots 21 to 27. The animation system's legacy animation
-// and its animation state retire Animation and AnimationState, and its clip
-// retires AnimationClip.
+// and its animation state retire Animation and AnimationState.
 //
-// A clip (class 74) has a name, a length and at most one value, the
-// anchored position of the animated object's rect transform, set when the
-// clip ends. The animation lists its clips in m_Animations, one state each.
-// Play stops every other state; a state with a clip plays for the clip's
-// length of scaled time, advanced in the player loop's legacy animation
-// slot, and a state without one plays until stopped. Stop ends every state.
+// The clips are the animation system's own (Runtime/Animation/AnimationClip.h).
+// The animation lists its clips in m_Animations, one state each. Play stops
+// every other state; a state with a clip plays for the length of the clip's
+// range of scaled time, advanced in the player loop's legacy animation slot,
+// and writes no values; a state without one plays until stopped. Stop ends
+// every state.
 //
 // Threads: main thread.
 
@@ -20,32 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClipCurves.h"
 #include "Runtime/Animation/AnimationStateStandIn.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
-class AnimationClip : public NamedObject
-{
-public:
-    // The clip's rotation curve record (compressed with the meshes' packed vectors).
-    typedef AnimationClipQuaternionCurve QuaternionCurve;
-
-    AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 74; }
-    // The name, then the stand-in's own fields: the length and the value.
-    DECLARE_OBJECT_SERIALIZE()
-
-    // Seconds of scaled time.
-    float m_Length = 0.0F;
-    // Set on the animated object's rect transform when the clip ends.
-    bool m_SetsAnchoredPosition = false;
-    Vector2f m_AnchoredPosition;
-};
+class AnimationClip;
 
 class Animation : public Behaviour
 {
@@ -66,8 +46,8 @@ public:
     bool Play(const std::string& name, int mode);
     void Stop();
     bool IsPlaying() const;
-    // Advances the playing states by seconds; a state whose clip's length is
-    // reached stops and sets the clip's value.
+    // Advances the playing states by seconds; a state stops when its clip's
+    // range has played.
     void Advance(float seconds);
 
     // Serializes the clip list ("m_Animations"); a read drops the states, and

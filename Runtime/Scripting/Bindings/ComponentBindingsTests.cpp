@@ -3,7 +3,7 @@
 #include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"

@@ -505,7 +505,7 @@ TEST_F(CoreBindings, AsyncOperationInternalDestroy_FromTheFinalizerThread_Releas
 
 // ---- lights ----
 
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 
 TEST_F(CoreBindings, LightShadows_TakeNoneHardOrSoft_AndRefuseAnyOtherValue)
 {

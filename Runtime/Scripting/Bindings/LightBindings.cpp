@@ -1,5 +1,5 @@
 // ZuvevEngine.Light.
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
@@ -8,7 +8,7 @@ static void Light_Set_Custom_PropShadows(ReadOnlyScriptingObjectOfType<Light> se
     Light& light = self.GetReference();
     if ((unsigned)type > 2)
         Scripting::RaiseArgumentException("Invalid value for shadows");
-    light.SetShadowType(type);
+    light.SetShadowType((ShadowType)type);
 }
 
 ZUVEV_BINDING(ZuvevEngine_Light_set_shadows, "ZuvevEngine.Light::set_shadows", &Light_Set_Custom_PropShadows)

@@ -13,7 +13,8 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -36,7 +37,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterLightStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
@@ -124,7 +124,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     camera.SetTargetTexture(&target);
 
     Light& light = Make<Light>();
-    light.SetShadowType(2);
+    light.SetShadowType(kShadowSoft);
+    light.SetType(kLightSpot);
+    light.SetRange(4.5F);
+    light.SetColor(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F));
 
     AudioClip& clip = Make<AudioClip>();
     clip.SetName("Coin");
@@ -138,9 +141,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
 
     AnimationClip& show = Make<AnimationClip>();
     show.SetName("Show");
-    show.m_Length = 0.75F;
-    show.m_SetsAnchoredPosition = true;
-    show.m_AnchoredPosition = Vector2f(12.0F, -40.0F);
+    show.m_Legacy = true;
+    show.m_FloatCurves.push_back(FloatCurveOn(224, "m_AnchoredPosition.y", {0.0F, 0.75F}));
     Animation& animation = Make<Animation>();
     animation.m_Animations.push_back(PPtr<AnimationClip>(&show));
 
@@ -180,7 +182,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Camera", {"m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane", "field of view",
                     "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_RenderingPath", "m_TargetTexture", "m_TargetDisplay",
                     "m_TargetEye", "m_HDR", "m_OcclusionCulling", "m_StereoConvergence", "m_StereoSeparation", "m_StereoMirrorMode"}},
-        {"Light", {"m_Shadows"}},
+        {"Light", {"m_Type", "m_Color", "m_Intensity", "m_Range", "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie", "m_DrawHalo",
+                   "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask", "m_Lightmapping", "m_BounceIntensity"}},
         {"AudioClip", {}},
         {"AudioSource", {"OutputAudioMixerGroup", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch", "Loop", "Mute", "Spatialize", "Priority",
                          "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D", "rolloffMode", "BypassEffects", "BypassListenerEffects",
@@ -189,7 +192,9 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
                             "scalingMode", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule",
                             "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
                             "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "SubModule"}},
-        {"AnimationClip", {"m_Length", "m_SetsAnchoredPosition", "m_AnchoredPosition"}},
+        {"AnimationClip", {"m_Legacy", "m_Compressed", "m_UseHighQualityCurve", "m_RotationCurves", "m_CompressedRotationCurves",
+                           "m_EulerCurves", "m_PositionCurves", "m_ScaleCurves", "m_FloatCurves", "m_PPtrCurves", "m_SampleRate",
+                           "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_MuscleClip", "m_ClipBindingConstant", "m_Events"}},
         {"Animation", {"m_Animations"}},
         {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
                        "m_ImageCount", "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace", "image data", "m_StreamData"}},
@@ -249,7 +254,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(0x00F0F0F0u, loadedCamera->GetCullingMask());
     EXPECT_EQ(loadedTarget, static_cast<RenderTexture*>(loadedCamera->GetTargetTexture()));
 
-    EXPECT_EQ(2, loadedLight->GetShadowType());
+    EXPECT_EQ(kShadowSoft, loadedLight->GetShadowType());
+    EXPECT_EQ(kLightSpot, loadedLight->GetType());
+    EXPECT_EQ(4.5F, loadedLight->GetRange());
+    EXPECT_EQ(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F), loadedLight->GetColor());
 
     EXPECT_STREQ("Coin", loadedClip->GetName());
     EXPECT_EQ(loadedClip, loadedSource->GetAudioClip());
@@ -259,9 +267,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(ColorRGBA32(255, 51, 0, 128), loadedParticles->GetInitialModule().startColor.maxColor);
 
     EXPECT_STREQ("Show", loadedShow->GetName());
-    EXPECT_EQ(0.75F, loadedShow->m_Length);
-    EXPECT_TRUE(loadedShow->m_SetsAnchoredPosition);
-    EXPECT_EQ(Vector2f(12.0F, -40.0F), loadedShow->m_AnchoredPosition);
+    EXPECT_TRUE(loadedShow->m_Legacy);
+    ASSERT_EQ(1u, loadedShow->m_FloatCurves.size());
+    EXPECT_EQ("m_AnchoredPosition.y", loadedShow->m_FloatCurves[0].attribute);
+    EXPECT_EQ(std::make_pair(0.0F, 0.75F), loadedShow->GetRange());
     ASSERT_EQ(1u, loadedAnimation->m_Animations.size());
     EXPECT_EQ(loadedShow, static_cast<AnimationClip*>(loadedAnimation->m_Animations[0]));
     ASSERT_EQ(1u, loadedAnimation->m_States.size()) << "the load makes a state per clip";

@@ -10,9 +10,12 @@
 // Threads: a writer and its output belong to one thread.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/Blobification/BlobAllocator.h"
 #include "Runtime/Serialize/Blobification/OffsetPtr.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 
@@ -27,6 +30,45 @@ struct OffsetPtrArrayTransfer
     uint32_t& size;
 };
 
+// The streamed kinds (stream readers and writer, type trees) store a blob's
+// offset pointer as a node "OffsetPtr" with one child "data", and an array as
+// a "vector". Reading a null pointer or an array places the target in the
+// transfer's blob allocator, zero-filled (value-initialised); a failed
+// allocation leaves it null with a count of 0. Writing a null pointer
+// allocates a zeroed target the same way, so every written pointer has one.
+template<class T>
+struct BlobArrayContainer
+{
+    OffsetPtrArrayTransfer<T>& array;
+    BlobAllocator* allocator;
+};
+
+template<class T>
+struct SerializeContainer<BlobArrayContainer<T> >
+{
+    typedef T element_type;
+    static size_t Size(const BlobArrayContainer<T>& c) { return c.array.data.IsNull() ? 0 : c.array.size; }
+    template<class F>
+    static void Read(BlobArrayContainer<T>& c, size_t n, MemLabelIdentifier, F fill)
+    {
+        T* elements = nullptr;
+        if (n != 0 && c.allocator != nullptr && n <= SIZE_MAX / sizeof(T))
+            elements = static_cast<T*>(c.allocator->Allocate(n * sizeof(T), std::max<size_t>(4, alignof(T))));
+        if (elements == nullptr)
+            n = 0;
+        for (size_t i = 0; i < n; ++i)
+            new (&elements[i]) T();
+        c.array.data.Set(elements);
+        c.array.size = (uint32_t)n;
+        fill(elements, n);
+    }
+    template<class F>
+    static void Visit(BlobArrayContainer<T>& c, bool, F visit) { visit(c.array.data.Get(), Size(c)); }
+};
+
+template<class T>
+struct SerializeTraits<BlobArrayContainer<T> > : SerializeTraitsForContainer<BlobArrayContainer<T>, SerializeTypeNames::Vector> {};
+
 template<class T>
 struct SerializeTraits<OffsetPtr<T> >
 {
@@ -36,19 +78,49 @@ struct SerializeTraits<OffsetPtr<T> >
     static constexpr size_t kMinByteSize = 4;
     static constexpr bool kMightContainPPtr = false;
     template<class TransferFunction>
-    static void Transfer(OffsetPtr<T>& data, TransferFunction& transfer) { transfer.TransferOffsetPtr(data); }
+    static void Transfer(OffsetPtr<T>& data, TransferFunction& transfer)
+    {
+        if constexpr (requires { transfer.TransferOffsetPtr(data); })
+            transfer.TransferOffsetPtr(data);
+        else
+        {
+            if (data.IsNull() && (transfer.IsReading() || transfer.IsWriting()) && transfer.GetBlobAllocator() != nullptr)
+            {
+                void* target = transfer.GetBlobAllocator()->Allocate(sizeof(T), std::max<size_t>(8, alignof(T)));
+                if (target != nullptr)
+                    data.Set(new (target) T());
+            }
+            if (!data.IsNull())
+                transfer.Transfer(*data.Get(), "data");
+            else
+            {
+                // The type tree describes a default; a reader without memory passes the stored value over.
+                T scratch{};
+                transfer.Transfer(scratch, "data");
+            }
+        }
+    }
 };
 
 template<class T>
 struct SerializeTraits<OffsetPtrArrayTransfer<T> >
 {
-    static const char* GetTypeString() { return "OffsetPtrArray"; }
+    static const char* GetTypeString() { return Zuvev::CommonString::gLiteral_vector; }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kIgnoreTypeDifference = true;
-    static constexpr size_t kMinByteSize = 8;
+    static constexpr size_t kMinByteSize = 4;
     static constexpr bool kMightContainPPtr = false;
     template<class TransferFunction>
-    static void Transfer(OffsetPtrArrayTransfer<T>& data, TransferFunction& transfer) { transfer.TransferOffsetPtrArray(data); }
+    static void Transfer(OffsetPtrArrayTransfer<T>& data, TransferFunction& transfer)
+    {
+        if constexpr (requires { transfer.TransferOffsetPtrArray(data); })
+            transfer.TransferOffsetPtrArray(data);
+        else
+        {
+            BlobArrayContainer<T> container{data, transfer.GetBlobAllocator()};
+            transfer.TransferSTLStyleArray(container, kNoTransferFlags);
+        }
+    }
 };
 
 // The bytes a value takes in its block for a target, and its alignment;

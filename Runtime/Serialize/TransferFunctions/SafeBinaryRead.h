@@ -72,6 +72,12 @@ public:
                        MemLabelIdentifier label);
     CachedReader& GetCachedReader() { return Cache(); }
     void SetAllowNameConversions(const AllowNameConversions* conversions) { m_AllowNameConversions = conversions; }
+    // Also for the fields read streamed (where the stored layout is the current one).
+    void SetBlobAllocator(BlobAllocator* allocator)
+    {
+        m_BlobAllocator = allocator;
+        m_Streamed.SetBlobAllocator(allocator);
+    }
     // Replaces the runtime type name of the open field (the key for its children's renames).
     void OverrideRootTypeName(const char* typeName) { m_Top->currentTypeName = typeName; }
 
@@ -144,6 +150,8 @@ public:
     // The open field: its stored node and where its data starts.
     TypeTreeIterator GetCurrentType() const { return TypeTreeIterator(m_OldBaseType.GetTree(), m_Top->node); }
     int64_t GetCurrentPosition() const { return m_Top->bytePosition; }
+    // Stored bytes from the open field's start to the object's end.
+    int64_t GetBytesLeftInObject() const { return ObjectEnd() - m_Top->bytePosition; }
     size_t GetStackDepth() const { return (size_t)(m_Top - m_Bottom); }
     size_t GetArrayStackDepth() const { return m_PositionInArray.size(); }
 

@@ -197,6 +197,9 @@ template<class T>
 struct SerializeTraits<KeyframeTpl<T> > : SerializeTraitsForMathStruct<KeyframeTpl<T>, 4 + 3 * sizeof(T)>
 {
     static const char* GetTypeString() { return "Keyframe"; }
+    // The time and the three values are packed floats in memory as in the
+    // stream: a keyframe array is read as one block in the stream's own byte order.
+    static constexpr bool kStoredAsItsBytes = sizeof(KeyframeTpl<T>) == 4 + 3 * sizeof(T);
     template<class TF>
     static void Transfer(KeyframeTpl<T>& key, TF& transfer) { key.Transfer(transfer); }
 };

@@ -193,12 +193,16 @@ private:
         static_assert(SerializeTraits<Element>::kMinByteSize < ((size_t)1 << 24), "ReadCountWithinBlock bounds element sizes");
         return SerializeTraits<Element>::kMinByteSize > 0 ? SerializeTraits<Element>::kMinByteSize : 1;
     }
-    // Values stored as exactly their own bytes.
+    // Values stored as exactly their own bytes: numbers, and in the stream's
+    // own byte order the structures whose traits say so (keyframes).
     template<class Element>
     static constexpr bool IsPlainValue()
     {
-        return std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value &&
-            SerializeTraits<Element>::kMinByteSize == sizeof(Element);
+        if constexpr (requires { SerializeTraits<Element>::kStoredAsItsBytes; })
+            return !kSwap && SerializeTraits<Element>::kStoredAsItsBytes;
+        else
+            return std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value &&
+                SerializeTraits<Element>::kMinByteSize == sizeof(Element);
     }
     // Values whose count or bytes leave the locked block, and damaged counts.
     template<class C>
@@ -209,21 +213,23 @@ private:
         SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
             if (n == 0)
                 return;
-            if constexpr (!kSwap && IsRawByteElement<Element>())
+            if constexpr (!kSwap && (IsRawByteElement<Element>() || !std::is_arithmetic<Element>::value))
             {
                 // Any length: whole blocks go straight into the elements.
-                m_Cache.Read(elements, n);
-                return;
+                m_Cache.Read(elements, n * sizeof(Element));
             }
-            else if (m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
+            else
             {
-                if constexpr (kSwap && sizeof(Element) > 1)
-                    for (size_t i = 0; i < n; ++i)
-                        SwapEndianBytes(elements[i]);
-                return;
+                if (m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
+                {
+                    if constexpr (kSwap && sizeof(Element) > 1)
+                        for (size_t i = 0; i < n; ++i)
+                            SwapEndianBytes(elements[i]);
+                    return;
+                }
+                for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                    TransferBasicData(elements[i]);
             }
-            for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
-                TransferBasicData(elements[i]);
         });
     }
     // A count that the remaining bytes cannot hold comes from damaged data:

@@ -6,6 +6,8 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 
+class BlobAllocator;
+
 // One word per pass, set when the transfer object is constructed.
 enum TransferInstructionFlags : uint32_t
 {
@@ -26,6 +28,7 @@ enum TransferMetaFlags : int
 {
     kNoTransferFlags = 0,
     kHideInEditorMask = 1 << 0,
+    kNotEditableMask = 1 << 4,
     kStrongPPtrMask = 1 << 6,               // the reference is a dependency that CollectPPtrs follows
     kTreatIntegerValueAsBoolean = 1 << 8,   // an 8-bit integer animated as a boolean
     kSimpleEditorMask = 1 << 11,            // edited as a plain value (settings fields)
@@ -61,6 +64,10 @@ public:
     // The label for containers that the pass allocates (the destination object's).
     MemLabelIdentifier GetMemoryLabel() const { return m_MemLabel; }
     void SetMemoryLabel(MemLabelIdentifier label) { m_MemLabel = label; }
+    // What the streamed kinds allocate the targets of offset pointers from
+    // (Runtime/Serialize/Blobification); null: none, and they are passed over.
+    BlobAllocator* GetBlobAllocator() const { return m_BlobAllocator; }
+    void SetBlobAllocator(BlobAllocator* allocator) { m_BlobAllocator = allocator; }
 
     // Only the safe reader answers from stored data; for every other kind the
     // data is of the current version.
@@ -78,4 +85,5 @@ protected:
     uint32_t m_Flags;
     void* m_UserData;
     MemLabelIdentifier m_MemLabel;
+    BlobAllocator* m_BlobAllocator = nullptr;
 };

@@ -27,7 +27,9 @@ void ZevuvazAllocator::Deallocate(void* p)
         ZUVEV_FREE(m_Label, p);
 }
 
-ChainedAllocator::~ChainedAllocator()
+ChainedAllocator::~ChainedAllocator() { Reset(); }
+
+void ChainedAllocator::Reset()
 {
     for (Block* block = m_First; block != nullptr;)
     {

@@ -14,16 +14,17 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Serialize/Blobification/BlobAllocator.h"
 
 namespace zevuvaz
 {
 namespace memory
 {
-class Allocator
+// Allocate (null when out of memory) comes from the blob allocator that the
+// streamed transfers read blobs into.
+class Allocator : public BlobAllocator
 {
 public:
-    // Null when out of memory.
-    virtual void* Allocate(size_t size, size_t alignment) = 0;
     // Null is allowed.
     virtual void Deallocate(void* p) = 0;
 
@@ -74,6 +75,8 @@ public:
     void Reserve(size_t length);
     void* Allocate(size_t size, size_t alignment) override;
     void Deallocate(void*) override {}
+    // Frees every block; the allocator starts again from none.
+    void Reset();
 
     // For tests and statistics: the blocks in chain order.
     struct Block
