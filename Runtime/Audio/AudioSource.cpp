@@ -576,6 +576,12 @@ void AudioSource::ConfigureFMODGroups()
         if (parentGroup != newParentGroup)
             SOURCE_CHECK(newParentGroup->addGroup(m_wetGroup));
     }
+    // The built-in filters run only while effects are not bypassed.
+    if (const Zuvev::GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentPtrAtIndex(i)))
+                if (FMOD::DSP* dsp = filter->GetDSP())
+                    SOURCE_CHECK(dsp->setActive(!m_BypassEffects));
 }
 
 bool AudioSource::GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create, std::vector<AudioCustomFilter*>* customFilters) const

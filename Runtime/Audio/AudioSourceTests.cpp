@@ -116,6 +116,16 @@ namespace
             EXPECT_FLOAT_EQ(c.hertz, Cutoff(lowPass)) << c.key;
         }
 
+        // Bypassing effects turns the built-in filters off, and back on.
+        for (bool bypass : { true, false })
+        {
+            source.m_BypassEffects = bypass;
+            source.ConfigureFMODGroups();
+            bool active = bypass;
+            ASSERT_EQ(FMOD_OK, dsp->getActive(&active));
+            EXPECT_EQ(!bypass, active);
+        }
+
         source.SetEnabled(false);  // the clean-up releases the DSP: a new one has the kit's default cutoff
         EXPECT_FLOAT_EQ(5000.0F, Cutoff(lowPass));
     }
