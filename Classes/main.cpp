@@ -47,6 +47,7 @@
 #include "Classes/ShellMain.h"
 #include "Classes/WindowedBackEnd.h"
 #include "Classes/ZuvevAppController.h"
+#include "Libraries/Plugins/iOS/OrvantaController.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Device/ShellView.h"
 
@@ -293,8 +294,9 @@ namespace
     ScriptedEngine s_Engine;
 
     // The player's application delegate: the driver's checks at start and
-    // its summary lines at the end; the rendering-API hook.
-    class PlayerAppController : public ZuvevAppController
+    // its summary lines at the end; the rendering-API hook. It is the
+    // publisher's delegate, with the cross-promotion.
+    class PlayerAppController : public OrvantaController
     {
     public:
         PlayerAppController()
@@ -393,8 +395,6 @@ namespace
         }
     };
     ZUVEV_APP_CONTROLLER_SUBCLASS(PlayerAppController);
-    // The player names its delegate before main reads the name.
-    const bool s_Named = (AppControllerClassName = "PlayerAppController", true);
 
     // The headless back-end: the main screen is laid out already; in batch
     // mode the null device has no surfaces, so the screen's size is the back
@@ -440,6 +440,10 @@ namespace
 
 int main(int argc, char** argv)
 {
+    // The player names its delegate at the start of main, after every static
+    // initialiser (the publisher's delegate names itself in one), before the
+    // shell reads the name.
+    AppControllerClassName = "PlayerAppController";
     PlayerOptions& options = s_Options;
     std::string error;
     // --window: the windowed back-end, in real time until the window closes (or --frames).

@@ -9,7 +9,7 @@
 #include "Game/GameLogic.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/UI/MenuLogic.h"
-#include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
+#include "Libraries/Plugins/iOS/OrvantaPromo.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/FlurryAnalytics.h"
 #include "ServiceKits/HeyzapAds.h"

@@ -52,6 +52,8 @@ namespace GameTests
             PumpKitReplies();
         }
         static int StoredNoAds() { return CryptoPlayerPrefs::GetInt(Vu2Rid::NewString(Game::kNoAdsKey), -1); }
+        // The cross-promotion requests the native entry received.
+        static int PromotionRequests() { return static_cast<int>(KitJournalCalls("Orvanta").size()); }
         static bool Journaled(const char* kit, const std::string& call)
         {
             const std::vector<std::string> calls = KitJournalCalls(kit);
@@ -67,17 +69,16 @@ namespace GameTests
         EXPECT_FALSE(AnalyticsCrashReporting());
         EXPECT_EQ(Game::kAdPublisherId, AdMediationPublisherId());
         EXPECT_TRUE(UM_InAppPurchaseManager::IsInited());
-        EXPECT_EQ(0, OrvantaPromoRequestCount());
+        EXPECT_EQ(0, PromotionRequests());
         // 0.1 s of game time at the menu's scale 1.0.
         Frames(0.06);
-        EXPECT_EQ(0, OrvantaPromoRequestCount());
+        EXPECT_EQ(0, PromotionRequests());
         Frames(0.1);
-        EXPECT_EQ(1, OrvantaPromoRequestCount());
+        EXPECT_EQ(1, PromotionRequests());
         // A second request in the same application start does nothing.
         Game::OrvantaPromo::RequestOrvantaPromo();
         Frames(1.0);
-        EXPECT_EQ(1, OrvantaPromoRequestCount());
-        EXPECT_EQ(1, OrvantaPromoInterstitialCount());
+        EXPECT_EQ(1, PromotionRequests());
         EXPECT_EQ(1, AnalyticsSessionCount());
     }
 
@@ -213,7 +214,7 @@ namespace GameTests
         Start();
         EXPECT_TRUE(m_Ads->noAds);
         Frames(1.0);
-        EXPECT_EQ(0, OrvantaPromoRequestCount());
+        EXPECT_EQ(0, PromotionRequests());
         SetAdAvailable(kAdIncentivized, true);
         m_Ads->ShowVideoAdForCoinsFromShop();
         PumpKitReplies();

@@ -1,12 +1,12 @@
 #pragma once
 // For the game's tests: the advertising, analytics and purchase kits and the
-// cross-promotion controller as at application start, with nothing queued,
-// no listener installed and no subscriber to the purchase-finished event.
+// kit journal (the cross-promotion requests among its entries) as at
+// application start, with nothing queued, no listener installed and no subscriber to the purchase-finished event.
 
 #include "Game/Ads/AdsManager.h"
-#include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
 #include "Platform/AdMediation/AdMediation.h"
 #include "Platform/Analytics/Analytics.h"
+#include "Platform/KitJournal/KitJournal.h"
 #include "Platform/Purchases/Purchases.h"
 #include "ServiceKits/HeyzapAds.h"
 #include "ServiceKits/UM_InAppPurchaseManager.h"
@@ -23,6 +23,6 @@ namespace GameTests
         ResetAdMediation();
         ResetPurchases();
         ResetAnalytics();
-        ResetOrvantaController();
+        ClearKitJournal();
     }
 }

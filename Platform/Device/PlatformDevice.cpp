@@ -1,6 +1,8 @@
 #include "Platform/Device/PlatformDevice.h"
 
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "Platform/Bundle/PlatformBundle.h"
 #include "Platform/Digest/PlatformDigest.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Guid/PlatformGuid.h"
@@ -38,6 +41,7 @@ namespace
         int generation = 0;            // 0: not known yet (a 0 answer is asked again)
         float dpi = -1.0F;             // -1: not asked yet (the first answer is kept)
         uint32_t reachabilityFlags = 0;
+        bool reachabilityFlagsSet = false;
         bool reachabilityReadable = true;
     };
 
@@ -450,13 +454,34 @@ bool GetReachabilityFlags(uint32_t& flags)
 {
     if (!Settings().reachabilityReadable)
         return false;
-    flags = Settings().reachabilityFlags;
+    if (Settings().reachabilityFlagsSet)
+    {
+        flags = Settings().reachabilityFlags;
+        return true;
+    }
+    flags = 0;
+    std::string text;
+    if (GetBundleInfoValue("ZuvevReachabilityFlags", text) && !text.empty())
+    {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = strtoull(text.c_str(), &end, 0);
+        if (*end == '\0' && errno == 0 && value <= 0xFFFFFFFFull && text[0] != '-')
+            flags = static_cast<uint32_t>(value);
+    }
     return true;
 }
 
 void SetReachabilityFlags(uint32_t flags)
 {
     Settings().reachabilityFlags = flags;
+    Settings().reachabilityFlagsSet = true;
+}
+
+void ResetReachabilityFlags()
+{
+    Settings().reachabilityFlags = 0;
+    Settings().reachabilityFlagsSet = false;
 }
 
 void SetReachabilityFlagsReadable(bool readable)

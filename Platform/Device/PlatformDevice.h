@@ -67,7 +67,9 @@ bool GetHostMachineName(char* buffer, int capacity);
 
 // Network reachability flags of the platform's reachability service: reachable
 // 2, connection required 4, through the carrier network 0x40000. This host has
-// no network service: the flags are a setting, 0 (not reachable) by default.
+// no network service: the flags are a setting; until one is made, the bundle's
+// "ZuvevReachabilityFlags" (decimal, or hexadecimal after "0x"), else 0 (not
+// reachable; also for text that is no such number).
 enum
 {
     kReachabilityFlagReachable = 2,
@@ -77,6 +79,8 @@ enum
 // False when the flags cannot be read (SetReachabilityFlagsReadable(false)).
 bool GetReachabilityFlags(uint32_t& flags);
 void SetReachabilityFlags(uint32_t flags);
+// Back to the bundle's flags.
+void ResetReachabilityFlags();
 void SetReachabilityFlagsReadable(bool readable);
 
 // The application's idle-timer-disabled property (in memory; false at start).

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Platform/Bundle/Testing/ScopedBundleInfo.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellCrash.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -241,7 +242,32 @@ TEST(PlatformDevice, ReachabilityFlags_AreASettingThatMayBeUnreadable)
     SetReachabilityFlagsReadable(false);
     EXPECT_FALSE(GetReachabilityFlags(flags));
     SetReachabilityFlagsReadable(true);
-    SetReachabilityFlags(0);
+    ResetReachabilityFlags();
+}
+
+TEST(PlatformDevice, ReachabilityFlags_ComeFromTheBundleUntilSet)
+{
+    ScopedBundleInfo bundle;
+    const struct
+    {
+        const char* text;
+        uint32_t flags;
+    } cases[] = {{"2", 2u}, {"0x40002", 0x40002u}, {"0x20002", 0x20002u}, {"12x", 0u}, {"-2", 0u}, {"0x1FFFFFFFF", 0u}, {"", 0u}};
+    for (const auto& c : cases)
+    {
+        bundle.Set(std::string("ZuvevReachabilityFlags=") + c.text + "\n");
+        uint32_t flags = 99;
+        ASSERT_TRUE(GetReachabilityFlags(flags));
+        EXPECT_EQ(c.flags, flags) << c.text;
+    }
+    bundle.Set("ZuvevReachabilityFlags=2\n");
+    SetReachabilityFlags(0x40002);
+    uint32_t flags = 0;
+    ASSERT_TRUE(GetReachabilityFlags(flags));
+    EXPECT_EQ(0x40002u, flags);
+    ResetReachabilityFlags();
+    ASSERT_TRUE(GetReachabilityFlags(flags));
+    EXPECT_EQ(2u, flags);
 }
 
 TEST(PlatformDeviceDeathTest, CrashStop_EndsTheProcess_UnlessAHookTakesItsPlace)

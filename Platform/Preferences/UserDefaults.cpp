@@ -18,6 +18,7 @@ namespace
 {
     const char kHeader[] = "ZuvevUserDefaults 1\n";
     const char kStringTypeCode[] = "@";
+    const char kDictionaryTypeCode[] = "{";
 
     bool ReadFile(const std::string& path, std::string& bytes, bool& exists)
     {
@@ -61,6 +62,31 @@ namespace
     bool CreateFolder(const std::string& path)
     {
         return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    }
+
+    // A dictionary value: "<length> <key> <length> <value> " pairs to the end.
+    bool ParseDictionary(const std::string& bytes, std::map<std::string, std::string>& dictionary)
+    {
+        size_t cursor = 0;
+        std::string key, value;
+        while (cursor < bytes.size())
+        {
+            if (!ReadField(bytes, cursor, key) || cursor >= bytes.size() || bytes[cursor] != ' ')
+                return false;
+            ++cursor;
+            if (!ReadField(bytes, cursor, value) || cursor >= bytes.size() || bytes[cursor] != ' ')
+                return false;
+            ++cursor;
+            dictionary[key] = value;
+        }
+        return true;
+    }
+
+    void AppendField(std::string& bytes, const std::string& field)
+    {
+        bytes += std::to_string(field.size());
+        bytes += ' ';
+        bytes += field;
     }
 
     UserDefaults* s_Installed = nullptr;
@@ -116,6 +142,22 @@ void UserDefaults::SetString(const std::string& key, const std::string& value)
     UserDefaultsValue& entry = ReplaceEntry(key, '@');
     entry.kind = UserDefaultsValue::kString;
     entry.text = value;
+}
+
+void UserDefaults::SetDictionary(const std::string& key, const std::map<std::string, std::string>& value)
+{
+    UserDefaultsValue& entry = ReplaceEntry(key, '{');
+    entry.kind = UserDefaultsValue::kDictionary;
+    entry.dictionary = value;
+}
+
+bool UserDefaults::GetDictionary(const std::string& key, std::map<std::string, std::string>& value) const
+{
+    const UserDefaultsValue* entry = ObjectForKey(key);
+    if (entry == nullptr || entry->kind != UserDefaultsValue::kDictionary)
+        return false;
+    value = entry->dictionary;
+    return true;
 }
 
 void UserDefaults::RemoveObjectForKey(const std::string& key)
@@ -179,6 +221,12 @@ bool UserDefaults::Parse(const std::string& bytes)
             entry.kind = UserDefaultsValue::kString;
             entry.text = value;
         }
+        else if (strcmp(entry.typeCode, kDictionaryTypeCode) == 0)
+        {
+            entry.kind = UserDefaultsValue::kDictionary;
+            if (!ParseDictionary(value, entry.dictionary))
+                return false;
+        }
         else
         {
             if (value.empty())
@@ -209,6 +257,16 @@ std::string UserDefaults::Serialize() const
         std::string value;
         if (entry.kind == UserDefaultsValue::kString)
             value = entry.text;
+        else if (entry.kind == UserDefaultsValue::kDictionary)
+        {
+            for (const auto& item : entry.dictionary)
+            {
+                AppendField(value, item.first);
+                value += ' ';
+                AppendField(value, item.second);
+                value += ' ';
+            }
+        }
         else if (entry.IsReal())
         {
             snprintf(number, sizeof(number), entry.typeCode[0] == 'f' ? "%.9g" : "%.17g", entry.real);

@@ -8,12 +8,15 @@
 //
 // File format: the line "ZuvevUserDefaults 1", then one entry a line:
 // "<type code> <key length> <key> <value length> <value>", lengths in decimal
-// bytes, numbers as decimal text, strings with type code "@". A file that does
-// not parse leaves the store empty and logs one error.
+// bytes, numbers as decimal text, strings with type code "@". A dictionary of
+// strings has type code "{" and a value of "<key length> <key> <value length>
+// <value> " fields, one pair after the other. A file that does not parse
+// leaves the store empty and logs one error.
 //
 // Threads: main thread; the store has no lock.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +27,7 @@ struct UserDefaultsValue
     {
         kNumber,
         kString,
+        kDictionary,    // of strings
     };
 
     Kind kind = kNumber;
@@ -31,6 +35,7 @@ struct UserDefaultsValue
     int64_t integer = 0;    // a number of an integer or boolean type code
     double real = 0.0;      // a number of type code "f" or "d"
     std::string text;       // a string
+    std::map<std::string, std::string> dictionary;  // a dictionary, type code "{"
 
     // A number held in integer (integer type codes, boolean "c") or in real
     // (type code "f" or "d").
@@ -61,6 +66,10 @@ public:
     void SetDouble(const std::string& key, double value);
     void SetBool(const std::string& key, bool value);
     void SetString(const std::string& key, const std::string& value);
+    void SetDictionary(const std::string& key, const std::map<std::string, std::string>& value);
+    // The dictionary under the key; false (and value untouched) when the
+    // entry is missing or of another kind.
+    bool GetDictionary(const std::string& key, std::map<std::string, std::string>& value) const;
     void RemoveObjectForKey(const std::string& key);
     // The keys of every entry, in no particular order.
     std::vector<std::string> Keys() const;

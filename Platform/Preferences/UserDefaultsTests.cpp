@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -96,6 +97,8 @@ TEST_F(UserDefaultsFile, ADamagedFileStartsEmptyAndLogsOneError)
         std::string("ZuvevUserDefaults 1\nq 1 a 3 1x2\n"),  // not a number
         std::string("ZuvevUserDefaults 1\nz 1 a 1 1\n"),    // unknown type code
         std::string("ZuvevUserDefaults 1\nq 99999999999 a 1 1\n"),
+        std::string("ZuvevUserDefaults 1\n{ 1 a 6 1 k 9 \n"),       // a dictionary value past its field
+        std::string("ZuvevUserDefaults 1\n{ 1 a 5 1 k 1\n"),        // a key without its value
         std::string(),
     };
     for (const std::string& bytes : damaged)
@@ -107,6 +110,30 @@ TEST_F(UserDefaultsFile, ADamagedFileStartsEmptyAndLogsOneError)
         EXPECT_EQ(1u, log.Entries().size()) << bytes;
         EXPECT_TRUE(log.Contains(m_Path));
     }
+}
+
+TEST_F(UserDefaultsFile, ADictionaryOfStringsSurvivesTheFile_WithSeparatorsInItsTexts)
+{
+    const std::map<std::string, std::string> record = {
+        {"Id", "7"}, {"Link", "https://a.example/x?y=1 2&z"}, {"Empty", ""}, {"Lines", "a\nb 3 c "}};
+    {
+        UserDefaults store(m_Path);
+        store.SetDictionary("ad_7", record);
+        store.SetDictionary("ad_8", {});
+        store.SetString("s", "text");
+        ASSERT_TRUE(store.Synchronize());
+    }
+    UserDefaults store(m_Path);
+    std::map<std::string, std::string> read;
+    ASSERT_TRUE(store.GetDictionary("ad_7", read));
+    EXPECT_EQ(record, read);
+    ASSERT_TRUE(store.GetDictionary("ad_8", read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(store.GetDictionary("s", read));       // a string is no dictionary
+    EXPECT_FALSE(store.GetDictionary("missing", read));
+    EXPECT_EQ(UserDefaultsValue::kDictionary, store.ObjectForKey("ad_7")->kind);
+    store.SetString("ad_7", "replaced");
+    EXPECT_FALSE(store.GetDictionary("ad_7", read));
 }
 
 TEST_F(UserDefaultsFile, AMissingFileIsAnEmptyStoreWithoutAnError)

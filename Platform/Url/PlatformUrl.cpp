@@ -1,5 +1,7 @@
 #include "Platform/Url/PlatformUrl.h"
 
+#include "Platform/Bundle/PlatformBundle.h"
+
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
@@ -25,6 +27,49 @@ bool IsLaunchableURL(const std::string& url)
     if (url.find('\0') != std::string::npos)
         return false;
     return HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "mailto");
+}
+
+bool IsURLSchemeName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+bool PlatformCanOpenURL(const std::string& url)
+{
+    if (url.find('\0') != std::string::npos)
+        return false;
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const std::string scheme = url.substr(0, colon);
+    if (!IsURLSchemeName(scheme))
+        return false;
+    if (HasScheme(url, "http") || HasScheme(url, "https"))
+        return true;
+    std::string installed;
+    if (!GetBundleInfoValue("InstalledURLSchemes", installed))
+        return false;
+    size_t start = 0;
+    while (start < installed.size())
+    {
+        size_t end = installed.find_first_of(", \t", start);
+        if (end == std::string::npos)
+            end = installed.size();
+        if (end - start == scheme.size() && strncasecmp(installed.c_str() + start, scheme.c_str(), scheme.size()) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 bool PlatformOpenURL(const std::string& url)

@@ -18,6 +18,16 @@ bool PlatformOpenURL(const std::string& url);
 // Whether the URL's scheme may be launched (http, https or mailto, in any case).
 bool IsLaunchableURL(const std::string& url);
 
+// Whether the text can name a URL scheme: a letter, then letters, digits,
+// "+", "-" or ".".
+bool IsURLSchemeName(const std::string& text);
+
+// Whether an application answers the URL: true for http and https; for
+// another scheme only when the bundle's "InstalledURLSchemes" (scheme names
+// apart by commas or spaces, in any case) lists it, which stands for the
+// applications installed on the device. False for text that has no scheme.
+bool PlatformCanOpenURL(const std::string& url);
+
 // The launcher's path; empty (the default) launches nothing.
 void SetURLLauncher(const std::string& path);
 

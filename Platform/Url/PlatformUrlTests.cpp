@@ -3,6 +3,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Platform/Bundle/Testing/ScopedBundleInfo.h"
 #include "Platform/Url/PlatformUrl.h"
 #include "Platform/Url/Testing/RecordingLauncher.h"
 
@@ -44,4 +45,26 @@ TEST(PlatformUrl, WithoutALauncherURLsAreOnlyRecorded)
     EXPECT_FALSE(PlatformOpenURL("https://example.com"));
     SetURLLauncher("");
     ClearOpenedURLs();
+}
+
+TEST(PlatformUrl, CanOpen_WebAlways_OtherSchemesOnlyWhenTheBundleListsThemAsInstalled)
+{
+    ScopedBundleInfo bundle;
+    for (const char* url : {"http://a", "HTTPS://a/b"})
+        EXPECT_TRUE(PlatformCanOpenURL(url)) << url;
+    for (const char* url : {"eggroll://", "mailto:a@b.c", "", "://", "no scheme", "1a://", "a/b://"})
+        EXPECT_FALSE(PlatformCanOpenURL(url)) << url;
+
+    bundle.Set("InstalledURLSchemes=eggroll, Other-App.2\n");
+    EXPECT_TRUE(PlatformCanOpenURL("eggroll://"));
+    EXPECT_TRUE(PlatformCanOpenURL("EGGROLL://x"));
+    EXPECT_TRUE(PlatformCanOpenURL("other-app.2://"));
+    EXPECT_FALSE(PlatformCanOpenURL("egg://"));         // a prefix of a listed name
+    EXPECT_FALSE(PlatformCanOpenURL("eggrolls://"));
+    EXPECT_FALSE(PlatformCanOpenURL(std::string("eggroll\0://", 10)));
+
+    for (const char* name : {"eggroll", "a", "A1+b-c.d"})
+        EXPECT_TRUE(IsURLSchemeName(name)) << name;
+    for (const char* name : {"", "1a", "a/b", "a b", "a:b", "-a", "a?"})
+        EXPECT_FALSE(IsURLSchemeName(name)) << name;
 }

@@ -29,7 +29,7 @@ TEST(PlatformUtilities, Reachability_MapsThePlatformFlags)
     SetReachabilityFlagsReadable(false);
     EXPECT_EQ(kNotReachable, GetInternetReachability());
     SetReachabilityFlagsReadable(true);
-    SetReachabilityFlags(0);
+    ResetReachabilityFlags();
     EXPECT_EQ(kNotReachable, GetInternetReachability());  // this machine's default
 }
 

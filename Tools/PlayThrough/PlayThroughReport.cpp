@@ -12,7 +12,6 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Game/UI/MenuLogic.h"
-#include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
 #include "EngineScriptingAPI/Input/Input.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "Platform/KitJournal/KitJournal.h"
@@ -149,11 +148,6 @@ namespace PlayThrough
             Add(frame, "picture taken");
         m_PictureCamera = picture;
 
-        // The cross-promotion requests the controller received.
-        const int promotions = OrvantaPromoRequestCount();
-        for (; m_PromotionsSeen < promotions; ++m_PromotionsSeen)
-            Add(frame, "promotion requested");
-
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         for (; m_HooksRead < hooks.size(); ++m_HooksRead)
             Add(frame, "hook " + hooks[m_HooksRead]);
@@ -165,7 +159,11 @@ namespace PlayThrough
         for (; m_JournalRead < journal.size(); ++m_JournalRead)
         {
             const KitJournalEntry& entry = journal[m_JournalRead];
-            Add(entry.frame, "kit " + entry.kit + " " + entry.call + "(" + entry.arguments + ")");
+            // The cross-promotion's native entry: the game's one request.
+            if (entry.kit == "Orvanta" && entry.call == "ShowOrvantaPromo")
+                Add(entry.frame, "promotion requested");
+            else
+                Add(entry.frame, "kit " + entry.kit + " " + entry.call + "(" + entry.arguments + ")");
         }
     }
 

@@ -86,7 +86,6 @@ namespace PlayThrough
         int m_RunsEnded = 0;
         int m_Presses = 0;
         bool m_PictureCamera = false;
-        int m_PromotionsSeen = 0;
         int m_Frames = 0;
         bool m_Finished = false;
     };
