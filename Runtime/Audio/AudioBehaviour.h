@@ -25,10 +25,15 @@ protected:
     bool IsActiveAndEnabled() const { return IsActive() && GetEnabled(); }
 };
 
-// The kit DSP of a script component's OnAudioFilterRead filter: made on
-// demand when create is set (null when the script has none or the audio
-// module is not up).
-FMOD::DSP* GetCustomFilterDSP(Zuvev::Component& component, bool create);
+class AudioCustomFilter;
+
+// The kit DSP a component adds to its game object's filter chain: a built-in
+// filter's (AudioFilter, class 181 and derived; made on first need), or the
+// DSP of a script component's OnAudioFilterRead filter (made on demand when
+// create is set; none when the script has no such method or the audio module
+// is not up); null for any other component. customFilter, when given,
+// receives the script filter behind the DSP (null for a built-in filter).
+FMOD::DSP* GetFilterDSP(Zuvev::Component& component, bool create, AudioCustomFilter** customFilter = nullptr);
 
 // "%s(%d) : Error executing %s (%s)" for a failed kit call whose failure is
 // only reported; the result is handed back.

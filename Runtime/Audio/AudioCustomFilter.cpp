@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
@@ -60,7 +61,9 @@ void AudioCustomFilter::Cleanup()
 {
     if (m_DSP == nullptr)
         return;
-    // The layer ends a channel that plays the DSP as it releases it.
+    // The source playing the DSP as its sound lets go of it first.
+    if (m_PlayingSource != nullptr)
+        m_PlayingSource->Stop(true);
     m_PlayingSource = nullptr;
     CUSTOM_FILTER_CHECK(m_DSP->release());
     m_DSP = nullptr;

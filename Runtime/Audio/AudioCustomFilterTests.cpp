@@ -11,7 +11,13 @@
 
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/Audio/AudioOutput.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioTestSupport.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -176,6 +182,88 @@ namespace
         filter.reset();
         Frame();
         EXPECT_FLOAT_EQ(plain, out.at(100));
+    }
+}
+
+namespace
+{
+    // A script filter on a game object with a source and a listener, made
+    // through the audio module as the script component does.
+    class ScriptFilterOwnerTest : public AudioKitTestOn<FilterScriptBase>
+    {
+    protected:
+        void SetUp() override
+        {
+            AudioKitTestOn<FilterScriptBase>::SetUp();
+            InitializeAudioModule();
+        }
+        void TearDown() override
+        {
+            AudioKitTestOn<FilterScriptBase>::TearDown();
+            CleanupAudioModule();
+        }
+        template<class T>
+        T& AddAudio(Zuvev::GameObject& gameObject)
+        {
+            std::string error;
+            Zuvev::Component* added = AddComponent(gameObject, T::GetClassIDStatic(), nullptr, &error);
+            EXPECT_NE(nullptr, added) << error;
+            return *static_cast<T*>(added);
+        }
+        AudioSource& AddSource(Zuvev::GameObject& gameObject)
+        {
+            AudioSource& source = AddAudio<AudioSource>(gameObject);
+            source.m_PlayOnAwake = false;
+            return source;
+        }
+    };
+
+    TEST_F(ScriptFilterOwnerTest, TheListenerTookItFirst_TheSourceWarnsAndLeavesIt_ARebuiltKitKeepsItsBypass)
+    {
+        Zuvev::GameObject& gameObject = MakeGameObject("Both");
+        MonoBehaviour& script = AddScript(gameObject, ScriptClass("", "Negating"));
+        AddAudio<AudioListener>(gameObject);
+        FMOD::DSP* dsp = script.GetDSP();
+        ASSERT_NE(nullptr, dsp);
+        ASSERT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
+        AudioSource& source = AddSource(gameObject);
+        {
+            LogCapture log;
+            source.Play();
+            EXPECT_TRUE(log.Contains("GameObject has both an AudioSource and an AudioListener attached."));
+            EXPECT_FALSE(source.GetChannel().IsValid());
+        }
+        source.ApplyFilters();
+        EXPECT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume())) << "it remains connected to the listener";
+        source.SetEnabled(false);
+        EXPECT_EQ(dsp, script.GetDSP()) << "the source's clean-up leaves the listener's filter";
+
+        // A rebuilt kit gives the filter a new DSP with the bypass state it had, back on the listener's group.
+        ASSERT_EQ(FMOD_OK, dsp->setBypass(false));
+        manager->ShutdownReinitializeAndReload();
+        dsp = script.GetDSP();
+        ASSERT_NE(nullptr, dsp);
+        bool bypass = true;
+        ASSERT_EQ(FMOD_OK, dsp->getBypass(&bypass));
+        EXPECT_FALSE(bypass);
+        EXPECT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
+        DestroyObjectHighLevel(&gameObject);  // while the kit is up
+    }
+
+    TEST_F(ScriptFilterOwnerTest, TheSourcePlaysItFirst_TheListenerSkipsIt_DeletingTheFilterStopsTheSource)
+    {
+        Zuvev::GameObject& gameObject = MakeGameObject("Both");
+        MonoBehaviour& script = AddScript(gameObject, ScriptClass("", "Negating"));
+        AudioSource& source = AddSource(gameObject);
+        source.Play();
+        ASSERT_TRUE(source.GetChannel().IsValid()) << "the filter is the source's sound";
+        FMOD::DSP* dsp = script.GetDSP();
+        AddAudio<AudioListener>(gameObject);
+        EXPECT_FALSE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
+        DestroyObjectHighLevel(&script);
+        EXPECT_FALSE(source.GetChannel().IsValid()) << "the source let go of the DSP before it went";
+        Frame();
+        DestroyObjectHighLevel(&gameObject);  // while the kit is up
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -23,6 +25,17 @@ namespace
     {
         static_cast<AudioListener*>(receiver)->ApplyFilters();
     }
+}
+
+template<class Function>
+void AudioListener::ForEachFilterComponent(Function function)
+{
+    Zuvev::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (Zuvev::Component* component = gameObject->GetComponentPtrAtIndex(i))
+            function(*component);
 }
 
 AudioListener::AudioListener(MemLabelIdentifier label, ObjectCreationMode mode) : AudioBehaviour(label, mode)
@@ -90,6 +103,14 @@ void AudioListener::RemoveFromManager()
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveAudioListener(this);
+    // The DSPs stay where they are; the script filters are no longer held.
+    ForEachFilterComponent([this](Zuvev::Component& component) {
+        AudioCustomFilter* custom = nullptr;
+        if (!dynamic_cast<AudioFilter*>(&component))
+            GetFilterDSP(component, false, &custom);
+        if (custom != nullptr && custom->m_PlayingListener == this)
+            custom->m_PlayingListener = nullptr;
+    });
 }
 
 void AudioListener::DoUpdate()
@@ -119,9 +140,17 @@ void AudioListener::ApplyFilters()
         Zuvev::Component* component = gameObject->GetComponentPtrAtIndex(i);
         if (component == nullptr)
             continue;
-        FMOD::DSP* dsp = GetCustomFilterDSP(*component, true);
+        AudioCustomFilter* custom = nullptr;
+        FMOD::DSP* dsp = GetFilterDSP(*component, true, &custom);
         if (dsp == nullptr)
             continue;
+        // A script filter the object's source plays stays with the source.
+        if (custom != nullptr)
+        {
+            if (custom->m_PlayingSource != nullptr)
+                continue;
+            custom->m_PlayingListener = this;
+        }
         LISTENER_CHECK(dsp->remove());
         LISTENER_CHECK(GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0));
     }
@@ -129,7 +158,12 @@ void AudioListener::ApplyFilters()
 
 void AudioListener::Cleanup()
 {
+    ForEachFilterComponent([](Zuvev::Component& component) {
+        if (AudioFilter* filter = dynamic_cast<AudioFilter*>(&component))
+            filter->Cleanup();
+    });
 }
+
 
 void RegisterClass_AudioListener()
 {

@@ -36,7 +36,9 @@ public:
     // Sends position, velocity (from the last position and the current
     // step's inverse delta time), up and forward to the kit.
     void DoUpdate();
-    // Moves the filter DSPs of the game object onto the manager's "FX_IgnoreVol" group.
+    // Moves the filter DSPs of the game object onto the manager's
+    // "FX_IgnoreVol" group, in component order; a script filter that a source
+    // of the object plays stays with it, the others are held by the listener.
     void ApplyFilters();
     // The built-in filters' clean-up before the kit closes.
     void Cleanup();
@@ -48,6 +50,9 @@ public:
 
 private:
     int UpdateMode();
+    // Every component of the game object, in order.
+    template<class Function>
+    void ForEachFilterComponent(Function function);
 
     Vector3f m_LastPosition = Vector3f(0, 0, 0);
     int m_VelocityUpdateMode = 0; // 0 undecided, 1 fixed step, 2 every frame

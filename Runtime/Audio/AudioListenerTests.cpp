@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Audio/Testing/AudioKitTesting.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 
@@ -107,5 +108,21 @@ namespace
         EXPECT_EQ(&second, manager->GetAudioListener());
         second.SetEnabled(false);
         EXPECT_EQ(nullptr, manager->GetAudioListener());
+    }
+
+    TEST_F(AudioListenerTest, ABuiltInFilter_SitsOnTheListenerGroup_AndGoesAtCleanup)
+    {
+        AudioListener& listener = MakeListener("Ear");
+        AudioLowPassFilter* lowPass = CreateObjectFromCode<AudioLowPassFilter>();
+        listener.GetGameObject().AddComponentInternal(lowPass);
+        listener.ApplyFilters();
+        FMOD::DSP* dsp = lowPass->GetDSP();
+        EXPECT_TRUE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
+        ASSERT_EQ(FMOD_OK, dsp->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 300.0F));
+        listener.Cleanup();
+        float cutoff = 0.0F;
+        ASSERT_EQ(FMOD_OK, lowPass->GetDSP()->getParameter(FMOD_DSP_LOWPASS_CUTOFF, &cutoff, nullptr, 0));
+        EXPECT_EQ(5000.0F, cutoff) << "released: made anew";
+        EXPECT_FALSE(InChainOf(lowPass->GetDSP(), manager->GetChannelGroup_FX_IgnoreVolume()));
     }
 }

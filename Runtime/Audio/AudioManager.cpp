@@ -6,6 +6,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -19,6 +20,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/Word.h"
@@ -326,10 +328,42 @@ void AudioManager::FixMasterGroupRouting()
     }
 }
 
+namespace
+{
+    // The script filter of every script component that has a DSP (made on demand when create is set).
+    template<class Function>
+    void ForEachScriptFilter(const dynamic_array<Object*>& scripts, bool create, Function function)
+    {
+        for (Object* object : scripts)
+        {
+            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+            FMOD::DSP* dsp = create ? behaviour->GetOrCreateDSP() : behaviour->GetDSP();
+            AudioCustomFilter* filter = nullptr;
+            if (dsp == nullptr)
+                continue;
+            if (LogAudioKitCall(dsp->getUserData((void**)&filter), "Runtime/Audio/AudioManager", __LINE__, "dsp->getUserData((void**)&filter)") != FMOD_OK ||
+                filter == nullptr)
+            {
+                dsp->setBypass(!behaviour->GetEnabled());
+                continue;
+            }
+            function(*filter, *dsp);
+        }
+    }
+}
+
 void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    // The script filters keep their bypass state across the rebuild.
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindObjectsOfType(MonoBehaviour::GetClassIDStatic(), scripts);
+    ForEachScriptFilter(scripts, false, [](AudioCustomFilter& filter, FMOD::DSP& dsp) {
+        bool bypass = false;
+        if (LogAudioKitCall(dsp.getBypass(&bypass), "Runtime/Audio/AudioManager", __LINE__, "dsp->getBypass(&bypass)") == FMOD_OK)
+            filter.m_SavedBypassState = bypass;
+    });
     dynamic_array<Object*> components(kMemTempAlloc);
     Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), components);
     for (Object* source : components)
@@ -341,6 +375,9 @@ void AudioManager::CloseFMOD()
     // Zones and mixers have no rows in this player's class table: their lists.
     ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Cleanup(); });
     ForEachIn(m_Mixers, [](AudioMixer& mixer) { mixer.CleanupMemory(); });
+    // Closing the kit frees every unit: no script filter may keep one (those
+    // a listener held are still there).
+    ForEachScriptFilter(scripts, false, [](AudioCustomFilter& filter, FMOD::DSP&) { filter.Cleanup(); });
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
     {
@@ -376,6 +413,9 @@ void AudioManager::ShutdownReinitializeAndReload()
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
     ForEachIn(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    dynamic_array<Object*> scripts(kMemTempAlloc);
+    Object::FindObjectsOfType(MonoBehaviour::GetClassIDStatic(), scripts);
+    ForEachScriptFilter(scripts, true, [](AudioCustomFilter& filter, FMOD::DSP& dsp) { dsp.setBypass(filter.m_SavedBypassState); });
     ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Init(); });
     m_ConfigurationCallbackPending = true;
     HandlePendingAudioConfigurationCallback();

@@ -101,6 +101,7 @@ public:
     // Null selects driver 0.
     bool SetActiveOutputDriver(const FMOD_GUID* guid);
     void SetDefaultMicrophoneDriver(const FMOD_GUID* guid);
+    const FMOD_GUID& GetDefaultMicrophoneDriver() const { return m_DefaultMicrophoneGUID; }
     void UpdateListener(const FMOD_VECTOR& position, const FMOD_VECTOR& velocity, const FMOD_VECTOR& up, const FMOD_VECTOR& forward);
 
     // The lists of live sources and listeners, and the sources to start at

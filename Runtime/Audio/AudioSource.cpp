@@ -5,7 +5,9 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPluginInterface.h"
@@ -276,7 +278,21 @@ void AudioSource::RemoveFromManager()
 void AudioSource::Cleanup()
 {
     Stop(true);
-    // The built-in filters clean up with the filter components; a script's filter keeps its DSP.
+    if (const Zuvev::GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Zuvev::Component* component = gameObject->GetComponentPtrAtIndex(i);
+            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(component))
+                filter->Cleanup();
+            else if (component != nullptr)
+            {
+                // A script filter that the object's listener holds stays in its chain.
+                AudioCustomFilter* custom = nullptr;
+                GetFilterDSP(*component, false, &custom);
+                if (custom != nullptr && custom->m_PlayingListener == nullptr)
+                    custom->Cleanup();
+            }
+        }
     ReleaseSpatializer();
     if (m_dryGroup != nullptr)
         SOURCE_CHECK(m_dryGroup->release());
@@ -361,9 +377,27 @@ void AudioSource::Play(double delay)
     else
     {
         std::vector<FMOD::DSP*> filters;
-        if (!GetFilterComponents(filters, true))
+        std::vector<AudioCustomFilter*> customFilters;
+        if (!GetFilterComponents(filters, true, &customFilters))
             return;
+        AudioCustomFilter* custom = customFilters.front();
+        if (custom == nullptr)
+        {
+            const Zuvev::GameObject* gameObject = GetGameObjectPtr();
+            WarningString(Format("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (%s).",
+                                 gameObject != nullptr ? gameObject->GetName() : "").c_str());
+            return;
+        }
+        if (custom->m_PlayingListener != nullptr)
+        {
+            Warn("GameObject has both an AudioSource and an AudioListener attached. While built-in filters like lowpass are instantiated separately, "
+                 "the custom script DSP filter components may only be used by either the AudioSource or AudioListener at a time. In this case it "
+                 "was attached to the AudioListener first, so it remains connected to this.",
+                 this);
+            return;
+        }
         FMOD::DSP* dsp = filters.front();
+        custom->m_PlayingSource = this;
         m_PlayingDSP = dsp;
         dsp->remove();
         FMOD::Channel* channel = nullptr;
@@ -452,6 +486,9 @@ void AudioSource::Stop(bool stopOneShots)
     if (m_PlayingDSP != nullptr)
     {
         SOURCE_CHECK(m_PlayingDSP->remove());
+        AudioCustomFilter* filter = nullptr;
+        if (SOURCE_CHECK(m_PlayingDSP->getUserData((void**)&filter)) == FMOD_OK && filter != nullptr)
+            filter->m_PlayingSource = nullptr;
         m_PlayingDSP = nullptr;
     }
     if (m_OneShots.empty())
@@ -553,17 +590,30 @@ void AudioSource::ConfigureFMODGroups()
         if (parentGroup != newParentGroup)
             SOURCE_CHECK(newParentGroup->addGroup(m_wetGroup));
     }
+    // The built-in filters run only while effects are not bypassed.
+    if (const Zuvev::GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (AudioFilter* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentPtrAtIndex(i)))
+                if (FMOD::DSP* dsp = filter->GetDSP())
+                    SOURCE_CHECK(dsp->setActive(!m_BypassEffects));
 }
 
-bool AudioSource::GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create) const
+bool AudioSource::GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create, std::vector<AudioCustomFilter*>* customFilters) const
 {
     const Zuvev::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr)
         return false;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-        if (Zuvev::Component* component = gameObject->GetComponentPtrAtIndex(i))
-            if (FMOD::DSP* dsp = GetCustomFilterDSP(*component, create))
-                dsps.push_back(dsp);
+    {
+        Zuvev::Component* component = gameObject->GetComponentPtrAtIndex(i);
+        AudioCustomFilter* custom = nullptr;
+        FMOD::DSP* dsp = component != nullptr ? GetFilterDSP(*component, create, &custom) : nullptr;
+        if (dsp == nullptr)
+            continue;
+        dsps.push_back(dsp);
+        if (customFilters != nullptr)
+            customFilters->push_back(custom);
+    }
     return !dsps.empty();
 }
 
@@ -572,10 +622,13 @@ void AudioSource::ApplyFilters()
     if (m_wetGroup == nullptr)
         return;
     std::vector<FMOD::DSP*> filters;
-    GetFilterComponents(filters, true);
-    for (FMOD::DSP* dsp : filters)
+    std::vector<AudioCustomFilter*> customFilters;
+    GetFilterComponents(filters, true, &customFilters);
+    for (size_t i = 0; i < filters.size(); ++i)
     {
-        if (dsp == m_PlayingDSP)
+        FMOD::DSP* dsp = filters[i];
+        // A script filter the object's listener took first stays with the listener.
+        if (dsp == m_PlayingDSP || (customFilters[i] != nullptr && customFilters[i]->m_PlayingListener != nullptr))
             continue;
         SOURCE_CHECK(dsp->remove());
         SOURCE_CHECK(m_wetGroup->addDSP(dsp, 0));
@@ -792,6 +845,20 @@ float AudioSource::EvaluateAtDistance(const AnimationCurve& curve, float distanc
     return std::clamp(value, 0.0F, high);
 }
 
+void AudioSource::UpdateDistanceLowPass(float distance) const
+{
+    const Zuvev::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (AudioLowPassFilter* lowPass = dynamic_cast<AudioLowPassFilter*>(gameObject->GetComponentPtrAtIndex(i)))
+        {
+            const float level = EvaluateAtDistance(lowPass->GetCustomLowpassLevelCurve(), distance, 1.0F);
+            lowPass->SetCutoffFrequencyInternal(22000.0F - 21990.0F * level);
+            return;
+        }
+}
+
 int AudioSource::UpdateMode()
 {
     if (m_UpdateMode == 0)
@@ -844,6 +911,8 @@ void AudioSource::UpdateChannelParameters(SoundChannelInstance& channel, const V
     const AudioManager* manager = GetAudioManagerPtr();
     const AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
     const float distance = listener != nullptr ? Magnitude(position - listener->GetPosition()) : 0.0F;
+
+    UpdateDistanceLowPass(distance);
 
     const float spatialBlendLevel = EvaluateAtDistance(m_PanLevelCustomCurve, distance, 1.0F);
     const float spread = EvaluateAtDistance(m_SpreadCustomCurve, distance, 1.0F) * 360.0F;

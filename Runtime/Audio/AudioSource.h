@@ -107,9 +107,14 @@ public:
     void CorrectScheduledTimeAfterUnpause(uint64_t ticks);
     // Moves the game object's filter DSPs into the wet group, in component order.
     void ApplyFilters();
-    // The filter DSPs of the game object's components in order; whether there are any.
-    bool GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create) const;
-    // Stops, then releases the groups and the spatializer (the manager's CloseFMOD).
+    // The filter DSPs of the game object's components in order (built-in
+    // filters' made on demand, script filters' when create is set); whether
+    // there are any. customFilters, when given, gets the script filter behind
+    // each DSP (null for a built-in one).
+    bool GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create, std::vector<AudioCustomFilter*>* customFilters = nullptr) const;
+    // Stops, cleans up the game object's built-in filters and the script
+    // filters no listener holds, then releases the groups and the
+    // spatializer (removal from the manager, the manager's CloseFMOD).
     void Cleanup();
 
     // Attenuation by distance in [0, 1] by the rolloff mode.
@@ -172,6 +177,8 @@ private:
     void ForEachChannel(Function function);
     void UpdateChannelParameters(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
     float EvaluateAtDistance(const AnimationCurve& curve, float distance, float high) const;
+    // The cutoff of the game object's low-pass filter by its level curve at the distance.
+    void UpdateDistanceLowPass(float distance) const;
     void CreateOpenALRolloff(float rolloffFactor, float minVolume, float maxVolume);
     void StopFilterDSPs();
     void ReleaseSpatializer();

@@ -12,6 +12,7 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/Testing/AudioKitTesting.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
@@ -72,8 +73,73 @@ namespace
                     return true;
             return false;
         }
+        // A low-pass filter component (no row in the class table: made in code) on the game object.
+        AudioLowPassFilter& AddLowPass(Zuvev::GameObject& gameObject)
+        {
+            AudioLowPassFilter* filter = CreateObjectFromCode<AudioLowPassFilter>();
+            gameObject.AddComponentInternal(filter);
+            return *filter;
+        }
+        static float Cutoff(AudioLowPassFilter& filter)
+        {
+            float cutoff = 0.0F;
+            EXPECT_EQ(FMOD_OK, filter.GetDSP()->getParameter(FMOD_DSP_LOWPASS_CUTOFF, &cutoff, nullptr, 0));
+            return cutoff;
+        }
         std::vector<AudioClip*> clips;
     };
+
+    TEST_F(AudioSourceTest, ABuiltInFilter_JoinsTheChain_FollowsTheDistanceLowPass_AndIsReleasedAtCleanup)
+    {
+        MakeListener();
+        AudioSource& source = MakeSource("Speaker", &ToneClip("lowpass.wav"), Vector3f(0, 0, 50));
+        source.SetMaxDistance(100.0F);
+        AudioLowPassFilter& lowPass = AddLowPass(source.GetGameObject());
+        AnimationCurve& level = lowPass.GetCustomLowpassLevelCurve();
+        level.AddKey(Keyframe(0.0F, 0.0F));
+        level.AddKey(Keyframe(1.0F, 1.0F));
+        source.Play();
+        Frame();
+        FMOD::DSP* dsp = lowPass.GetDSP();
+        int outputs = 0;
+        ASSERT_EQ(FMOD_OK, dsp->getNumOutputs(&outputs));
+        EXPECT_EQ(1, outputs) << "in the source's wet group";
+        EXPECT_FALSE(InChainOf(dsp, manager->GetChannelGroup_FX_IgnoreVolume()));
+        EXPECT_NEAR(22000.0F - 21990.0F * 0.5F, Cutoff(lowPass), 0.5F) << "half way to the maximum distance";
+
+        // A level of 0 opens it to 22 kHz, 1 closes it to 10 Hz; a single key holds at every distance.
+        const struct { float key; float hertz; } levels[] = { { 0.0F, 22000.0F }, { 1.0F, 10.0F }, { 1.5F, 10.0F } };
+        for (const auto& c : levels)
+        {
+            level.m_Curve.clear();
+            level.AddKey(Keyframe(0.0F, c.key));
+            source.UpdateParameters();
+            EXPECT_FLOAT_EQ(c.hertz, Cutoff(lowPass)) << c.key;
+        }
+
+        // Bypassing effects turns the built-in filters off, and back on.
+        for (bool bypass : { true, false })
+        {
+            source.m_BypassEffects = bypass;
+            source.ConfigureFMODGroups();
+            bool active = bypass;
+            ASSERT_EQ(FMOD_OK, dsp->getActive(&active));
+            EXPECT_EQ(!bypass, active);
+        }
+
+        source.SetEnabled(false);  // the clean-up releases the DSP: a new one has the kit's default cutoff
+        EXPECT_FLOAT_EQ(5000.0F, Cutoff(lowPass));
+    }
+
+    TEST_F(AudioSourceTest, WithoutAClip_ABuiltInFirstFilter_WarnsNamingTheGameObject)
+    {
+        AudioSource& source = MakeSource("Filtered");
+        AddLowPass(source.GetGameObject());
+        LogCapture log;
+        source.Play();
+        EXPECT_TRUE(log.Contains("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Filtered)."));
+        EXPECT_FALSE(source.GetChannel().IsValid());
+    }
 
     TEST_F(AudioSourceTest, Attenuation_FollowsTheRolloffMode)
     {

@@ -128,3 +128,22 @@ inline void AppendLeftChannel(const float* frames, unsigned int count, int chann
     for (unsigned int i = 0; i < count; ++i)
         kept->push_back(frames[i * unsigned(channels)]);
 }
+
+// Whether the unit sits in the group's own chain: its first inputs lead back
+// to the group's head within a few units.
+inline bool InChainOf(FMOD::DSP* dsp, FMOD::ChannelGroup* group)
+{
+    FMOD::DSP* head = nullptr;
+    if (dsp == nullptr || group == nullptr || group->getDSPHead(&head) != FMOD_OK)
+        return false;
+    for (int step = 0; step < 8 && dsp != nullptr; ++step)
+    {
+        FMOD::DSP* input = nullptr;
+        if (dsp->getInput(0, &input, nullptr) != FMOD_OK)
+            return false;
+        if (input == head)
+            return true;
+        dsp = input;
+    }
+    return false;
+}

@@ -28,16 +28,49 @@ class IUmbra;
 class IClusterRenderer;
 class IVRDevice;
 
-// What the player runtime asks of the audio module.
+class AudioClip;
+class AudioCustomFilter;
+class MonoBehaviour;
+class WWW;
+struct FMOD_GUID;
+namespace FMOD { class DSP; }
+
+// What the player runtime asks of the audio module: the loop's updates, the
+// pauses, the video textures, clips from downloads, and the script filters
+// behind OnAudioFilterRead (the script component creates, asks for, bypasses
+// and deletes them only through here). The slot order is fixed.
 class IAudio
 {
 public:
     virtual ~IAudio() {}
+    virtual void SetListenerPause(bool pause) = 0;
     virtual void SetApplicationPause(bool pause) = 0;
     virtual void FixedUpdate() = 0;
+    // The audio manager's frame, then the sound manager's.
     virtual void Update() = 0;
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+    virtual void SuspendVideoTextures() = 0;
+    virtual void ResumeVideoTextures() = 0;
+    // A legacy clip streaming the download (audioType: the kit's sound type,
+    // 0 from the URL); null when the clip cannot be made over it.
+    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool stream, bool compressed, int audioType) = 0;
+    // The format text is a file extension ("wav"), in any case.
+    virtual bool IsFormatSupportedByPlatform(const char* format) = 0;
+    virtual FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour* behaviour) = 0;
+    // Null allowed; releasing the DSP waits for a running callback.
+    virtual void DeleteAudioCustomFilter(AudioCustomFilter* filter) = 0;
+    // Null when the filter has no DSP yet.
+    virtual FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
+    // The kit's result (an FMOD_RESULT).
+    virtual int SetBypassOnDSP(FMOD::DSP* dsp, bool bypass) = 0;
+    // mode: an AwakeFromLoadMode.
+    virtual void AudioManagerAwakeFromLoad(int mode) = 0;
+    // False without an audio manager.
+    virtual bool SetActiveOutputDriver(const FMOD_GUID* guid) = 0;
+    virtual void SetDefaultMicrophoneDriver(const FMOD_GUID* guid) = 0;
 };
 
 // What the renderers ask of the particle module: complete the particle

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Mono/RectTransformScriptHook.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -848,7 +849,7 @@ void MonoBehaviour::MainThreadCleanup()
 {
     RemoveNodesFromLists();
     StopAllCoroutines();
-    if (AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks())
+    if (IAudio* audio = GetIAudio())
         audio->DeleteAudioCustomFilter(m_AudioCustomFilter);
     m_AudioCustomFilter = nullptr;
     Behaviour::MainThreadCleanup();
@@ -1024,35 +1025,35 @@ bool MonoBehaviour::DoGUI(int layoutType, int x, int y)
 
 FMOD::DSP* MonoBehaviour::GetOrCreateDSP()
 {
-    AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
+    IAudio* audio = GetIAudio();
     if (audio == nullptr)
         return nullptr;
     if (m_AudioCustomFilter == nullptr)
     {
         if (!HasMethod(kAudioFilterRead) || !IsActive())
             return nullptr;
-        m_AudioCustomFilter = audio->CreateAudioCustomFilter(*this);
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(this);
         if (m_AudioCustomFilter == nullptr)
             return nullptr;
     }
-    return audio->GetOrCreateDSPFromCustomFilter(*m_AudioCustomFilter);
+    return audio->GetOrCreateDSPFromCustomFilter(m_AudioCustomFilter);
 }
 
 FMOD::DSP* MonoBehaviour::GetDSP() const
 {
-    AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
+    IAudio* audio = GetIAudio();
     if (audio == nullptr || m_AudioCustomFilter == nullptr)
         return nullptr;
-    return audio->GetDSPFromAudioCustomFilter(*m_AudioCustomFilter);
+    return audio->GetDSPFromAudioCustomFilter(m_AudioCustomFilter);
 }
 
 void MonoBehaviour::SetByPassOnDSP(bool bypass)
 {
-    AudioCustomFilterHooks* audio = GetAudioCustomFilterHooks();
+    IAudio* audio = GetIAudio();
     if (audio == nullptr)
         return;
     if (FMOD::DSP* dsp = GetOrCreateDSP())
-        audio->SetBypassOnDSP(*dsp, bypass);
+        audio->SetBypassOnDSP(dsp, bypass);
 }
 
 void RegisterClass_MonoBehaviour()

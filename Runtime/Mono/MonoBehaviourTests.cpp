@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/IMGUI/IDList.h"
+#include "Runtime/Interfaces/RecordingAudioModule.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -587,21 +588,7 @@ namespace
         ObjectGUIState* lastState = nullptr;
     };
 
-    class TestAudioModule : public AudioCustomFilterHooks
-    {
-    public:
-        AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override { ++created; return reinterpret_cast<AudioCustomFilter*>(&filterStorage); }
-        FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<FMOD::DSP*>(&dspStorage); }
-        FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter&) override { return reinterpret_cast<FMOD::DSP*>(&dspStorage); }
-        void SetBypassOnDSP(FMOD::DSP&, bool value) override { bypass.push_back(value); }
-        void DeleteAudioCustomFilter(AudioCustomFilter* filter) override { deleted += filter != nullptr ? 1 : 0; }
 
-        int filterStorage = 0;
-        int dspStorage = 0;
-        int created = 0;
-        int deleted = 0;
-        std::vector<bool> bypass;
-    };
 }
 
 TEST_F(MonoBehaviourTest, OnGUI_WithTheGUIModule_JoinsItsListWithTheDisplayTarget_AndRunsThroughIt)
@@ -622,21 +609,25 @@ TEST_F(MonoBehaviourTest, OnGUI_WithTheGUIModule_JoinsItsListWithTheDisplayTarge
 
 TEST_F(MonoBehaviourTest, AudioFilter_MadeOnlyForOnAudioFilterRead_BypassedWhileDisabled_DeletedAtCleanup)
 {
-    TestAudioModule audio;
-    SetAudioCustomFilterHooks(&audio);
+    RecordingAudioModule audio;
+    SetIAudio(&audio);
     MonoBehaviour& probe = AddProbe(MakeGameObject("P"));
     EXPECT_EQ(nullptr, probe.GetOrCreateDSP());
-    EXPECT_EQ(0, audio.created);
+    EXPECT_EQ(0, audio.Count("CreateAudioCustomFilter"));
 
     MonoBehaviour& receiver = AddScript(MakeGameObject("R"), Class("Receiver"));
-    EXPECT_EQ(1, audio.created);
+    EXPECT_EQ(1, audio.Count("CreateAudioCustomFilter"));
     EXPECT_NE(nullptr, receiver.GetDSP());
     receiver.SetEnabled(false);
     receiver.SetEnabled(true);
-    EXPECT_EQ((std::vector<bool>{ false, true, false }), audio.bypass);
+    std::vector<std::string> bypass;
+    for (const std::string& call : audio.calls)
+        if (call.rfind("SetBypassOnDSP", 0) == 0)
+            bypass.push_back(call);
+    EXPECT_EQ((std::vector<std::string>{ "SetBypassOnDSP 0", "SetBypassOnDSP 1", "SetBypassOnDSP 0" }), bypass);
     DestroyObjectHighLevel(&receiver);
-    EXPECT_EQ(1, audio.deleted);
-    SetAudioCustomFilterHooks(nullptr);
+    EXPECT_EQ(1, audio.Count("DeleteAudioCustomFilter 1")) << "the filter made, deleted once";
+    SetIAudio(nullptr);
 }
 
 TEST_F(MonoBehaviourTest, RenderHooks_JoinTheRenderManagerListAndTheCameraFilters_WhileEnabled)

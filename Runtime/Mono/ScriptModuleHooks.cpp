@@ -5,15 +5,12 @@
 namespace
 {
     IMGUIScriptHooks* s_IMGUI = nullptr;
-    AudioCustomFilterHooks* s_Audio = nullptr;
     CollisionToScriptingFunction* s_Collision = nullptr;
     CollisionToScriptingFunction* s_Collision2D = nullptr;
 }
 
 IMGUIScriptHooks* GetIMGUIScriptHooks() { return s_IMGUI; }
 void SetIMGUIScriptHooks(IMGUIScriptHooks* hooks) { s_IMGUI = hooks; }
-AudioCustomFilterHooks* GetAudioCustomFilterHooks() { return s_Audio; }
-void SetAudioCustomFilterHooks(AudioCustomFilterHooks* hooks) { s_Audio = hooks; }
 
 void SetCollisionToScriptingConverter(int kind, CollisionToScriptingFunction* converter)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // What the script component asks of optional modules that do not exist in
-// every program: the immediate-mode GUI's script list and OnGUI call, the
-// audio module's custom filter behind OnAudioFilterRead, and the physics
-// modules' script conversions of collisions for the collision messages.
+// every program: the immediate-mode GUI's script list and OnGUI call, and the
+// physics modules' script conversions of collisions for the collision
+// messages. (The audio module's script filters go through IAudio.)
 // Each is null until its module installs it; callers test for null.
 //
 // Threads: installed at module start-up and removed at cleanup on the main
@@ -28,24 +28,6 @@ public:
 };
 IMGUIScriptHooks* GetIMGUIScriptHooks();
 void SetIMGUIScriptHooks(IMGUIScriptHooks* hooks);
-
-class AudioCustomFilter;
-namespace FMOD { class DSP; }
-
-class AudioCustomFilterHooks
-{
-public:
-    virtual ~AudioCustomFilterHooks() {}
-    virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
-    virtual FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter& filter) = 0;
-    // Null when the filter has no DSP yet.
-    virtual FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter& filter) = 0;
-    virtual void SetBypassOnDSP(FMOD::DSP& dsp, bool bypass) = 0;
-    // Null allowed.
-    virtual void DeleteAudioCustomFilter(AudioCustomFilter* filter) = 0;
-};
-AudioCustomFilterHooks* GetAudioCustomFilterHooks();
-void SetAudioCustomFilterHooks(AudioCustomFilterHooks* hooks);
 
 // The script object of a collision carried by a message (kinds 100004 and
 // 100007); null when it cannot be converted.

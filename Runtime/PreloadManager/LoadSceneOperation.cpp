@@ -10,6 +10,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/UnloadGameScene.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -191,6 +192,8 @@ void LoadSceneOperation::PlayerLoadSceneFromThread()
         marked.push_back(instanceID);
         object->SetHideFlags(object->GetHideFlags() | kDontUnloadHideFlag);
     }
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
     UnloadGameScene();
     for (int instanceID : marked)
         if (Object* object = Object::IDToPointer(instanceID))

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/Interfaces/RecordingAudioModule.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -203,11 +204,16 @@ TEST_F(LoadSceneTest, ASingleLoad_ReplacesThePreviousScene_ButKeepsWhatSurvivesL
     m_Kept.push_back(keptID);
     Events().clear();
 
+    // The video textures pause before the previous scene goes.
+    RecordingAudioModule audio;
+    SetIAudio(&audio);
     ZuvevScene* replacement = nullptr;
     operation = Load(1, RuntimeSceneManager::kLoadSceneSingle, replacement);
     RunFrames(*operation, 2000);
+    SetIAudio(nullptr);
     ASSERT_TRUE(operation->IsDone());
     operation->Release();
+    EXPECT_EQ((std::vector<std::string>{ "PauseVideoTextures" }), audio.calls);
 
     EXPECT_EQ(nullptr, GetSceneManager().GetScene(firstHandle)) << "the previous scene's record is gone";
     EXPECT_EQ(nullptr, Object::IDToPointer(firstRootID)) << "and its objects";

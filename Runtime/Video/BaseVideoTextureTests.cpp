@@ -5,28 +5,11 @@
 #include <string>
 
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Video/RecordingVideoTexture.h"
 #include "Runtime/Video/VideoCapture.h"
 
 namespace
 {
-    // Records what the list asks of it.
-    class RecordingVideoTexture : public BaseVideoTexture
-    {
-    public:
-        explicit RecordingVideoTexture(bool playing) { m_IsPlaying = playing; }
-        std::string calls;
-        void MarkUpdated() { m_DidUpdateThisFrame = true; }
-
-    protected:
-        void Update() override { calls += "update "; }
-        void Pause() override { calls += "pause "; }
-        void Stop() override { calls += "stop "; }
-        void Suspend() override { calls += "suspend "; }
-        void Resume() override { calls += "resume "; }
-        void UnloadFromGfxDevice(bool all) override { calls += all ? "unload(all) " : "unload "; }
-        void UploadToGfxDevice() override { calls += "upload "; }
-    };
-
     TEST(BaseVideoTexture, ListedTextures_UpdateOnlyWhilePlaying_AndFollowThePlayer)
     {
         EXPECT_EQ(0u, BaseVideoTexture::GetVideoTextureCount());
