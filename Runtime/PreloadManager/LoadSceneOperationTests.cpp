@@ -32,24 +32,12 @@ namespace
 {
 enum { kRenderSettings = 104 };
 
-// The render settings, until their class exists: they record their wake-up
-// with the scene's recording components. The lightmap settings are the real class.
-template<int ClassID>
-class RecordingLevelManager : public LevelGameManager
-{
-public:
-    RecordingLevelManager(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return ClassID; }
-    void AwakeFromLoad(AwakeFromLoadMode mode) override { Events().push_back(std::string(GetClassName()) + ":Awake" + std::to_string((int)mode)); }
-};
-
 void EnsureLoadingTestClasses()
 {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
-    SetClassTableStandIn(kRenderSettings, &ProduceObject<RecordingLevelManager<kRenderSettings> >, (int)sizeof(RecordingLevelManager<kRenderSettings>));
     EnsureSceneInitialized();
     EnsurePersistentTestClassesRegistered();
     ManagerContextInitializeClasses();
@@ -137,8 +125,9 @@ TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWit
     EXPECT_EQ((std::vector<std::string>{ "Root", "Second" }), RootNames(*scene)) << "parentless transforms joined the scene";
     EXPECT_EQ(keyboardHides + 1, GetShellKeyboardState().hideCount) << "the load hides the on-screen keyboard";
 
-    // Class order: the managers, then components, behaviours last, all read from disk (mode 3).
-    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake3", "Root.ParticleSystem:Awake3", "Root.MonoBehaviour:Awake3" }),
+    // Class order: components, behaviours last, all read from disk (mode 3);
+    // the render settings, the real class, are checked in their slot below.
+    EXPECT_EQ((std::vector<std::string>{ "Root.ParticleSystem:Awake3", "Root.MonoBehaviour:Awake3" }),
               Matching(Events(), ":Awake3"));
     EXPECT_EQ((std::vector<std::string>{ "Root.MonoBehaviour:OnLevelWasLoaded(0)" }), Matching(Events(), "OnLevelWasLoaded"));
 
@@ -328,7 +317,6 @@ TEST_F(LoadSceneTest, PrepareNewBootstrapScene_ActivatesAnEmptySceneWithNewLevel
     ASSERT_NE(nullptr, renderSettings);
     ASSERT_NE(nullptr, lightmapSettings);
     EXPECT_STREQ("RenderSettings", renderSettings->GetName());
-    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0" }), Matching(Events(), ":Awake"));
     EXPECT_EQ(157, lightmapSettings->GetClassID());
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings));
