@@ -12,6 +12,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -65,6 +66,9 @@ namespace
         Vu2Rid::QueueImageRegistration(RegisterBenchImage);
         EngineScriptingAPIBench::StartEngineAssemblyOnce({ "Assembly-GUIBench.dll" });
         InitializeIMGUIModule();
+        // The layout pass that ends each GUI reads the screen's size.
+        static TestScreenManager screen(640, 480);
+        SetScreenManager(&screen);
 
         ScriptingClassPtr klass = scripting_class_from_fullname("", "", "Panel");
         for (int i = 0; i < kBehaviours; ++i)
