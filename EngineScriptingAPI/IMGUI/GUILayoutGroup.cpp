@@ -394,6 +394,22 @@ namespace ZuvevEngine
         horizontalScrollbar = verticalScrollbar = nullptr;
     }
 
+    // Along an axis that scrolls, the group asks for at most 32 pixels, unless
+    // its options fixed a minimum or a maximum (a maximum also stops it
+    // stretching).
+    static void LimitScrolledSize(float& minSize, float& maxSize, int32_t& stretch, float fixedMin, float fixedMax)
+    {
+        if (minSize > 32.0F)
+            minSize = 32.0F;
+        if (fixedMin != 0.0F)
+            minSize = fixedMin;
+        if (fixedMax != 0.0F)
+        {
+            maxSize = fixedMax;
+            stretch = 0;
+        }
+    }
+
     void GUIScrollGroup::CalcWidth()
     {
         const float rememberedMin = minWidth;
@@ -405,15 +421,7 @@ namespace ZuvevEngine
         contentMaxWidth = maxWidth;
         if (!allowHorizontalScroll)
             return;
-        if (minWidth > 32.0F)
-            minWidth = 32.0F;
-        if (rememberedMin != 0.0F)
-            minWidth = rememberedMin;
-        if (rememberedMax != 0.0F)
-        {
-            maxWidth = rememberedMax;
-            stretchWidth = 0;
-        }
+        LimitScrolledSize(minWidth, maxWidth, stretchWidth, rememberedMin, rememberedMax);
     }
 
     void GUIScrollGroup::SetHorizontal(float x, float width)
@@ -466,15 +474,7 @@ namespace ZuvevEngine
         }
         if (!allowVerticalScroll)
             return;
-        if (minHeight > 32.0F)
-            minHeight = 32.0F;
-        if (rememberedMin != 0.0F)
-            minHeight = rememberedMin;
-        if (rememberedMax != 0.0F)
-        {
-            maxHeight = rememberedMax;
-            stretchHeight = 0;
-        }
+        LimitScrolledSize(minHeight, maxHeight, stretchHeight, rememberedMin, rememberedMax);
     }
 
     void GUIScrollGroup::SetVertical(float y, float height)
