@@ -18,8 +18,8 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -128,7 +128,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterAnimationStandIn();
             OverTheEngine::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&AnimationEventScripts::RegisterImage), true);
             (void)s_Registered;
@@ -260,9 +259,8 @@ TEST_F(AnimationEventDelivery, AnEventParameter_GetsAFreshCopy_WithTheSourceAndW
 {
     Script::GameObject* host = Host("Egg");
     ASSERT_NE(nullptr, host->AddComponent<Receiver>());
-    ASSERT_NE(nullptr, host->AddComponent<Script::Animation>());
     Zuvev::GameObject& engineHost = EngineObject(host);
-    AnimationState& state = engineHost.QueryComponent<::Animation>()->AddState("Wobble");
+    AnimationState state;
     // Any engine object stands for the clips: one that lives, one destroyed.
     Script::GameObject* liveClip = Host("Live clip");
     Script::GameObject* goneClip = Host("Gone clip");
@@ -314,7 +312,7 @@ TEST_F(AnimationEventDelivery, AnEventParameter_GetsAFreshCopy_WithTheSourceAndW
         EXPECT_EQ(-3, copy->get_intParameter());
         EXPECT_EQ(1, copy->get_messageOptions());
         EXPECT_EQ(c.source, copy->m_Source);
-        EXPECT_EQ(c.state != nullptr ? c.state->GetScriptObject() : nullptr, reinterpret_cast<ScriptingObjectPtr>(copy->m_StateSender));
+        EXPECT_EQ(c.state != nullptr ? Scripting::AnimationStateToScriptingObject(c.state) : nullptr, reinterpret_cast<ScriptingObjectPtr>(copy->m_StateSender));
         EXPECT_EQ(c.clip != nullptr ? 77 : 0, copy->m_AnimatorStateInfo.get_fullPathHash()) << c.source;
         EXPECT_EQ(c.clip != nullptr ? 0.5F : 0.0F, copy->m_AnimatorStateInfo.get_normalizedTime()) << c.source;
         EXPECT_EQ(c.clip != nullptr, copy->m_AnimatorStateInfo.get_loop()) << c.source;
