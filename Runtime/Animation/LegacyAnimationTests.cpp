@@ -673,3 +673,71 @@ TEST_F(LegacyAnimation, NetworkRecords_EnableWeightAndTime_OnlyUpToTheStateCount
     EXPECT_TRUE(out[0].enabled);
     EXPECT_FLOAT_EQ(1.5F, out[0].time);
 }
+
+TEST_F(LegacyAnimation, Manager_SkipsAComponentDisabledEarlierInThePass_AndKeepsStoppedOnesListedWithoutSampling)
+{
+    // The parent's clip switches the child's game object off; the child joined after it.
+    AnimationClip& hide = NewClip("Hide", kWrapRepeat);
+    AnimationClip::FloatCurve off;
+    off.path = "Child";
+    off.classID = 1;
+    off.attribute = "m_IsActive";
+    off.curve.AddKey(Key(0.0F, 0.0F, 0.0F));
+    off.curve.AddKey(Key(1.0F, 0.0F, 0.0F));
+    hide.m_FloatCurves.push_back(off);
+    hide.AwakeFromLoad(kDefaultAwakeFromLoad);
+    AnimationClip& slide = NewClip("Slide", kWrapRepeat);
+    MovePosition(slide, "", Vector3f(0, 0, 0), Vector3f(1, 0, 0), 1.0F);
+    Zuvev::GameObject& parent = NewGameObject("Parent");
+    Zuvev::GameObject& child = NewGameObject("Child", &parent.GetComponentTransform());
+    Animation& first = NewAnimation(parent, {&hide});
+    Animation& second = NewAnimation(child, {&slide});
+    first.Play("Hide", 0);
+    second.Play("Slide", 0);
+    RunFramesUntil(*m_Time, *m_Clock, 0.5);
+    GetAnimationManager().Update();
+    EXPECT_FALSE(child.IsActive());
+    EXPECT_EQ(0.0F, child.GetComponentTransform().GetLocalPosition().x) << "disabled before its turn: not updated";
+    EXPECT_FALSE(second.GetManagerNode().IsInList());
+
+    // Stopped states: the component stays listed and writes nothing.
+    first.Stop();
+    parent.GetComponentTransform().SetLocalPosition(Vector3f(0, 7, 0));
+    RunFramesUntil(*m_Time, *m_Clock, 1.0);
+    GetAnimationManager().Update();
+    EXPECT_TRUE(first.GetManagerNode().IsInList());
+    EXPECT_EQ(7.0F, parent.GetComponentTransform().GetLocalPosition().y);
+}
+
+TEST_F(LegacyAnimation, Manager_UpdatesAPhysicsAnimatedComponentOncePerFixedStep_NeverInTheFrameSlot)
+{
+    AnimationClip& slide = NewClip("Slide", kWrapRepeat);
+    MovePosition(slide, "", Vector3f(0, 0, 0), Vector3f(100, 0, 0), 100.0F);
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animation& animation = NewAnimation(host, {&slide});
+    animation.m_AnimatePhysics = true;
+    animation.Play("Slide", 0);
+    const double played = Now();
+    double lastTime = 0.0;
+    // Frames of three fixed steps (0.06 s at the 0.02 s step).
+    for (double frameEnd : {0.06, 0.12})
+    {
+        RunFramesUntil(*m_Time, *m_Clock, frameEnd);
+        GetAnimationManager().Update();  // the frame slot
+        EXPECT_EQ(lastTime, animation.GetState("Slide")->GetTime()) << "not in the frame slot";
+        int steps = 0;
+        while (m_Time->StepFixedTime())
+        {
+            GetAnimationManager().Update();
+            ++steps;
+            EXPECT_NEAR(Now() - played, animation.GetState("Slide")->GetTime(), 1e-6) << "at each fixed step's time";
+        }
+        EXPECT_GE(steps, 3) << frameEnd;
+        lastTime = animation.GetState("Slide")->GetTime();
+    }
+    GetAnimationManager().Update();
+    int none = 0;
+    while (m_Time->StepFixedTime())
+        ++none;
+    EXPECT_EQ(0, none) << "a frame without time has no fixed step";
+}
