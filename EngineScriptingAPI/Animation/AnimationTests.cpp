@@ -308,3 +308,32 @@ TEST_F(AnimationWrappers, AnimationsDestroyedOnTheBatchDeleteThread_LeaveTheMana
         EXPECT_EQ("Idle", PlayingStateName(*animation));
     DestroyObjectHighLevel(Object::IDToPointer(idle.instanceID));
 }
+
+TEST_F(AnimationWrappers, StateCalls_BuildTheStatesOnlyWhenAsked_RaiseOutOfBounds_AndAWrapperDiesWithItsState)
+{
+    Zuvev::GameObject& egg = Make("Egg", "Animation");
+    ::Animation& animation = *AnimationFromInstanceID(egg.GetComponentAtIndex(1).GetInstanceID());
+    const MadeClip wobble = MakeClipOfLength("Wobble", 1.0F);
+    const MadeClip crack = MakeClipOfLength("Crack", 1.0F);
+    const MadeClip modern = MakeClipOfLength("Modern", 1.0F);
+    SetClipLegacy(*modern.clip, false);
+    for (const MadeClip* clip : {&wobble, &modern, &crack})
+        AddClipToAnimation(animation, *clip->clip);
+    Script::Animation* script = ScriptFor<Script::Animation>(&egg.GetComponentAtIndex(1));
+    EXPECT_FALSE(script->get_isPlaying());
+    EXPECT_EQ(0, BuiltStateCount(animation)) << "isPlaying builds nothing";
+    LogCapture log;
+    EXPECT_EQ(2, script->GetStateCount());
+    EXPECT_EQ(1u, log.Entries().size());
+    EXPECT_TRUE(log.Contains("The AnimationClip 'Modern' used by the Animation component 'Egg' must be marked as Legacy."));
+    for (int index : {-1, 2})
+        EXPECT_EQ("ZuvevException: Animation State out of bounds!", MessageRaisedBy([&] { script->GetStateAtIndex(index); })) << index;
+    Script::AnimationState* state = script->GetStateAtIndex(1);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(state, script->GetStateAtIndex(1)) << "one wrapper while the state lives";
+    EXPECT_NE(nullptr, state->m_NativePtr);
+    DestroyObjectHighLevel(&egg.GetComponentAtIndex(1));
+    EXPECT_EQ(nullptr, state->m_NativePtr) << "dead with its state";
+    for (const MadeClip* clip : {&wobble, &modern, &crack})
+        DestroyObjectHighLevel(Object::IDToPointer(clip->instanceID));
+}

@@ -32,6 +32,19 @@ MadeClip MakeClipMovingFloat(const char* name, int classID, const char* attribut
     return MadeClip{clip, clip->GetInstanceID()};
 }
 
+MadeClip MakeClipWithEvents(const char* name, float length, std::initializer_list<float> times, const char* function)
+{
+    MadeClip made = MakeClipOfLength(name, length);
+    for (float time : times)
+    {
+        AnimationEvent event = EventAt(time, function);
+        event.floatParameter = time;
+        made.clip->m_Events.push_back(event);
+    }
+    made.clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return made;
+}
+
 void AddClipToAnimation(Animation& animation, AnimationClip& clip) { animation.m_Animations.push_back(PPtr<AnimationClip>(&clip)); }
 
 std::string PlayingStateName(Animation& animation)
@@ -43,3 +56,7 @@ std::string PlayingStateName(Animation& animation)
 }
 
 Animation* AnimationFromInstanceID(int instanceID) { return dynamic_cast<Animation*>(Object::IDToPointer(instanceID)); }
+
+int BuiltStateCount(Animation& animation) { return (int)animation.GetStates().size(); }
+
+void SetClipLegacy(AnimationClip& clip, bool legacy) { clip.m_Legacy = legacy; }

@@ -6,6 +6,7 @@
 // side's Animation class (whose name the binding records' namespace shares)
 // can use it. Main thread.
 
+#include <initializer_list>
 #include <string>
 
 class Animation;
@@ -22,6 +23,12 @@ MadeClip MakeClipOfLength(const char* name, float length);
 // class: linear from (0, from) to (length, to).
 MadeClip MakeClipMovingFloat(const char* name, int classID, const char* attribute, float from, float to, float length);
 
+// A legacy clip of range (0, length) with one event per time, each calling
+// function with the event's time as its float parameter.
+MadeClip MakeClipWithEvents(const char* name, float length, std::initializer_list<float> times, const char* function);
+
+void SetClipLegacy(AnimationClip& clip, bool legacy);
+
 // Lists the clip among the animation's clips, before its states are built
 // (the first play builds one state per listed clip).
 void AddClipToAnimation(Animation& animation, AnimationClip& clip);
@@ -29,3 +36,5 @@ void AddClipToAnimation(Animation& animation, AnimationClip& clip);
 std::string PlayingStateName(Animation& animation);
 // The animation of an instance ID; null when it is none.
 Animation* AnimationFromInstanceID(int instanceID);
+// The states built so far (without building them).
+int BuiltStateCount(Animation& animation);
