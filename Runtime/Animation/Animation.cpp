@@ -91,8 +91,8 @@ void Animation::CleanupClass()
 
 void RegisterClass_Animation()
 {
-    RegisterInitializeClassCallback(Animation::GetClassIDStatic(), &Animation::RegisterClass, &Animation::InitializeClass,
-                                    &Animation::CleanupClass, nullptr);
+    RegisterInitializeClassCallback(Animation::GetClassIDStatic(), &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
+                                    &Animation::CleanupClass);
 }
 
 template<class TransferFunction>
