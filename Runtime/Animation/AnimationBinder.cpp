@@ -147,49 +147,32 @@ unsigned AnimationBinder::InsertCurveIDIntoLookup(CurveIDLookup& lookup, const C
 
 namespace
 {
-    // Visits every animated curve of a clip in the binder's order with its key
-    // (the key's hash cached in the curve record).
+    // The key of a clip curve, its hash computed once and cached in the curve record.
+    CurveID CachedKey(const char* path, int classID, const char* attribute, MonoScript* script, int& cachedHash)
+    {
+        CurveID key(path, classID, attribute, script, cachedHash);
+        if (key.hash == 0)
+        {
+            key.CalculateHash();
+            cachedHash = key.hash;
+        }
+        return key;
+    }
+
+    // Visits every animated curve of a clip in the binder's order: visit(key, curve, key count).
     template<class Visit>
     void VisitClipCurves(AnimationClip& clip, Visit visit)
     {
-        struct TransformCurves
-        {
-            const char* attribute;
-            int kind;
-        };
         for (AnimationClip::QuaternionCurve& curve : clip.m_RotationCurves)
-        {
-            CurveID key(curve.path.c_str(), kTransformClassID, "m_LocalRotation", nullptr, curve.hash);
-            if (key.hash == 0)
-            {
-                key.CalculateHash();
-                curve.hash = key.hash;
-            }
-            visit(key, &curve.curve, curve.curve.GetKeyCount());
-        }
+            visit(CachedKey(curve.path.c_str(), kTransformClassID, "m_LocalRotation", nullptr, curve.hash), &curve.curve, curve.curve.GetKeyCount());
         const std::pair<std::vector<AnimationClip::Vector3Curve>*, const char*> vectors[] = {
             {&clip.m_EulerCurves, "m_LocalEuler"}, {&clip.m_PositionCurves, "m_LocalPosition"}, {&clip.m_ScaleCurves, "m_LocalScale"}};
         for (const auto& set : vectors)
             for (AnimationClip::Vector3Curve& curve : *set.first)
-            {
-                CurveID key(curve.path.c_str(), kTransformClassID, set.second, nullptr, curve.hash);
-                if (key.hash == 0)
-                {
-                    key.CalculateHash();
-                    curve.hash = key.hash;
-                }
-                visit(key, &curve.curve, curve.curve.GetKeyCount());
-            }
+                visit(CachedKey(curve.path.c_str(), kTransformClassID, set.second, nullptr, curve.hash), &curve.curve, curve.curve.GetKeyCount());
         for (AnimationClip::FloatCurve& curve : clip.m_FloatCurves)
-        {
-            CurveID key(curve.path.c_str(), curve.classID, curve.attribute.c_str(), curve.script, curve.hash);
-            if (key.hash == 0)
-            {
-                key.CalculateHash();
-                curve.hash = key.hash;
-            }
-            visit(key, &curve.curve, curve.curve.GetKeyCount());
-        }
+            visit(CachedKey(curve.path.c_str(), curve.classID, curve.attribute.c_str(), curve.script, curve.hash), &curve.curve,
+                  curve.curve.GetKeyCount());
     }
 }
 

@@ -99,6 +99,9 @@ namespace
         }
     };
 
+    // The state's clip curve for bound curve j, or null.
+    void* CurveOf(const AnimationState& state, size_t j) { return state.GetCurves() != nullptr ? state.GetCurves()[j] : nullptr; }
+
     bool WakesTarget(int kind) { return kind == kBindFloat || kind == kBindFloatToBool || kind == kBindGeneric; }
 }
 
@@ -127,7 +130,7 @@ void CalculateWeights(AnimationState* const* states, int count, int curveIndex, 
         if (kUseMask)
             included = (mask & (1u << i)) != 0;
         else
-            included = IsBlending(state) && state.GetCurves() != nullptr && state.GetCurves()[curveIndex] != nullptr;
+            included = IsBlending(state) && CurveOf(state, (size_t)curveIndex) != nullptr;
         if (included)
         {
             if (state.GetLayer() != previousLayer)
@@ -195,7 +198,7 @@ bool Animation::RebuildBoundStateMask()
     {
         uint32_t mask = 0;
         for (int k = 0; k < count; ++k)
-            if (collected[k]->GetCurves() != nullptr && collected[k]->GetCurves()[j] != nullptr)
+            if (CurveOf(*collected[k], j) != nullptr)
                 mask |= 1u << k;
         m_BoundCurves[j].stateMask = mask;
     }
@@ -233,7 +236,7 @@ void Animation::BlendCurves(AnimationState** states, int count)
         auto contributes = [&](int k) -> bool {
             if (kMask)
                 return (bound.stateMask & (1u << k)) != 0;
-            return weights[(size_t)k] > kBlendThreshold && states[k]->GetCurves() != nullptr && states[k]->GetCurves()[j] != nullptr;
+            return weights[(size_t)k] > kBlendThreshold && CurveOf(*states[k], j) != nullptr;
         };
         bool any = false;
         switch (kind)
@@ -319,7 +322,7 @@ void Animation::BlendAdditive()
             Vector3f value = *static_cast<Vector3f*>(bound.targetPtr);
             for (int k = 0; k < count; ++k)
             {
-                void* curve = additive[(size_t)k]->GetCurves() != nullptr ? additive[(size_t)k]->GetCurves()[j] : nullptr;
+                void* curve = CurveOf(*additive[(size_t)k], j);
                 if (curve == nullptr)
                     continue;
                 const AnimationCurveVec3& vectors = *static_cast<AnimationCurveVec3*>(curve);
@@ -337,7 +340,7 @@ void Animation::BlendAdditive()
         Quaternionf q = *static_cast<Quaternionf*>(bound.targetPtr);
         for (int k = 0; k < count; ++k)
         {
-            void* curve = additive[(size_t)k]->GetCurves() != nullptr ? additive[(size_t)k]->GetCurves()[j] : nullptr;
+            void* curve = CurveOf(*additive[(size_t)k], j);
             if (curve == nullptr)
                 continue;
             const float a = std::min(std::max(additive[(size_t)k]->GetWeight(), 0.0F), 1.0F);
