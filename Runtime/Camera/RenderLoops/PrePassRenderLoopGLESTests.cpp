@@ -1,7 +1,8 @@
-// The legacy deferred lighting loop on the OpenGL ES device over the
-// machine's driver: an unlit object drawn through its base and final passes
+// The deferred loops on the OpenGL ES device over the machine's driver: an
+// unlit object drawn through the light pre-pass loop's base and final passes
 // gives the pixels the forward loop gives; a lit one drawn with the built-in
-// shaders gets a point light through the light buffer.
+// shaders gets a point light through the pre-pass loop's light buffer and
+// through the deferred shading loop's G-buffer as the forward lighting does.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -168,6 +170,7 @@ namespace
             CameraRendering::SetCameraShaderProps(*m_Camera, GetSharedPassContext(), params);
             DoRenderLoop(*m_Loop, path, results, nullptr, false);
             m_BasePassRan = GetRenderLoopTempBuffer(*m_Loop, 7) != nullptr;
+            m_GBufferWritten = GetRenderLoopTempBuffer(*m_Loop, kBuiltinRenderTextureGBuffer0) != nullptr;
             RenderTexture* lightBuffer = GetRenderLoopTempBuffer(*m_Loop, 8);
             m_LightBufferName = lightBuffer != nullptr ? lightBuffer->GetName() : std::string();
             CleanupAfterRenderLoop(*m_Loop);
@@ -187,7 +190,10 @@ namespace
         // The camera hooks the renderer class installed, given back at tear-down.
         RenderLoopCameraHooks m_InstalledHooks;
         SquareRenderer m_Renderer;
+        void ExpectPointLitSquare(int path);
+
         bool m_BasePassRan = false;
+        bool m_GBufferWritten = false;
         std::string m_LightBufferName;
     };
 }
@@ -249,7 +255,15 @@ TEST_F(PrePassGLESTest, AnUnlitObjectThroughTheBaseAndFinalPassesMatchesTheForwa
     EXPECT_EQ(0, different);
 }
 
-TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuseShaderAsTheForwardPassDoes)
+namespace
+{
+    const int kPathPrePass = 2, kPathDeferred = 3;
+}
+
+// The square in the built-in diffuse shader under a point light 1 in front of
+// its centre (range 3, drawn over the whole view) through the path, against
+// the forward lighting of its pixels.
+void PrePassGLESTest::ExpectPointLitSquare(int path)
 {
     builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
     builtintex::GenerateBuiltinTextures();
@@ -264,9 +278,11 @@ TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuse
     Shader* diffuse = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
     LoadShader(*diffuse, ReadSourceFile("Tools/BuiltinResources/Shaders/Normal-Diffuse.shader"));
     Shader* lighting = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-    LoadShader(*lighting, ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-PrePassLighting.shader"));
+    LoadShader(*lighting, ReadSourceFile(path == kPathDeferred ? "Tools/BuiltinResources/Shaders/Internal-DeferredShading.shader"
+                                                   : "Tools/BuiltinResources/Shaders/Internal-PrePassLighting.shader"));
     ASSERT_TRUE(diffuse->IsSupported() && lighting->IsSupported());
-    GetGraphicsSettings().GetBuiltinShaderSettings(GraphicsSettings::kLegacyDeferredLighting).m_Shader = PPtr<Shader>(lighting);
+    GetGraphicsSettings().GetBuiltinShaderSettings(path == kPathDeferred ? GraphicsSettings::kDeferredShading : GraphicsSettings::kLegacyDeferredLighting).m_Shader =
+        PPtr<Shader>(lighting);
     LitSquareRenderer square;
     square.m_Materials.push_back(PPtr<Zuvev::Material>(Track(Zuvev::Material::CreateMaterial(diffuse, 0))));
     square.MoveTo(Vector3f(0.0F, 0.0F, 5.0F));
@@ -289,9 +305,14 @@ TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuse
     active.intersectsNear = active.intersectsFar = true;
     lights.lights.push_back(active);
 
-    const std::vector<ColorRGBA32> pixels = Render(2, &square, &lights);
-    ASSERT_TRUE(m_BasePassRan);
-    EXPECT_EQ("Light Buffer", m_LightBufferName) << "the light went through the light buffer";
+    const std::vector<ColorRGBA32> pixels = Render(path, &square, &lights);
+    if (path == kPathPrePass)
+    {
+        ASSERT_TRUE(m_BasePassRan);
+        EXPECT_EQ("Light Buffer", m_LightBufferName) << "the light went through the light buffer";
+    }
+    else
+        ASSERT_TRUE(m_GBufferWritten);
     const float colour[3] = { 0.8F, 0.6F, 1.0F };
     const Matrix4x4f cameraToWorld = m_Camera->GetCameraToWorldMatrix();
     const float t = std::tan(m_Camera->GetFov() * 0.5F * 3.14159265F / 180.0F);
@@ -308,7 +329,19 @@ TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuse
         const ColorRGBA32 pixel = pixels[(size_t)(y * kSize + x)];
         const int channels[3] = { pixel.r, pixel.g, pixel.b };
         for (int channel = 0; channel < 3; ++channel)
+            // One step more than the forward test's: the 8-bit buffers hold exp2(-light).
             EXPECT_NEAR(255.0F * colour[channel] * atten * nDotL, channels[channel], 4.0F) << "pixel " << x << " channel " << channel;
     }
     EXPECT_EQ(255, pixels[0].b) << "the background";
+}
+
+TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuseShaderAsTheForwardPassDoes)
+{
+    ExpectPointLitSquare(kPathPrePass);
+}
+
+TEST_F(PrePassGLESTest, APointLightThroughTheGBuffer_LightsTheBuiltinDiffuseShaderAsTheForwardPassDoes)
+{
+    GetGraphicsCaps().hasDeferredRenderLoop = true;
+    ExpectPointLitSquare(kPathDeferred);
 }
