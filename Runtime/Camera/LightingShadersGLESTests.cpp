@@ -132,55 +132,62 @@ namespace
         }
         void Clear() { device->Clear(7, ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F), 1.0F, 0); }
 
+        // The sphere drawn with the base pass over black; at each sample
+        // pixel the sphere's normal there and the pixel read back.
+        struct Sample
+        {
+            int x, y;
+            Vector3f normal;
+            std::vector<int> pixel;
+        };
+        std::vector<Sample> DrawBaseSphere()
+        {
+            static const int kPixels[9][2] = { { 32, 32 }, { 26, 32 }, { 38, 32 }, { 32, 26 }, { 32, 38 },
+                                               { 27, 27 }, { 37, 37 }, { 27, 37 }, { 37, 27 } };
+            const Vector3f centre(0.0F, 0.0F, -4.0F);
+            Clear();
+            DrawPass(0, [&](const ChannelAssigns& channels) { DrawSphere(channels, centre); });
+            const std::vector<unsigned char> pixels = Pixels();
+            std::vector<Sample> samples;
+            for (const auto& p : kPixels)
+            {
+                Sample sample = { p[0], p[1], Vector3f(0.0F, 0.0F, 0.0F), At(pixels, p[0], p[1]) };
+                EXPECT_TRUE(HitSphere(Ray(p[0], p[1]), centre, sample.normal)) << "pixel " << p[0] << "," << p[1];
+                samples.push_back(sample);
+            }
+            EXPECT_EQ(0, At(pixels, 2, 2)[0]) << "the background";
+            return samples;
+        }
+
         Zuvev::Material* m_Material = nullptr;
         ShaderKeywordSet m_Saved;
     };
-
-    const int kSamples[9][2] = { { 32, 32 }, { 26, 32 }, { 38, 32 }, { 32, 26 }, { 32, 38 }, { 27, 27 }, { 37, 37 }, { 27, 37 }, { 37, 27 } };
 }
 
 TEST_F(LightingShadersGLESTest, ForwardBase_ADirectionalLightOnAWhiteSphere_GivesNDotLAtEachPixel)
 {
-    const Vector3f centre(0.0F, 0.0F, -4.0F);
     const Vector3f toLight = Normalized(Vector3f(0.4F, 0.5F, 1.0F));
     Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(toLight.x, toLight.y, toLight.z, 0.0F));
     Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
     GetSharedPassContext().m_Keywords.Enable(kKeywordDirectional);
-    Clear();
-    DrawPass(0, [&](const ChannelAssigns& channels) { DrawSphere(channels, centre); });
-    const std::vector<unsigned char> pixels = Pixels();
-    for (const auto& sample : kSamples)
+    for (const Sample& sample : DrawBaseSphere())
     {
-        Vector3f n;
-        ASSERT_TRUE(HitSphere(Ray(sample[0], sample[1]), centre, n));
-        const float expected = 255.0F * std::max(0.0F, Dot(n, toLight));
-        const std::vector<int> pixel = At(pixels, sample[0], sample[1]);
-        EXPECT_NEAR(expected, pixel[0], 3.0F) << "pixel " << sample[0] << "," << sample[1];
-        EXPECT_EQ(pixel[0], pixel[2]) << "white light on a white surface";
+        EXPECT_NEAR(255.0F * std::max(0.0F, Dot(sample.normal, toLight)), sample.pixel[0], 3.0F) << "pixel " << sample.x << "," << sample.y;
+        EXPECT_EQ(sample.pixel[0], sample.pixel[2]) << "white light on a white surface";
     }
-    EXPECT_EQ(0, At(pixels, 2, 2)[0]) << "the background";
 }
 
 TEST_F(LightingShadersGLESTest, ForwardBase_AnSHLight_MatchesItsSH)
 {
-    const Vector3f centre(0.0F, 0.0F, -4.0F);
     SphericalHarmonicsL2 sh;
     sh.SetZero();
     sh.AddAmbientLight(ColorRGBAf(0.1F, 0.05F, 0.0F, 0.0F));
     sh.AddDirectionalLight(Normalized(Vector3f(-0.5F, 0.2F, 1.0F)), ColorRGBAf(0.6F, 0.3F, 0.9F, 1.0F));
     SetSH(sh);
-    Clear();
-    DrawPass(0, [&](const ChannelAssigns& channels) { DrawSphere(channels, centre); });
-    const std::vector<unsigned char> pixels = Pixels();
-    for (const auto& sample : kSamples)
-    {
-        Vector3f n;
-        ASSERT_TRUE(HitSphere(Ray(sample[0], sample[1]), centre, n));
-        const std::vector<int> pixel = At(pixels, sample[0], sample[1]);
+    for (const Sample& sample : DrawBaseSphere())
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(255.0F * std::min(1.0F, std::max(0.0F, EvaluateSH(sh, channel, n))), pixel[channel], 3.0F)
-                << "pixel " << sample[0] << "," << sample[1] << " channel " << channel;
-    }
+            EXPECT_NEAR(255.0F * std::min(1.0F, std::max(0.0F, EvaluateSH(sh, channel, sample.normal))), sample.pixel[channel], 3.0F)
+                << "pixel " << sample.x << "," << sample.y << " channel " << channel;
 }
 
 TEST_F(LightingShadersGLESTest, ForwardAdd_APointLightOverAPlane_GivesTheColourTimesTheAttenuationTexture)
