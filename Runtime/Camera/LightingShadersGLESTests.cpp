@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/SphericalHarmonics.h"
@@ -233,4 +234,48 @@ TEST_F(LightingShadersGLESTest, ForwardAdd_APointLightOverAPlane_GivesTheColourT
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(255.0F * colour[channel] * atten * nDotL, pixel[channel], 4.0F) << "pixel " << x << " channel " << channel;
     }
+}
+
+TEST_F(LightingShadersGLESTest, ForwardBase_TheRenderSettingsFog_FadesTheSurfaceToTheFogColour)
+{
+    // A white plane at view depth 5 in white ambient light, in blue fog.
+    RenderSettings* settings = Track(CreateObjectFromCode<RenderSettings>());
+    settings->m_FogColor = ColorRGBAf(0.0F, 0.0F, 1.0F, 1.0F);
+    settings->m_LinearFogStart = 0.0F;
+    settings->m_LinearFogEnd = 10.0F;
+    settings->m_FogDensity = 0.1F;
+    SphericalHarmonicsL2 white;
+    white.SetZero();
+    white.AddAmbientLight(ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F));
+    SetSH(white);
+    const struct
+    {
+        int mode;
+        float visible;
+    } kCases[] = {
+        { RenderSettings::kFogLinear, 0.5F },
+        { RenderSettings::kFogExp, std::exp(-0.5F) },
+        { RenderSettings::kFogExp2, std::exp(-0.25F) },
+    };
+    for (const auto& c : kCases)
+    {
+        settings->m_FogMode = c.mode;
+        settings->SetUseFogNoDirty(true);
+        Clear();
+        DrawPass(0, [&](const ChannelAssigns& channels) {
+            device->SetWorldMatrix(Matrix4x4f());
+            device->ImmediateBegin(kPrimitiveQuads, &channels);
+            const float corners[4][2] = { { -4, -4 }, { -4, 4 }, { 4, 4 }, { 4, -4 } };
+            for (const auto& corner : corners)
+            {
+                device->ImmediateNormal(0.0F, 0.0F, 1.0F);
+                device->ImmediateVertex(corner[0], corner[1], -5.0F);
+            }
+            device->ImmediateEnd();
+        });
+        const std::vector<int> pixel = At(Pixels(), 32, 32);
+        EXPECT_NEAR(255.0F * c.visible, pixel[0], 3.0F) << "mode " << c.mode;
+        EXPECT_NEAR(255.0F, pixel[2], 1.0F) << "mode " << c.mode;
+    }
+    settings->SetUseFogNoDirty(false);
 }
