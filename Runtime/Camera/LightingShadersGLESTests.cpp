@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/SphericalHarmonics.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -278,4 +279,57 @@ TEST_F(LightingShadersGLESTest, ForwardBase_TheRenderSettingsFog_FadesTheSurface
         EXPECT_NEAR(255.0F, pixel[2], 1.0F) << "mode " << c.mode;
     }
     settings->SetUseFogNoDirty(false);
+}
+
+// Every variant of the three built-in lit shaders compiles and links on the
+// device: each pass drawn once with each keyword set its variants declare.
+TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
+{
+    const std::vector<std::string> lights = { "POINT", "DIRECTIONAL", "SPOT", "POINT_COOKIE", "DIRECTIONAL_COOKIE" };
+    const std::vector<std::string> fogs = { "", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2" };
+    auto product = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        std::vector<std::string> sets;
+        for (const std::string& x : a)
+            for (const std::string& y : b)
+                sets.push_back(x + (x.empty() || y.empty() ? "" : " ") + y);
+        return sets;
+    };
+    const struct
+    {
+        const char* file;
+        std::vector<std::vector<std::string> > passKeywords;
+    } kShaders[] = {
+        { "Normal-Diffuse.shader",
+          { product({ "", "VERTEXLIGHT_ON" }, fogs), product(lights, fogs), { "" }, { "", "HDR_LIGHT_PREPASS_ON" }, { "", "ZUVEV_HDR_ON" } } },
+        { "Internal-PrePassLighting.shader", { lights, lights } },
+        { "Internal-DeferredShading.shader", { product(lights, { "", "ZUVEV_HDR_ON" }), { "", "ZUVEV_HDR_ON" } } },
+    };
+    GetGraphicsCaps().hasDeferredRenderLoop = true;  // else the builder drops the deferred pass
+    LogCapture log;
+    ShaderPassContext& context = GetSharedPassContext();
+    for (const auto& entry : kShaders)
+    {
+        Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+        LoadShader(*shader, ReadSourceFile(std::string("Tools/BuiltinResources/Shaders/") + entry.file));
+        ASSERT_TRUE(shader->IsSupported()) << entry.file;
+        Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
+        ASSERT_EQ((int)entry.passKeywords.size(), material->GetPassCount()) << entry.file;
+        for (int pass = 0; pass < (int)entry.passKeywords.size(); ++pass)
+            for (const std::string& set : entry.passKeywords[(size_t)pass])
+            {
+                context.m_Keywords = m_Saved;
+                std::istringstream names(set);
+                for (std::string name; names >> name;)
+                    context.m_Keywords.Enable(keywords::Create(name.c_str()));
+                const ChannelAssigns* channels = material->SetPassSlow(pass, context, 0);
+                ASSERT_NE(nullptr, channels) << entry.file << " pass " << pass << " {" << set << "}";
+                device->ImmediateBegin(kPrimitiveTriangles, channels);
+                device->ImmediateVertex(0.0F, 0.0F, -1.0F);
+                device->ImmediateVertex(0.1F, 0.0F, -1.0F);
+                device->ImmediateVertex(0.0F, 0.1F, -1.0F);
+                device->ImmediateEnd();
+                EXPECT_FALSE(log.Contains("failed")) << entry.file << " pass " << pass << " {" << set << "}:\n" << log.Text();
+                log.Clear();
+            }
+    }
 }
