@@ -60,6 +60,16 @@ bool WantsPair(const ChannelState& c)
     return Is3D(c) && c.panLevel > 0.0f && c.panLevel < 1.0f && c.sound && c.sound->kind == SoundKind::Sample;
 }
 
+// The gain distance leaves a channel: rolloff applies to its 3D part only,
+// the 2D part (1 - pan level) plays at full gain.
+float DistanceMix(const ChannelState& c)
+{
+    if (!Is3D(c))
+        return 1.0f;
+    float level = std::clamp(c.panLevel, 0.0f, 1.0f);
+    return 1.0f - level + level * c.distanceGain;
+}
+
 float Audibility(const ChannelState& c)
 {
     if (c.mute)
@@ -67,7 +77,7 @@ float Audibility(const ChannelState& c)
     float factor = 1.0f;
     for (const GroupState* g = c.group; g; g = g->parent)
         factor *= g->audibilityFactor;
-    return std::fabs(c.volume) * GroupGain(c.group) * factor * (Is3D(c) ? c.distanceGain : 1.0f);
+    return std::fabs(c.volume) * GroupGain(c.group) * factor * DistanceMix(c);
 }
 
 ALfloat PitchOf(const ChannelState& c)
@@ -540,17 +550,17 @@ static void PlaceChannel(ChannelState& c)
         Place2D(c.source[0], c.pan, gain);
         return;
     }
-    gain *= c.distanceGain;
     float level = std::clamp(c.panLevel, 0.0f, 1.0f);
     if (c.source[1])
     {
         Place2D(c.source[0], c.pan, gain * (1.0f - level));
-        Place3D(c, c.source[1], gain * level);
+        Place3D(c, c.source[1], gain * level * c.distanceGain);
     }
     else if (level <= 0.0f)
         Place2D(c.source[0], c.pan, gain);
     else
-        Place3D(c, c.source[0], gain);
+        // A stream has one voice: placed in 3D, at the gain of both parts mixed.
+        Place3D(c, c.source[0], gain * DistanceMix(c));
 }
 
 void PushChannel(ChannelState& c)

@@ -398,6 +398,71 @@ TEST_F(AudioLayer, ThreeD_Rolloff_Placement_Doppler_PanLevel)
     sound->release();
 }
 
+// Distance fades only the 3D part of a channel: far away (rolloff 0.1), pan
+// level l plays (1 - l) of the 2D voice at full gain and l of the placed one
+// at the rolloff's gain, sample by sample.
+TEST_F(AudioLayer, FarAway_RolloffScalesOnlyThePlacedPart_ByPanLevel)
+{
+    m_System->set3DRolloffCallback(Rolloff);
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::Channel* channel = Play(sound);
+    FMOD_VECTOR right = { 2, 0, 0 }, still = { 0, 0, 0 };
+    channel->set3DAttributes(&right, &still);
+    auto Capture = [&](float level, float rolloff) {
+        s_RolloffAnswer = rolloff;
+        channel->set3DPanLevel(level);
+        Render(1);
+        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
+        size_t at = Frames();
+        Render(2);
+        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
+    };
+    const float kFar = 0.1f;
+    std::vector<float> flat = Capture(0.0f, 1.0f), placed = Capture(1.0f, 1.0f);
+    for (float level : { 0.0f, 0.5f, 1.0f })
+    {
+        std::vector<float> far = Capture(level, kFar);
+        ASSERT_EQ(far.size(), flat.size());
+        for (size_t i = 0; i < far.size(); ++i)
+            ASSERT_NEAR(far[i], (1.0f - level) * flat[i] + level * kFar * placed[i], 1e-5) << "level " << level << ", sample " << i;
+    }
+    s_RolloffAnswer = 1.0f;
+    sound->release();
+}
+
+// The voice choice ranks by what is heard: a fully 2D channel far away
+// outranks a placed one at half its gain.
+FMOD::Channel* s_FarChannel = nullptr;
+float FarChannelRolloff(FMOD::Channel* channel, float) { return channel == s_FarChannel ? 0.01f : 0.5f; }
+
+TEST_F(AudioLayer, OneRealVoice_GoesToTheFlatChannelFarAway_OverAPlacedOneAtHalfGain)
+{
+    m_System->release();
+    m_System = nullptr;
+    ASSERT_EQ(Start(1), FMOD_OK);
+    m_System->set3DRolloffCallback(FarChannelRolloff);
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::Channel* placed = Play(sound, true);
+    FMOD::Channel* flat = Play(sound, true);
+    s_FarChannel = flat;
+    placed->set3DPanLevel(1.0f);
+    flat->set3DPanLevel(0.0f);
+    FMOD_VECTOR far = { 0, 0, 100 }, near = { 0, 0, 2 }, still = { 0, 0, 0 };
+    flat->set3DAttributes(&far, &still);
+    placed->set3DAttributes(&near, &still);
+    placed->setPaused(false);
+    flat->setPaused(false);
+    Render(1);
+    Render(1);
+    bool flatVirtual = true, placedVirtual = false;
+    flat->isVirtual(&flatVirtual);
+    placed->isVirtual(&placedVirtual);
+    EXPECT_FALSE(flatVirtual);
+    EXPECT_TRUE(placedVirtual);
+    s_FarChannel = nullptr;
+    sound->release();
+}
+
 struct UnitLog
 {
     std::vector<unsigned int> lengths;

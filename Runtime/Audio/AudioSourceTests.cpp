@@ -196,6 +196,37 @@ namespace
         EXPECT_NEAR(0.25F, peaks[1] / peaks[0], 0.01F);
     }
 
+    // Distance fades the 3D part only: ten units away (rolloff 0.1) a source
+    // plays at 1 - level + level * 0.1 of itself at the minimum distance.
+    TEST_F(AudioSourceTest, Rendered_FarAway_TheSpatialBlendLevelSetsHowMuchDistanceFades)
+    {
+        MakeListener();
+        AudioClip& clip = ToneClip("blend.wav");
+        const struct { float level, expected; } cases[] = { { 0.0F, 1.0F }, { 0.5F, 0.55F }, { 1.0F, 0.1F } };
+        for (const auto& c : cases)
+        {
+            float peaks[2] = {};
+            const float distances[] = { 1.0F, 10.0F };
+            for (int i = 0; i < 2; ++i)
+            {
+                AudioSource& source = MakeSource("Speaker", &clip, Vector3f(0, 0, distances[i]));
+                source.GetPanLevelCustomCurve().m_Curve.clear();
+                source.GetPanLevelCustomCurve().AddKey(Keyframe(0.0F, c.level));
+                ASSERT_EQ(FMOD_OK, FMOD_System_SetOutputTap(manager->GetFMODSystem(), RecordPeak, nullptr));
+                source.Play();
+                Frame();
+                s_Peak = 0.0F;
+                for (int frame = 0; frame < 8; ++frame)
+                    Frame();
+                peaks[i] = s_Peak;
+                FMOD_System_SetOutputTap(manager->GetFMODSystem(), nullptr, nullptr);
+                source.Stop(true);
+            }
+            ASSERT_GT(peaks[0], 0.1F) << c.level;
+            EXPECT_NEAR(c.expected, peaks[1] / peaks[0], 0.01F) << "spatial blend " << c.level;
+        }
+    }
+
     TEST_F(AudioSourceTest, ChannelParameters_SpreadAndStereoPanAreClamped_ReverbMixBecomesRoomLevels)
     {
         AudioSource& source = MakeSource("Speaker", &ToneClip("spread.wav"));
