@@ -1053,6 +1053,33 @@ TEST_F(AudioLayerEffects, LowAndHighPass_FilterTheSourcesBelowTheirGroup_BypassA
     low->release();
 }
 
+// The 3D half a pan level between 0 and 1 adds to a playing channel takes
+// its group's filter too.
+TEST_F(AudioLayerEffects, APanLevelPairJoiningAPlayingChannel_IsFilteredByItsGroup)
+{
+    std::string path = WriteSound("high.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Tone(10000.0, kRate, kRate), 1, kRate);
+    FMOD::Sound* high = nullptr;
+    ASSERT_EQ(m_System->createSound(path.c_str(), FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &high), FMOD_OK);
+    remove(path.c_str());
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("filtered", &group);
+    FMOD::Channel* channel = Play(high);
+    channel->setChannelGroup(group);
+    channel->set3DPanLevel(0.0f);
+    FMOD_VECTOR ahead = { 0, 0, 2 }, still = { 0, 0, 0 };
+    channel->set3DAttributes(&ahead, &still);
+    double open = Level();
+    ASSERT_GT(open, 0.1);
+    FMOD::DSP* lowpass = Unit(FMOD_DSP_TYPE_LOWPASS);
+    ASSERT_EQ(group->addDSP(lowpass, nullptr), FMOD_OK);
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 10.0f);
+    EXPECT_LE(Level(), 0.01 * open);
+    channel->set3DPanLevel(0.5f);
+    EXPECT_LE(Level(), 0.01 * open);
+    lowpass->release();
+    high->release();
+}
+
 TEST_F(AudioLayerEffects, Echo_RepeatsAnImpulseAfterItsDelay_DryMixScalesTheDirectPath)
 {
     FMOD::DSP* echo = Unit(FMOD_DSP_TYPE_ECHO);
