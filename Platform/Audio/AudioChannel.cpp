@@ -1004,6 +1004,8 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
     KIT_CALL("Channel::setPosition", "%u %d", position, (int)unit);
     LIVE_CHANNEL();
+    if (!c->sound && c->dsp && (unit == FMOD_TIMEUNIT_PCM || unit == FMOD_TIMEUNIT_MS))
+        return FMOD_OK; // a unit's stream has no position: taken, and nothing to seek
     if (!c->sound)
         return FMOD_ERR_INVALID_PARAM;
     uint64_t frame = 0;

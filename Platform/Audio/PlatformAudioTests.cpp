@@ -1612,6 +1612,9 @@ TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChann
     FMOD::DSP* unit = Custom(RampRead, "Ramp", &ramp);
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel), FMOD_OK);
+    // The unit's stream has no position: a start from 0 is taken and changes nothing.
+    EXPECT_EQ(channel->setPosition(0, FMOD_TIMEUNIT_PCM), FMOD_OK);
+    EXPECT_EQ(channel->setPosition(0, FMOD_TIMEUNIT_PCMBYTES), FMOD_ERR_INVALID_PARAM);
     Render(2);
     EXPECT_EQ(ramp.calls, 0) << "paused: not run";
     for (size_t f = 0; f < Frames(); ++f)
