@@ -214,6 +214,18 @@ protected:
         return channel;
     }
 
+    // Two blocks of a looping channel from its start at a pan level (after a
+    // block in which the voices' gains glide to their new values).
+    std::vector<float> CaptureAtPanLevel(FMOD::Channel* channel, float level)
+    {
+        channel->set3DPanLevel(level);
+        Render(1);
+        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
+        size_t at = Frames();
+        Render(2);
+        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
+    }
+
     // The gain a centred 2D voice gets, measured at volume 1.
     float CentreGain()
     {
@@ -381,18 +393,9 @@ TEST_F(AudioLayer, ThreeD_Rolloff_Placement_Doppler_PanLevel)
     Render(20);
     EXPECT_NEAR(Frequency(from, Frames()), 440.0, 440.0 * 0.005);
 
-    // Pan level 0.5 is the mean of levels 0 and 1, sample by sample (after a
-    // block in which the voices' gains glide to their new values).
+    // Pan level 0.5 is the mean of levels 0 and 1, sample by sample.
     channel->set3DAttributes(&right, &still);
-    auto Capture = [&](float level) {
-        channel->set3DPanLevel(level);
-        Render(1);
-        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
-        size_t at = Frames();
-        Render(2);
-        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
-    };
-    std::vector<float> flat = Capture(0.0f), placed = Capture(1.0f), half = Capture(0.5f);
+    std::vector<float> flat = CaptureAtPanLevel(channel, 0.0f), placed = CaptureAtPanLevel(channel, 1.0f), half = CaptureAtPanLevel(channel, 0.5f);
     for (size_t i = 0; i < half.size(); ++i)
         ASSERT_NEAR(half[i], 0.5f * (flat[i] + placed[i]), 1e-5) << i;
     sound->release();
@@ -410,12 +413,7 @@ TEST_F(AudioLayer, FarAway_RolloffScalesOnlyThePlacedPart_ByPanLevel)
     channel->set3DAttributes(&right, &still);
     auto Capture = [&](float level, float rolloff) {
         s_RolloffAnswer = rolloff;
-        channel->set3DPanLevel(level);
-        Render(1);
-        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
-        size_t at = Frames();
-        Render(2);
-        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
+        return CaptureAtPanLevel(channel, level);
     };
     const float kFar = 0.1f;
     std::vector<float> flat = Capture(0.0f, 1.0f), placed = Capture(1.0f, 1.0f);
