@@ -1,13 +1,21 @@
 #include "Runtime/WebRequest/Helpers/HeaderHelper.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
 {
-inline unsigned char FoldAscii(unsigned char c)
+// A to Z mapped to a to z, every other byte to itself.
+struct FoldTable
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
+    unsigned char folded[256];
+    constexpr FoldTable() : folded()
+    {
+        for (int c = 0; c < 256; ++c)
+            folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+};
+constexpr FoldTable kFold;
 
 inline bool IsBlank(char c)
 {
@@ -27,8 +35,8 @@ bool ci_less::operator()(const std::string& a, const std::string& b) const
     size_t common = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < common; ++i)
     {
-        unsigned char l = FoldAscii(left[i]);
-        unsigned char r = FoldAscii(right[i]);
+        unsigned char l = kFold.folded[left[i]];
+        unsigned char r = kFold.folded[right[i]];
         if (l != r)
             return l < r;
     }
@@ -64,9 +72,14 @@ int HeaderHelper::SetAllHeaders(const char* text, size_t length)
     {
         while (cursor < end && IsLineBreak(*cursor))
             ++cursor;
-        const char* lineEnd = cursor;
-        while (lineEnd < end && !IsLineBreak(*lineEnd))
-            ++lineEnd;
+        if (cursor == end)
+            break;
+        // The line ends at its first LF or CR, whichever comes first.
+        const char* lineEnd = static_cast<const char*>(memchr(cursor, '\n', size_t(end - cursor)));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        if (const char* cr = static_cast<const char*>(memchr(cursor, '\r', size_t(lineEnd - cursor))))
+            lineEnd = cr;
         const char* colon = static_cast<const char*>(memchr(cursor, ':', size_t(lineEnd - cursor)));
         if (colon != nullptr)
         {

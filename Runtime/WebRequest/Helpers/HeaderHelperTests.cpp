@@ -57,6 +57,20 @@ TEST(HeaderHelper, GetAllHeaders_OrdersNamesWithoutRegardToCase)
     EXPECT_FALSE(less("AB", "ab"));
     EXPECT_FALSE(less("ab", "AB"));
     EXPECT_TRUE(less("ab", "abc"));
+
+    // Past eight bytes; bytes above 0x7F never fold; "[" (0x5B) sorts before a folded "A".
+    struct Case { const char* a; const char* b; int order; };
+    const Case cases[] = {
+        {"Content-Type", "content-type", 0},   {"Content-Type", "content-typf", -1}, {"CONTENT-LENGTH", "content-type", -1},
+        {"X-Request-Id-2", "x-request-id-1", 1}, {"\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xC1", "\xE1\xE1\xE1\xE1\xE1\xE1\xE1\xE1", -1},
+        {"abcdefgh\xC1", "ABCDEFGH\xE1", -1},  {"ABCDEFGHI", "abcdefgh", 1},       {"[bcdefgh", "Abcdefgh", -1},
+        {"@BCDEFGH", "abcdefgh", -1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.order < 0, less(c.a, c.b)) << c.a << " " << c.b;
+        EXPECT_EQ(c.order > 0, less(c.b, c.a)) << c.a << " " << c.b;
+    }
 }
 
 TEST(HeaderHelper, WhatItWrites_ReadsBackTheSame)
