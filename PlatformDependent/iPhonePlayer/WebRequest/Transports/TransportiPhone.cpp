@@ -34,27 +34,30 @@ namespace
         }
     }
 
-    // The body as the upload handler transmits it: false when it aborts.
-    bool CollectBody(UploadHandler& upload, dynamic_array<uint8_t>& body)
+    enum BodyResult { kBodyReady, kBodyAborted, kBodyTooLarge };
+
+    // The body as the upload handler transmits it, up to its first answer of 0.
+    BodyResult CollectBody(UploadHandler& upload, dynamic_array<uint8_t>& body)
     {
         uint64_t left = upload.GetNumBytesLeft();
         if (left == 0)
-            return true;
+            return kBodyReady;
+        // The shell's send takes a 32-bit length.
         if (left > UINT32_MAX || !body.resize_uninitialized(size_t(left)))
-            return false;
+            return kBodyTooLarge;
         uint64_t sent = 0;
         while (sent < left)
         {
             uint64_t answer = upload.TransmitBytes(body.data() + sent, 1, size_t(left - sent));
             if (answer == UploadHandler::SIGNAL_ABORT)
-                return false;
+                return kBodyAborted;
             if (answer == 0)
                 break;
             // A handler that claims more than it was offered is held to the room it had.
             sent += answer < left - sent ? answer : left - sent;
         }
         body.resize_uninitialized(size_t(sent));
-        return true;
+        return kBodyReady;
     }
 }
 
@@ -108,7 +111,13 @@ int TransportiPhone::DoRequest(const char* url, uint64_t completionMode, int met
     }
 
     dynamic_array<uint8_t> body(kMemTempAlloc);
-    if (upload != nullptr && !CollectBody(*upload, body))
+    BodyResult result = upload != nullptr ? CollectBody(*upload, body) : kBodyReady;
+    if (result == kBodyTooLarge)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Error = "request body too large";
+    }
+    if (result != kBodyReady)
         return kRequestAborted;
     ZuvevSendWWWConnection(connection, body.empty() ? nullptr : body.data(), unsigned(body.size()), wait);
     return 0;

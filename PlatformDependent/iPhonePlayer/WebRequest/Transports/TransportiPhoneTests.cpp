@@ -159,6 +159,15 @@ TEST_F(TransportiPhoneOnRecordingShell, Body_IsWhatTheUploadTransmits_AbortAnswe
                                  nullptr, false));
     EXPECT_EQ(2u, sends.size());
     empty->Release();
+
+    // More than the shell's 32-bit length: refused before anything is asked for.
+    ScriptedUpload huge(uint64_t(1) << 32, {});
+    TransportiPhone tooLarge;
+    EXPECT_EQ(17, tooLarge.DoRequest("http://x/", kComplete, kWebRequestMethodPOST, nullptr, false, false, nullptr, &huge,
+                                     nullptr, nullptr, false));
+    EXPECT_TRUE(huge.offered.empty());
+    EXPECT_EQ("request body too large", tooLarge.GetSystemError());
+    EXPECT_EQ(2u, sends.size());
 }
 
 TEST_F(TransportiPhoneOnRecordingShell, AbortedTransport_Answers17AndStartsNothing)
@@ -333,6 +342,21 @@ TEST(TransportiPhone, OverTheShellsConnection_FillsTheResponseAndTheDownload)
     EXPECT_GT(0, refused.status) << "the platform's error code";
     EXPECT_NE("", refused.error);
     EXPECT_EQ(0, refused.completions) << "a failed request never completes its content";
+}
+
+TEST(TransportiPhone, CustomMethodThatIsNoToken_IsRefusedUnsent)
+{
+    LoopbackHttpServer server;
+    CountingDownload download;
+    TransportiPhone transport;
+    EXPECT_EQ(0, transport.DoRequest(server.URL("/").c_str(), TransportiPhone::kCompleteContentOnFinish, kWebRequestMethodCustom,
+                                     "GET / HTTP/1.1\r\nX-Injected: 1\r\n", false, false, nullptr, nullptr, &download, nullptr,
+                                     false));
+    transport.BlockUntilDone();
+    transport.Finalize();
+    EXPECT_NE("", transport.GetSystemError());
+    EXPECT_FALSE(download.IsContentComplete());
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(TransportiPhone, BodyEndedEarly_TheServerGetsWhatWasSent)
