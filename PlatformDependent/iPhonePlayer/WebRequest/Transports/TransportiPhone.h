@@ -31,10 +31,11 @@ public:
     TransportiPhone() = default;
     ~TransportiPhone();
 
-    // Starts the request and answers 0, or kRequestAborted (nothing started)
-    // once the transport is aborted or when the upload handler aborts the
-    // body. The body is what the upload handler transmits, up to its first
-    // answer of 0. The two flags mean nothing to this transport. Headers,
+    // Starts the request and answers 0, or kRequestAborted (nothing sent)
+    // once the transport is aborted, when the upload handler aborts the body,
+    // or when the body passes the shell's 32-bit length (the system error
+    // says so). The body is what the upload handler transmits, up to its
+    // first answer of 0. The two flags mean nothing to this transport. Headers,
     // handlers and response may each be null; none is owned, and all must
     // outlive Finalize. With wait, it returns once the request is done, and
     // a redirect is not followed: its 3xx is the response.
