@@ -15,6 +15,7 @@ namespace display
         std::vector<std::unique_ptr<Screen>> s_AllScreens;
         std::vector<Screen*> s_Screens;
 
+        LayerOverlayPainter s_OverlayPainter = nullptr;
         bool s_AnimationsEnabled = true;
         int s_AnimationDepth = 0;
         StatusBar s_StatusBar;
@@ -339,5 +340,17 @@ namespace display
         m_Shown.height = height;
         m_Shown.pixels = std::move(pixels);
         ++m_Shown.presentCount;
+        m_HasOverlay = false;
+        if (s_OverlayPainter == nullptr)
+            return;
+        for (const View* subview : m_View.Subviews())
+            if (!subview->IsHidden())
+            {
+                s_OverlayPainter(m_View, m_Shown);
+                m_HasOverlay = true;
+                return;
+            }
     }
+
+    void SetLayerOverlayPainter(LayerOverlayPainter painter) { s_OverlayPainter = painter; }
 }

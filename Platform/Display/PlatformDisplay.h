@@ -359,6 +359,12 @@ namespace display
         uint64_t presentCount = 0;    // presents so far
     };
 
+    // Draws a rendering view's subviews over the image just presented to its
+    // layer (ViewPainter.h has one); none installed, the image stays as
+    // presented.
+    typedef void (*LayerOverlayPainter)(const View& view, LayerImage& image);
+    void SetLayerOverlayPainter(LayerOverlayPainter painter);
+
     class GLLayer
     {
     public:
@@ -384,8 +390,13 @@ namespace display
 
         // What was presented last (empty before the first present).
         const LayerImage& ShownImage() const { return m_Shown; }
-        // Called by the GL layer's present: the pixels become the shown image.
+        // Called by the GL layer's present: the pixels become the shown image,
+        // with the view's shown subviews painted over them when an overlay
+        // painter is installed.
         void Show(int width, int height, std::vector<uint8_t> pixels);
+        // Whether the last shown image has subviews painted over it (a
+        // window then shows the shown image, not the presented pixels).
+        bool HasOverlay() const { return m_HasOverlay; }
         // Expires when the layer goes, so that what refers to it can tell.
         std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
 
@@ -395,6 +406,7 @@ namespace display
         bool m_RetainedBacking = false;
         DrawableColorFormat m_ColorFormat = kDrawableRGBA8;
         LayerImage m_Shown;
+        bool m_HasOverlay = false;
         std::shared_ptr<const void> m_Lifetime = std::make_shared<int>(0);
     };
 }
