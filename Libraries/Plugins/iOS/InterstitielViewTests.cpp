@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Display/ImageView.h"
 #include "Platform/Display/TouchScript.h"
+#include "Platform/Display/ViewPainter.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/Http/Testing/LoopbackHttpServer.h"
 #include "Platform/Media/MainQueue.h"
@@ -20,7 +22,8 @@ namespace
 {
     const char kAppName[] = "com.example.egg";
 
-    // The pictures these tests serve: "IMG:W:H", one colour.
+    // The pictures these tests serve: "IMG:W:H", opaque, of the colour
+    // (W mod 256, H mod 256, 77).
     bool DecodeTestImage(const uint8_t* bytes, size_t length, display::Image& image)
     {
         const std::string text(reinterpret_cast<const char*>(bytes), length);
@@ -29,7 +32,14 @@ namespace
             return false;
         image.width = width;
         image.height = height;
-        image.pixels.assign(size_t(width) * size_t(height) * 4, 200);
+        image.pixels.resize(size_t(width) * size_t(height) * 4);
+        for (size_t i = 0; i < image.pixels.size(); i += 4)
+        {
+            image.pixels[i] = uint8_t(width);
+            image.pixels[i + 1] = uint8_t(height);
+            image.pixels[i + 2] = 77;
+            image.pixels[i + 3] = 255;
+        }
         return true;
     }
 
@@ -351,4 +361,96 @@ TEST_F(InterstitielViewTest, ATapOnTheCloseButton_GoesToTheButton_NotToTheGamesV
     EXPECT_EQ(nullptr, promo.view().Superview());
     fingers.Change(0, 1, ZuvevTouch::kBegan, float(close.x + 10), float(close.y + 10), 0.2, m_Game, game);
     EXPECT_EQ(1, gameTouches);  // gone: the game has its touches again
+}
+
+namespace
+{
+    typedef std::array<uint8_t, 3> RGB;
+    const RGB kGame{ 100, 150, 200 };
+
+    // The game presents a frame of one colour; the painter draws the overlay over it.
+    const display::LayerImage& Present(display::View& game)
+    {
+        std::vector<uint8_t> pixels(750 * 1334 * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            pixels[i] = kGame[0], pixels[i + 1] = kGame[1], pixels[i + 2] = kGame[2], pixels[i + 3] = 255;
+        game.Layer()->Show(750, 1334, std::move(pixels));
+        return game.Layer()->ShownImage();
+    }
+
+    RGB At(const display::LayerImage& image, int x, int y)
+    {
+        const uint8_t* p = image.pixels.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
+        return { p[0], p[1], p[2] };
+    }
+
+    class InterstitielPixelTest : public InterstitielViewTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterstitielViewTest::SetUp();
+            display::InstallViewPainter();
+        }
+        void TearDown() override
+        {
+            display::SetLayerOverlayPainter(nullptr);
+            InterstitielViewTest::TearDown();
+        }
+    };
+}
+
+TEST_F(InterstitielPixelTest, TheImageVariant_OverTheGame_AndTheGameAgainAfterTheFade)
+{
+    Feed("");
+    Interstitiel& promo = Start();
+    const display::LayerImage& shown = Present(m_Game);
+    const RGB backdrop{ 20, 30, 40 }, ad{ 700 % 256, 400 % 256, 77 }, close{ 60, 60, 77 }, validate{ 80, 80, 77 };
+    EXPECT_EQ(backdrop, At(shown, 2, 2));
+    EXPECT_EQ(backdrop, At(shown, 749, 1333));
+    // The image fills (12.5, 233.5, 350, 200) points: pixels 25 to 724 and 467 to 866.
+    EXPECT_EQ(ad, At(shown, 375, 667));
+    EXPECT_EQ(ad, At(shown, 25, 467));
+    EXPECT_EQ(ad, At(shown, 724, 866));
+    EXPECT_EQ(backdrop, At(shown, 24, 467));
+    EXPECT_EQ(backdrop, At(shown, 725, 866));
+    EXPECT_EQ(backdrop, At(shown, 375, 867));
+    // Close at (17, 398) points, 30 square, bottom left; validate at (317, 388), 40 square, bottom right.
+    EXPECT_EQ(close, At(shown, 34, 796));
+    EXPECT_EQ(close, At(shown, 93, 855));
+    EXPECT_EQ(ad, At(shown, 94, 796));
+    EXPECT_EQ(validate, At(shown, 634, 776));
+    EXPECT_EQ(validate, At(shown, 713, 855));
+
+    promo.closeButton()->SendActions();
+    Advance(0.25);
+    EXPECT_EQ((RGB{ 60, 90, 120 }), At(Present(m_Game), 2, 2));  // half way: 0.6 c
+    Advance(0.25);
+    const display::LayerImage& after = Present(m_Game);
+    EXPECT_FALSE(m_Game.Layer()->HasOverlay());
+    for (const auto& [x, y] : { std::pair{ 2, 2 }, std::pair{ 375, 667 }, std::pair{ 40, 800 } })
+        EXPECT_EQ(kGame, At(after, x, y));
+}
+
+TEST_F(InterstitielPixelTest, TheSurveysAnswers_ArePinkRowsWithWhiteTitles)
+{
+    Feed("", "yes");
+    m_RandomBit = 1;  // yes above
+    Interstitiel& promo = Start();
+    const display::LayerImage& shown = Present(m_Game);
+    const RGB pink{ 255, 64, 235 };
+    // The rows (32.5, 373.5) and (32.5, 403.5) points, 310 x 20: pixels 65 to 684, 747 to 786 and 807 to 846.
+    for (const int top : { 747, 807 })
+    {
+        EXPECT_EQ(pink, At(shown, 80, top + 20));
+        EXPECT_EQ(pink, At(shown, 670, top + 20));
+        EXPECT_NE(pink, At(shown, 65, top));  // the rounded corner
+        int white = 0;
+        for (int y = top; y < top + 40; ++y)
+            for (int x = 65; x < 685; ++x)
+                white += At(shown, x, y) == RGB{ 255, 255, 255 };
+        EXPECT_GT(white, 50) << top;
+    }
+    EXPECT_EQ((RGB{ 60, 60, 77 }), At(shown, 654 + 10, 477 + 10));  // the close button, top right
+    EXPECT_EQ(&m_Game, promo.view().Superview());
 }
