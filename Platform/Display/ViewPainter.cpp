@@ -40,15 +40,42 @@ namespace display
 
         int ToByte(double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255.0)); }
 
-        // Whether the pixel's centre lies inside the rounded corners of the
-        // rectangle (pixels, radius in pixels).
-        bool InsideCorners(int x, int y, const PixelRect& rect, double radius)
+        // The pixels of row y whose centres lie inside the rectangle's rounded
+        // corners (radius in pixels): [x0, x1).
+        void RowInsideCorners(int y, const PixelRect& rect, double radius, int& x0, int& x1)
         {
-            const double px = x + 0.5, py = y + 0.5;
-            const double cx = std::clamp(px, rect.x0 + radius, rect.x1 - radius);
+            x0 = rect.x0;
+            x1 = rect.x1;
+            if (radius <= 0.0)
+                return;
+            const double py = y + 0.5;
             const double cy = std::clamp(py, rect.y0 + radius, rect.y1 - radius);
-            const double dx = px - cx, dy = py - cy;
-            return dx * dx + dy * dy <= radius * radius;
+            const double dy = py - cy;
+            if (dy == 0.0)
+                return;
+            if (std::abs(dy) > radius)
+            {
+                x1 = x0;
+                return;
+            }
+            // Centres within the circle: |x + 0.5 - corner centre| <= reach.
+            const double reach = std::sqrt(radius * radius - dy * dy);
+            x0 = std::max(x0, int(std::ceil(rect.x0 + radius - reach - 0.5)));
+            x1 = std::min(x1, int(std::floor(rect.x1 - radius + reach - 0.5)) + 1);
+        }
+
+        // Blends one colour over a run of pixels: the source's share is
+        // worked out once, so the loop is a multiply and a divide per channel.
+        void BlendRun(uint8_t* row, int count, int r, int g, int b, int a)
+        {
+            const int keep = 255 - a;
+            const int sr = r * a + 127, sg = g * a + 127, sb = b * a + 127;
+            for (int i = 0; i < count; ++i, row += 4)
+            {
+                row[0] = uint8_t((sr + row[0] * keep) / 255);
+                row[1] = uint8_t((sg + row[1] * keep) / 255);
+                row[2] = uint8_t((sb + row[2] * keep) / 255);
+            }
         }
 
         void Fill(const Target& target, const PixelRect& frame, const PixelRect& clip, Color color, double alpha, double radius)
@@ -60,15 +87,12 @@ namespace display
             const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
             for (int y = area.y0; y < area.y1; ++y)
             {
-                uint8_t* row = target.pixels + (size_t(y) * size_t(target.width) + size_t(area.x0)) * 4;
-                for (int x = area.x0; x < area.x1; ++x, row += 4)
-                {
-                    if (radius > 0.0 && !InsideCorners(x, y, frame, radius))
-                        continue;
-                    row[0] = Blend(r, row[0], a);
-                    row[1] = Blend(g, row[1], a);
-                    row[2] = Blend(b, row[2], a);
-                }
+                int x0 = 0, x1 = 0;
+                RowInsideCorners(y, frame, radius, x0, x1);
+                x0 = std::max(x0, area.x0);
+                x1 = std::min(x1, area.x1);
+                if (x1 > x0)
+                    BlendRun(target.pixels + (size_t(y) * size_t(target.width) + size_t(x0)) * 4, x1 - x0, r, g, b, a);
             }
         }
 
