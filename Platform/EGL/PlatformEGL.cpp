@@ -168,11 +168,43 @@ namespace
         return true;
     }
 
-    // The renderbuffer of the current context copied into the window
+    // The layer's shown image (rows top first) in a texture of its own, for
+    // a window that shows the image with views painted over it; the
+    // caller's texture binding and unpack state are kept.
+    GLuint UploadShownImage(const display::LayerImage& image)
+    {
+        GLint texture2D = 0, unpackBuffer = 0, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture2D);
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture2D));
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(unpackBuffer));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
+        return texture;
+    }
+
+    // The renderbuffer of the current context (or, with `painted`, the
+    // layer's shown image with views painted over it) copied into the window
     // surface's back buffer (scaled to its pixels), then swapped; the
     // context is current on its pbuffer again after, with the caller's
     // framebuffer bindings and scissor test.
-    bool ShowInWindow(egl::Context context, GLuint renderbuffer, GLint width, GLint height, egl::WindowSurfaceRecord& window)
+    bool ShowInWindow(egl::Context context, GLuint renderbuffer, GLint width, GLint height, egl::WindowSurfaceRecord& window,
+                      const display::LayerImage* painted)
     {
         GLint readFramebuffer = 0, drawFramebuffer = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
@@ -188,20 +220,30 @@ namespace
         EGLint windowWidth = 0, windowHeight = 0;
         eglQuerySurface(s_Display.display, window.surface, EGL_WIDTH, &windowWidth);
         eglQuerySurface(s_Display.display, window.surface, EGL_HEIGHT, &windowHeight);
-        GLuint framebuffer = 0;
+        GLuint framebuffer = 0, texture = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        if (painted != nullptr)
+        {
+            texture = UploadShownImage(*painted);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        }
+        else
+            glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (scissor)
             glDisable(GL_SCISSOR_TEST);
         const bool sameSize = windowWidth == width && windowHeight == height;
-        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        // The shown image's rows are top first: read upside down.
+        const GLint sourceTop = painted != nullptr ? 0 : height, sourceBottom = painted != nullptr ? height : 0;
+        glBlitFramebuffer(0, sourceBottom, width, sourceTop, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         if (scissor)
             glEnable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
         glDeleteFramebuffers(1, &framebuffer);
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
         const bool swapped = eglSwapBuffers(s_Display.display, window.surface) == EGL_TRUE;
         if (!swapped)
             LogEGLError("eglSwapBuffers");
@@ -527,7 +569,8 @@ namespace egl
             s_LayerWindows.erase(window);
             return true;
         }
-        return ShowInWindow(context, GLuint(renderbuffer), width, height, *window->second.surface);
+        const display::LayerImage* painted = layer->HasOverlay() ? &layer->ShownImage() : nullptr;
+        return ShowInWindow(context, GLuint(renderbuffer), width, height, *window->second.surface, painted);
     }
 
     void* GetCoreProcAddress(const char* name)

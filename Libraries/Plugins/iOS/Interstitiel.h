@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "Libraries/Plugins/iOS/InterstitielFeed.h"
+#include "Platform/Application/RunLoop.h"
 #include "Platform/Display/Button.h"
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/Media/MoviePlayers.h"
@@ -214,7 +215,7 @@ private:
     display::Rect m_VideoFrame;
     std::unique_ptr<media::MoviePlayerController> m_MoviePlayer;
     bool m_ObservingMovie = false;
-    uint64_t m_FallbackTimer = 0;  // the 4-second fallback's number; 0: none waits
+    std::unique_ptr<app::RunLoopTimer> m_FallbackTimer;  // the 4-second fallback to the image
     std::function<uint32_t()> m_Random;
 
     // The store sheet.
@@ -222,7 +223,7 @@ private:
     bool m_StoreLoad = false;
     bool m_TappedBeforeSheet = false;
     int m_SheetFailures = 0;      // failed loads in a row, for the retry delays
-    uint64_t m_SheetRetry = 0;    // the scheduled retry's number; 0: none
+    std::unique_ptr<app::RunLoopTimer> m_SheetRetry;  // the next preparation, when one waits
 
     std::shared_ptr<bool> m_Alive;
     std::mutex m_ThreadsMutex;

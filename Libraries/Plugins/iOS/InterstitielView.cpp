@@ -81,7 +81,7 @@ std::shared_ptr<const display::Image> Interstitiel::picture(const std::string& b
 void Interstitiel::clearViews()
 {
     stopObservingMovie();
-    m_FallbackTimer = 0;
+    m_FallbackTimer.reset();
     if (m_MoviePlayer != nullptr)
         m_MoviePlayer->Stop();
     m_Pieces.clear();
@@ -127,15 +127,13 @@ void Interstitiel::displaySite()
 
     m_PlayVideo = true;
     m_GeneralView->SetTag(0);
-    static uint64_t s_Timers = 0;
-    const uint64_t timer = m_FallbackTimer = ++s_Timers;
-    std::weak_ptr<bool> alive = m_Alive;
-    app::RunLoop::Main().PerformAfterDelay(
-        [this, alive, timer] {
-            if (alive.lock() != nullptr && m_FallbackTimer == timer)
-                displayImageTimer();
+    m_FallbackTimer = std::make_unique<app::RunLoopTimer>(
+        [this] {
+            m_FallbackTimer->Invalidate();
+            displayImageTimer();
         },
-        kVideoWaitSeconds, app::kCommonRunLoopModes);
+        kVideoWaitSeconds);
+    app::RunLoop::Main().AddTimer(*m_FallbackTimer, app::kCommonRunLoopModes);
     m_ObservingMovie = true;
     app::NotificationCenter::Default().AddObserver(this, media::kMoviePlayerLoadStateDidChangeNotification, [this](const app::Notification& n) {
         if (n.object == m_MoviePlayer.get())
@@ -176,13 +174,12 @@ void Interstitiel::moviePlayerLoadStateChanged()
         return;
     stopObservingMovie();
     m_GeneralView->SetTag(1);
-    m_FallbackTimer = 0;
+    m_FallbackTimer->Invalidate();
     displaySiteVideo();
 }
 
 void Interstitiel::displayImageTimer()
 {
-    m_FallbackTimer = 0;
     m_GeneralView->SetTag(1);
     // The observation stays while the image is shown, so that a load state
     // arriving late stops the player.
@@ -353,7 +350,6 @@ void Interstitiel::surveyVote(int tag)
 void Interstitiel::openAdBackground()
 {
     m_StoreLoad = false;
-    m_SheetRetry = 0;
     const std::string itunesId = value("Itunesid");
     if (itunesId.empty() || app::ClassRegistry::Shared().Find(purchases::kProductSheetClassName) == nullptr)
         return;
@@ -411,14 +407,16 @@ void Interstitiel::scheduleSheetRetry()
         return;
     const double delay = double(2 << m_SheetFailures);
     ++m_SheetFailures;
-    const uint64_t retry = m_SheetRetry = uint64_t(m_SheetFailures);
-    std::weak_ptr<bool> alive = m_Alive;
-    app::RunLoop::Main().PerformAfterDelay(
-        [this, alive, retry] {
-            if (alive.lock() != nullptr && m_SheetRetry == retry && !m_StoreLoad)
+    // A timer of the interstitial's own, so that nothing of it waits in the
+    // run loop once it is gone; it fires once.
+    m_SheetRetry = std::make_unique<app::RunLoopTimer>(
+        [this] {
+            m_SheetRetry->Invalidate();
+            if (!m_StoreLoad)
                 openAdBackground();
         },
-        delay, app::kCommonRunLoopModes);
+        delay);
+    app::RunLoop::Main().AddTimer(*m_SheetRetry, app::kCommonRunLoopModes);
 }
 
 void Interstitiel::openAdTapped()
