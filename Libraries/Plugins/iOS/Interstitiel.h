@@ -171,8 +171,13 @@ private:
     void moviePlayerLoadStateChanged();
     void displayImageTimer();
     void stopObservingMovie();
-    void addAnswerButtons(const display::Rect& content, double contentWidth, double contentHeight);
-    display::Button* addCloseButton(const display::Rect& frame);
+    // The survey's pieces over the content: the cover button, the close
+    // button at the top right, the answers; added in that order.
+    void addSurveyPieces(const display::Rect& content);
+    // The validate icon and the close button at the content's bottom corners
+    // (not added); the close button is returned.
+    display::Button* addCornerPieces(const display::Rect& content);
+    display::Button* addCloseButton(const display::Rect& frame, std::shared_ptr<const display::Image> image);
     template <class T> T* keep(std::unique_ptr<T> view);
     void openAdBackground();
     void scheduleSheetRetry();

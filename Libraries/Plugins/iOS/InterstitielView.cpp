@@ -188,20 +188,25 @@ void Interstitiel::displayImageTimer()
     displayImage();
 }
 
-display::Button* Interstitiel::addCloseButton(const display::Rect& frame)
+display::Button* Interstitiel::addCloseButton(const display::Rect& frame, std::shared_ptr<const display::Image> image)
 {
     display::Button* close = keep(std::make_unique<display::Button>(frame));
-    close->SetImage(picture(m_Images.close, "close@2x.png"));
+    close->SetImage(std::move(image));
     close->SetTarget([this](display::Button&) { goBack(); });
     m_CloseButton = close;
     return close;
 }
 
-void Interstitiel::addAnswerButtons(const display::Rect& content, double contentWidth, double contentHeight)
+void Interstitiel::addSurveyPieces(const display::Rect& content)
 {
+    std::shared_ptr<const display::Image> closeImage = picture(m_Images.close, "close@2x.png");
+    const display::Size closeSize = promo_layout::PointSize(PixelSize(closeImage.get()), 2.0);
+    m_GeneralView->AddSubview(m_CoverButton);
+    m_GeneralView->AddSubview(addCloseButton(promo_layout::TopRightClose(content, closeSize), closeImage));
+
     const uint32_t random = m_Random ? m_Random() : std::random_device()();
     display::Rect yes, no;
-    promo_layout::AnswerRows({ content.x, content.y, contentWidth, contentHeight }, (random & 1u) != 0, yes, no);
+    promo_layout::AnswerRows(content, (random & 1u) != 0, yes, no);
     const bool pad = display::CurrentUserInterfaceIdiom() == display::kIdiomPad;
     for (int tag = 0; tag < 2; ++tag)
     {
@@ -215,7 +220,19 @@ void Interstitiel::addAnswerButtons(const display::Rect& content, double content
         answer->SetTag(tag);
         answer->SetTarget([this](display::Button& button) { surveyVote(button.Tag()); });
         m_AnswerButtons[tag] = answer;
+        m_GeneralView->AddSubview(answer);
     }
+}
+
+display::Button* Interstitiel::addCornerPieces(const display::Rect& content)
+{
+    const double windowHeight = m_WindowFrame.height;
+    std::shared_ptr<const display::Image> validate = picture(m_Images.validate, "validate@2x.png");
+    m_ValidateIcon = keep(PictureView(validate, promo_layout::BottomRightValidate(content, promo_layout::PointSize(PixelSize(validate.get()), 2.0),
+                                                                                  windowHeight)));
+    std::shared_ptr<const display::Image> closeImage = picture(m_Images.close, "close@2x.png");
+    const display::Size closeSize = promo_layout::PointSize(PixelSize(closeImage.get()), 2.0);
+    return addCloseButton(promo_layout::BottomLeftClose(content, closeSize, windowHeight), closeImage);
 }
 
 void Interstitiel::displayImage()
@@ -227,32 +244,23 @@ void Interstitiel::displayImage()
     const double scale = promo_layout::ImageScale(display::CurrentUserInterfaceIdiom() == display::kIdiomPhone, screenBounds,
                                                   m_Orientation == "landscape", PixelSize(image.get()));
     const display::Rect content = promo_layout::Centered(m_GeneralView->Frame().size(), promo_layout::PointSize(PixelSize(image.get()), scale));
-    const double windowHeight = m_WindowFrame.height;
 
     m_AdButton = keep(std::make_unique<display::Button>(content));
     m_AdButton->SetBackgroundColor(kClear);
     m_AdButton->SetImage(image);
     m_GeneralView->AddSubview(m_AdButton);
-    std::shared_ptr<const display::Image> closeImage = picture(m_Images.close, "close@2x.png");
-    const display::Size closeSize = promo_layout::PointSize(PixelSize(closeImage.get()), 2.0);
     if (m_IsSurvey)
     {
         m_AdButton->SetUserInteractionEnabled(false);
         m_CoverButton = keep(std::make_unique<display::Button>(content));
-        m_GeneralView->AddSubview(m_CoverButton);
-        m_GeneralView->AddSubview(addCloseButton(promo_layout::TopRightClose(content, closeSize)));
-        addAnswerButtons(content, content.width, content.height);
-        m_GeneralView->AddSubview(m_AnswerButtons[0]);
-        m_GeneralView->AddSubview(m_AnswerButtons[1]);
+        addSurveyPieces(content);
     }
     else
     {
-        std::shared_ptr<const display::Image> validate = picture(m_Images.validate, "validate@2x.png");
-        const display::Size iconSize = promo_layout::PointSize(PixelSize(validate.get()), 2.0);
-        m_ValidateIcon = keep(PictureView(validate, promo_layout::BottomRightValidate(content, iconSize, windowHeight)));
+        display::Button* close = addCornerPieces(content);
         m_AdButton->SetTarget([this](display::Button&) { openAdTapped(); });
         m_GeneralView->AddSubview(m_ValidateIcon);
-        m_GeneralView->AddSubview(addCloseButton(promo_layout::BottomLeftClose(content, closeSize, windowHeight)));
+        m_GeneralView->AddSubview(close);
     }
     m_View.AddSubview(m_GeneralView.get());
     m_View.BringSubviewToFront(m_GeneralView.get());
@@ -266,7 +274,6 @@ void Interstitiel::displaySiteVideo()
 {
     m_GeneralView->SetAlpha(1.0);
     const display::Rect video = m_VideoFrame;
-    const double windowHeight = m_WindowFrame.height;
     display::View& playerView = m_MoviePlayer->View();
     for (const auto& [bytes, name] : { std::pair{ &m_Images.logo, "Logoimage" }, std::pair{ &m_Images.header, "Headerimage" } })
     {
@@ -278,22 +285,11 @@ void Interstitiel::displaySiteVideo()
 
     m_CoverButton = keep(std::make_unique<display::Button>(video));
     m_CoverButton->SetBackgroundColor(kClear);
-    std::shared_ptr<const display::Image> closeImage = picture(m_Images.close, "close@2x.png");
-    const display::Size closeSize = promo_layout::PointSize(PixelSize(closeImage.get()), 2.0);
     if (m_IsSurvey)
-    {
-        m_GeneralView->AddSubview(m_CoverButton);
-        m_GeneralView->AddSubview(addCloseButton(promo_layout::TopRightClose(video, closeSize)));
-        addAnswerButtons(video, video.width, video.height);
-        m_GeneralView->AddSubview(m_AnswerButtons[0]);
-        m_GeneralView->AddSubview(m_AnswerButtons[1]);
-    }
+        addSurveyPieces(video);
     else
     {
-        std::shared_ptr<const display::Image> validate = picture(m_Images.validate, "validate@2x.png");
-        const display::Size iconSize = promo_layout::PointSize(PixelSize(validate.get()), 2.0);
-        m_ValidateIcon = keep(PictureView(validate, promo_layout::BottomRightValidate(video, iconSize, windowHeight)));
-        display::Button* close = addCloseButton(promo_layout::BottomLeftClose(video, closeSize, windowHeight));
+        display::Button* close = addCornerPieces(video);
         m_CoverButton->SetTarget([this](display::Button&) { openAdTapped(); });
         std::shared_ptr<const display::Image> play = picture(m_Images.play, "Playimage");
         m_PlayImage = keep(PictureView(play, promo_layout::PlayImage(m_GeneralView->Frame().size(), video, PixelSize(play.get()), close->Frame())));
