@@ -168,33 +168,60 @@ namespace
         return true;
     }
 
+    // One direction's pixel store (pack or unpack) set to plain rows for a
+    // transfer of our own: no buffer bound, no row length or skips (ES3
+    // only), the given alignment; the caller's state comes back when it goes.
+    class PlainPixelStore
+    {
+    public:
+        PlainPixelStore(bool pack, bool es3, GLint alignment)
+            : m_Buffer(pack ? GL_PIXEL_PACK_BUFFER : GL_PIXEL_UNPACK_BUFFER),
+              m_Names{ GLenum(pack ? GL_PACK_ALIGNMENT : GL_UNPACK_ALIGNMENT), GLenum(pack ? GL_PACK_ROW_LENGTH : GL_UNPACK_ROW_LENGTH),
+                       GLenum(pack ? GL_PACK_SKIP_ROWS : GL_UNPACK_SKIP_ROWS), GLenum(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS) },
+              m_Count(es3 ? 4 : 1)
+        {
+            for (int i = 0; i < m_Count; ++i)
+                glGetIntegerv(m_Names[i], &m_Values[i]);
+            if (es3)
+            {
+                glGetIntegerv(pack ? GL_PIXEL_PACK_BUFFER_BINDING : GL_PIXEL_UNPACK_BUFFER_BINDING, &m_BoundBuffer);
+                glBindBuffer(m_Buffer, 0);
+            }
+            glPixelStorei(m_Names[0], alignment);
+            for (int i = 1; i < m_Count; ++i)
+                glPixelStorei(m_Names[i], 0);
+        }
+        ~PlainPixelStore()
+        {
+            for (int i = 0; i < m_Count; ++i)
+                glPixelStorei(m_Names[i], m_Values[i]);
+            if (m_Count > 1)
+                glBindBuffer(m_Buffer, GLuint(m_BoundBuffer));
+        }
+        PlainPixelStore(const PlainPixelStore&) = delete;
+        PlainPixelStore& operator=(const PlainPixelStore&) = delete;
+
+    private:
+        GLenum m_Buffer;
+        GLenum m_Names[4];
+        GLint m_Values[4] = { 4, 0, 0, 0 };
+        GLint m_BoundBuffer = 0;
+        int m_Count;
+    };
+
     // The layer's shown image (rows top first) in a texture of its own, for
     // a window that shows the image with views painted over it; the
     // caller's texture binding and unpack state are kept.
     GLuint UploadShownImage(const display::LayerImage& image)
     {
-        GLint texture2D = 0, unpackBuffer = 0, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
+        GLint texture2D = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture2D);
-        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
-        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        const PlainPixelStore unpack(false, true, 1);
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
         glBindTexture(GL_TEXTURE_2D, GLuint(texture2D));
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(unpackBuffer));
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
         return texture;
     }
 
@@ -487,23 +514,11 @@ namespace egl
             return false;
         // Through a framebuffer of our own, leaving the caller's state as it was.
         const bool es3 = t_Current->majorVersion >= 3;
-        GLint drawFramebuffer = 0, readFramebuffer = 0, packBuffer = 0, packAlignment = 4;
-        GLint packRowLength = 0, packSkipRows = 0, packSkipPixels = 0;
+        GLint drawFramebuffer = 0, readFramebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
-        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
         if (es3)
-        {
             glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-            glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
-            glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
-            glGetIntegerv(GL_PACK_SKIP_ROWS, &packSkipRows);
-            glGetIntegerv(GL_PACK_SKIP_PIXELS, &packSkipPixels);
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        }
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        const PlainPixelStore pack(true, es3, 4);
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -519,16 +534,11 @@ namespace egl
         {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
             glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, GLuint(packBuffer));
-            glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
-            glPixelStorei(GL_PACK_SKIP_ROWS, packSkipRows);
-            glPixelStorei(GL_PACK_SKIP_PIXELS, packSkipPixels);
         }
         else
         {
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawFramebuffer));
         }
-        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
         return complete;
     }
 

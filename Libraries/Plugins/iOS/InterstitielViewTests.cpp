@@ -406,21 +406,20 @@ TEST_F(InterstitielPixelTest, TheImageVariant_OverTheGame_AndTheGameAgainAfterTh
     Interstitiel& promo = Start();
     const display::LayerImage& shown = Present(m_Game);
     const RGB backdrop{ 20, 30, 40 }, ad{ 700 % 256, 400 % 256, 77 }, close{ 60, 60, 77 }, validate{ 80, 80, 77 };
-    EXPECT_EQ(backdrop, At(shown, 2, 2));
-    EXPECT_EQ(backdrop, At(shown, 749, 1333));
-    // The image fills (12.5, 233.5, 350, 200) points: pixels 25 to 724 and 467 to 866.
-    EXPECT_EQ(ad, At(shown, 375, 667));
-    EXPECT_EQ(ad, At(shown, 25, 467));
-    EXPECT_EQ(ad, At(shown, 724, 866));
-    EXPECT_EQ(backdrop, At(shown, 24, 467));
-    EXPECT_EQ(backdrop, At(shown, 725, 866));
-    EXPECT_EQ(backdrop, At(shown, 375, 867));
-    // Close at (17, 398) points, 30 square, bottom left; validate at (317, 388), 40 square, bottom right.
-    EXPECT_EQ(close, At(shown, 34, 796));
-    EXPECT_EQ(close, At(shown, 93, 855));
-    EXPECT_EQ(ad, At(shown, 94, 796));
-    EXPECT_EQ(validate, At(shown, 634, 776));
-    EXPECT_EQ(validate, At(shown, 713, 855));
+    // The image fills (12.5, 233.5, 350, 200) points: pixels 25 to 724 and 467
+    // to 866; close at (17, 398) points, 30 square, bottom left; validate at
+    // (317, 388), 40 square, bottom right.
+    const struct
+    {
+        int x, y;
+        RGB colour;
+    } places[] = {
+        { 2, 2, backdrop },     { 749, 1333, backdrop }, { 375, 667, ad },     { 25, 467, ad },        { 724, 866, ad },
+        { 24, 467, backdrop },  { 725, 866, backdrop },  { 375, 867, backdrop }, { 34, 796, close },   { 93, 855, close },
+        { 94, 796, ad },        { 634, 776, validate },  { 713, 855, validate },
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(place.colour, At(shown, place.x, place.y)) << place.x << ", " << place.y;
 
     promo.closeButton()->SendActions();
     Advance(0.25);
