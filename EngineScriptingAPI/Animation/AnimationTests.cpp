@@ -63,6 +63,7 @@ namespace
         {
             RegisterAnimationStandIn();
             ComponentWrappers::SetUp();
+            EnsureLegacyAnimationInitialized();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAnimationTestClasses), true);
             (void)s_Registered;
         }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
+#include "Runtime/Animation/AnimationManager.h"
 
 MadeClip MakeClipOfLength(const char* name, float length)
 {
@@ -60,3 +61,10 @@ Animation* AnimationFromInstanceID(int instanceID) { return dynamic_cast<Animati
 int BuiltStateCount(Animation& animation) { return (int)animation.GetStates().size(); }
 
 void SetClipLegacy(AnimationClip& clip, bool legacy) { clip.m_Legacy = legacy; }
+
+void EnsureLegacyAnimationInitialized()
+{
+    if (GetAnimationManagerPtr() == nullptr)
+        AnimationManager::InitializeClass();
+    AnimationState::InitializeClass();
+}

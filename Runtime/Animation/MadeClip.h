@@ -29,6 +29,10 @@ MadeClip MakeClipWithEvents(const char* name, float length, std::initializer_lis
 
 void SetClipLegacy(AnimationClip& clip, bool legacy);
 
+// The legacy animation's manager (and its player-loop slots) and the states'
+// clip callback, for test programs whose fixtures run no class initialisers.
+void EnsureLegacyAnimationInitialized();
+
 // Lists the clip among the animation's clips, before its states are built
 // (the first play builds one state per listed clip).
 void AddClipToAnimation(Animation& animation, AnimationClip& clip);
