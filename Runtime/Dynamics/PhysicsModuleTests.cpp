@@ -7,10 +7,17 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -159,5 +166,77 @@ TEST_F(PhysicsModuleTest, HeightFields_AreMadeFromAValidDescription_AndReleased)
     physics->ReleaseHeightField(field);
     desc.nbRows = 0;
     EXPECT_EQ(nullptr, physics->CreateNxHeightField(desc));
+}
+
+// A mesh file whose mesh asks for both collision meshes, loaded through a
+// persistent manager on another thread.
+class PhysicsModuleLoadTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        EnsureObjectLifecycleInitialized(&RegisterPhysicsMessageRecorders);
+        PhysicsManager::InitializeClass();
+        InitializeAsyncReadManager();
+        m_Manager.reset(new PathNamePersistentManager(0, 2));
+    }
+    void TearDown() override
+    {
+        UnloadObjectsLoadedBy(*m_Manager);
+        m_Manager.reset();
+        CleanupAsyncReadManager();
+        CleanupPhysicsModule();
+        FileSystemTestFixture::TearDown();
+    }
+    std::string WriteMeshFile()
+    {
+        Mesh* mesh = CreateObjectFromCode<Mesh>();
+        const Vector3f positions[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+        mesh->SetVertices(positions, 4);
+        const uint32_t triangles[] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+        mesh->SetSubMeshCount(1);
+        EXPECT_TRUE(mesh->SetIndices(triangles, 12, 0, kPrimitiveTriangles));
+        mesh->SetMeshUsageFlags(Mesh::kMeshUsageConvexCollision | Mesh::kMeshUsageTriangleCollision);
+        SerializedFileWriter writer;
+        writer.AddObject(*mesh, 1);
+        const std::string path = PathIn("collision-mesh");
+        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        DestroySingleObject(mesh);
+        return path;
+    }
+    Mesh* Load(const std::string& path)
+    {
+        std::thread loading([&] {
+            LoadProgress progress;
+            m_Manager->LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
+        });
+        loading.join();
+        m_Manager->IntegrateAllThreadedObjects();
+        return dynamic_cast<Mesh*>(Object::IDToPointer(m_Manager->GetInstanceIDFromPathAndFileID(path, 1)));
+    }
+
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+};
+
+TEST_F(PhysicsModuleLoadTest, AMeshWithCollisionUsage_GetsBothMeshesOnTheLoadingThread_OnlyWithTheModule)
+{
+    const std::string path = WriteMeshFile();
+    Mesh* without = Load(path);
+    ASSERT_NE(nullptr, without);
+    EXPECT_EQ(nullptr, without->GetCollisionMesh().GetTriangleMesh());
+    EXPECT_EQ(nullptr, without->GetCollisionMesh().GetConvexMesh());
+    UnloadObjectsLoadedBy(*m_Manager);
+    m_Manager.reset(new PathNamePersistentManager(0, 2));
+
+    InitializePhysicsModule();
+    Mesh* with = Load(path);
+    ASSERT_NE(nullptr, with);
+    physx::PxRefCounted* triangles = PhysicsModuleMeshToPx(with->GetCollisionMesh().GetTriangleMesh());
+    physx::PxRefCounted* convex = PhysicsModuleMeshToPx(with->GetCollisionMesh().GetConvexMesh());
+    ASSERT_NE(nullptr, triangles);
+    ASSERT_NE(nullptr, convex);
+    EXPECT_EQ(4u, static_cast<physx::PxTriangleMesh*>(triangles)->getNbTriangles());
+    EXPECT_EQ(4u, static_cast<physx::PxConvexMesh*>(convex)->getNbVertices());
 }
 } // namespace
