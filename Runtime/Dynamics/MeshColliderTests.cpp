@@ -113,18 +113,13 @@ TEST_F(MeshColliderTest, ConvexCubeMesh_FallsAndRestsAsABoxColliderDoes)
     Rigidbody& meshBody = *convex.GetGameObject().QueryComponent<Rigidbody>();
     Rigidbody& boxBody = MakeBoxBody(Vector3f(4, 0.8F, 0));
     EXPECT_NEAR(boxBody.GetMass(), meshBody.GetMass(), 1e-3F);
-    // Falling they move alike; at rest the hull stands on its 1 mm margin.
-    // (Landing, Bullet gives a hull one contact point a step where a box gets
-    // four at once, so the hull slides up to 3 cm aside as it settles.)
     for (int frame = 0; frame < 90; ++frame)
     {
         Step(1);
         const Vector3f offset = meshBody.GetPosition() - boxBody.GetPosition() - Vector3f(-8, 0, 0);
-        if (frame < 10)
-            ASSERT_LT(Magnitude(offset), 1e-3F) << "frame " << frame;
+        ASSERT_LT(Magnitude(offset), 1e-3F) << "frame " << frame;
     }
-    EXPECT_NEAR(boxBody.GetPosition().y, meshBody.GetPosition().y, 2e-3F);
-    EXPECT_LT(Magnitude(meshBody.GetPosition() - boxBody.GetPosition() - Vector3f(-8, 0, 0)), 0.03F);
+    EXPECT_NEAR(0.5F, meshBody.GetPosition().y, 2e-3F);
     EXPECT_LT(Magnitude(meshBody.GetVelocity()), 0.01F);
     EXPECT_LT(Magnitude(boxBody.GetVelocity()), 0.01F);
 }
