@@ -58,6 +58,7 @@
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
     X(61, BoxCollider2D, 53, false, true, LINKED) \
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
+    X(64, MeshCollider, 56, false, true, LINKED) \
     X(65, BoxCollider, 56, false, true, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, LINKED) \

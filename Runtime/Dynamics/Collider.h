@@ -107,10 +107,10 @@ protected:
     void FinalizeCreate(const physx::PxGeometry& geometry, const Rigidbody* ignoreRigidbody);
     // A changed geometry onto the shape in place (with its pose).
     void UpdateGeometry(const physx::PxGeometry& geometry);
-
-private:
     // Releases the shape and, on a body, lets the body follow.
     void Cleanup();
+
+private:
     Rigidbody* FindRigidbody(const Rigidbody* ignoreRigidbody) const;
     // The shape's pose on its actor, and (static actors) the actor's world pose.
     physx::PxTransform ComputeLocalPose(const Rigidbody* body) const;

@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -363,8 +366,29 @@ void PhysicsManager::SetupDefaultMaterial()
     material->setRestitution(0.0F);
 }
 
+void PhysicsManager::AddPendingMeshColliderError(const char* message, Object& object)
+{
+    m_PendingMeshColliderErrors.push_back(PendingMeshColliderError{message, PPtr<Object>(&object)});
+}
+
+void PhysicsManager::LogPendingMeshColliderErrors()
+{
+    for (const PendingMeshColliderError& pending : m_PendingMeshColliderErrors)
+    {
+        Object* object = pending.object;
+        TempString where(GetSceneHierarchyPathDescriptive(object).c_str());
+        const MeshCollider* collider = dynamic_instanceID_cast_object<MeshCollider>(object);
+        if (const Mesh* mesh = collider != nullptr ? static_cast<Mesh*>(collider->GetSharedMesh()) : nullptr)
+            where = ConcatWithSeparator(where, ", ", TempString("Mesh asset path \"\" Mesh name \"") + mesh->GetName() + "\"");
+        const TempString text = TempString(pending.message.c_str()) + " " + where;
+        DebugStringToFile(text.c_str(), 0, __FILE__, __LINE__, kError, pending.object.GetInstanceID());
+    }
+    m_PendingMeshColliderErrors.clear();
+}
+
 void PhysicsManager::FixedUpdate()
 {
+    LogPendingMeshColliderErrors();
     if (GetDynamicsSDK() == nullptr)
         return;
     for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)

@@ -78,6 +78,10 @@ public:
     // written to their transforms parent before child (constraints applied
     // first), then the step's reports dispatched.
     void FixedUpdate();
+    // A failure about the object (a mesh collider that could not cook its
+    // mesh), logged as an error with the object's scene path and mesh at the
+    // start of the next fixed step, with or without the kit.
+    void AddPendingMeshColliderError(const char* message, Object& object);
     // Once a frame after the fixed steps: interpolated bodies' transforms
     // between the last two steps (1) or ahead of the last one (2).
     void Update();
@@ -164,6 +168,14 @@ private:
     void ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount);
 
     void WritePosesBack();
+    void LogPendingMeshColliderErrors();
+
+    struct PendingMeshColliderError
+    {
+        std::string message;
+        PPtr<Object> object;
+    };
+    std::vector<PendingMeshColliderError> m_PendingMeshColliderErrors;
 
     PhysicsContacts m_Contacts;
     double m_SimulatedTime = 0;
