@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
@@ -119,6 +120,7 @@ bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::P
     cookingParams.targetPlatform = physx::PxPlatform::eARM;
     gPhysicsCooking = PxCreateCooking(version, *gFoundation, cookingParams);
     CreateDynamicsScene(filterShader, false);
+    CharacterController::CreateControllerManager();
     return gPhysicsScene != nullptr;
 }
 
@@ -143,14 +145,19 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
 {
     if (!gPhysicsSDK)
         return;
+    // The controllers' actors live in the old scene: they go before it.
+    if (gControllerManager)
+        gControllerManager->purgeControllers();
     if (gPhysicsScene)
         gPhysicsScene->release();
     gPhysicsScene = nullptr;
     CreateDynamicsScene(filterShader, adaptiveForce);
+    CharacterController::UpdateControllerManager();
 }
 
 void CleanupPhysicsKit()
 {
+    CharacterController::CleanupControllerManager();
     if (gPhysicsScene)
         gPhysicsScene->release();
     if (gPhysicsCooking)
