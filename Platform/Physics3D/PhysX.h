@@ -1650,6 +1650,174 @@ private:
 
 PxControllerManager* PxCreateControllerManager(PxScene& scene);
 
+// --- Vehicles ------------------------------------------------------------------------
+
+class PxVehicleWheels;
+class PxVehicleDrivableSurfaceToTireFrictionPairs;
+struct PxVehicleWheelQueryResult;
+
+// The kit's vehicle support: nothing to set up here, kept for the callers' order.
+bool PxInitVehicleSDK(PxPhysics& physics);
+void PxCloseVehicleSDK();
+
+struct PxVehicleWheelData
+{
+    PxReal mRadius = 0, mWidth = 0, mMass = 20, mMOI = 0, mDampingRate = 0.25f;
+};
+
+// A spring from the rest pose: compressed by the jounce (up to
+// mMaxCompression, down to -mMaxDroop), it pushes with
+// mSprungMass × gravity + mSpringStrength × jounce + mSpringDamperRate × the
+// jounce's speed, never pulling.
+struct PxVehicleSuspensionData
+{
+    PxReal mSpringStrength = 0, mSpringDamperRate = 0, mMaxCompression = 0.3f, mMaxDroop = 0.1f, mSprungMass = 0;
+};
+
+// The wheels of one vehicle: geometry in the actor's frame, suspensions
+// and the filter data of their rays. Wheels start enabled.
+class PxVehicleWheelsSimData : public PxUserAllocated
+{
+public:
+    // No wheels; allocate gives a vehicle's worth.
+    PxVehicleWheelsSimData() = default;
+    PxU32 getNbWheels() const { return m_Count; }
+    void setWheelData(PxU32 wheel, const PxVehicleWheelData& data);
+    const PxVehicleWheelData& getWheelData(PxU32 wheel) const { return m_Wheels[wheel].wheel; }
+    void setSuspensionData(PxU32 wheel, const PxVehicleSuspensionData& data);
+    const PxVehicleSuspensionData& getSuspensionData(PxU32 wheel) const { return m_Wheels[wheel].suspension; }
+    // The unit direction the wheel travels as its spring extends (down).
+    void setSuspTravelDirection(PxU32 wheel, const PxVec3& dir);
+    const PxVec3& getSuspTravelDirection(PxU32 wheel) const { return m_Wheels[wheel].travel; }
+    // The wheel's centre at rest, from the centre of mass.
+    void setWheelCentreOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getWheelCentreOffset(PxU32 wheel) const { return m_Wheels[wheel].centre; }
+    void setSuspForceAppPointOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getSuspForceAppPointOffset(PxU32 wheel) const { return m_Wheels[wheel].suspensionPoint; }
+    void setTireForceAppPointOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getTireForceAppPointOffset(PxU32 wheel) const { return m_Wheels[wheel].tirePoint; }
+    void setSceneQueryFilterData(PxU32 wheel, const PxFilterData& data);
+    const PxFilterData& getSceneQueryFilterData(PxU32 wheel) const { return m_Wheels[wheel].filter; }
+    void disableWheel(PxU32 wheel);
+    void enableWheel(PxU32 wheel);
+    bool getIsWheelDisabled(PxU32 wheel) const { return m_Wheels[wheel].disabled; }
+
+    // At most 20 wheels; null (reported) for more.
+    static PxVehicleWheelsSimData* allocate(PxU32 nbWheels);
+    void free();
+
+private:
+    friend class PxVehicleWheels;
+    friend class PxVehicleNoDrive;
+    friend void PxVehicleSuspensionRaycasts(PxBatchQuery*, PxU32, PxVehicleWheels**, PxU32, PxRaycastQueryResult*, const bool*);
+    friend void PxVehicleUpdates(PxReal, const PxVec3&, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32, PxVehicleWheels**,
+                                 PxVehicleWheelQueryResult*);
+    struct Wheel
+    {
+        PxVehicleWheelData wheel;
+        PxVehicleSuspensionData suspension;
+        PxVec3 travel{0, -1, 0}, centre, suspensionPoint, tirePoint;
+        PxFilterData filter;
+        bool disabled = false;
+    };
+    bool Valid(PxU32 wheel, const char* call) const;
+    Wheel m_Wheels[20];
+    PxU32 m_Count = 0;
+};
+
+// What each wheel's last ray found.
+struct PxWheelQueryResult
+{
+    PxVec3 suspLineStart, suspLineDir;
+    PxReal suspLineLength = 0;
+    bool isInAir = true;
+    PxActor* tireContactActor = nullptr;
+    PxShape* tireContactShape = nullptr;
+    PxVec3 tireContactPoint, tireContactNormal;
+    PxReal suspJounce = 0;
+    PxReal suspSpringForce = 0;
+};
+
+struct PxVehicleWheelQueryResult
+{
+    PxWheelQueryResult* wheelQueryResults = nullptr;
+    PxU32 nbWheelQueryResults = 0;
+};
+
+// A vehicle's wheels on one rigid dynamic actor.
+class PxVehicleWheels : public PxUserAllocated
+{
+public:
+    PxRigidDynamic* getRigidDynamicActor() const { return m_Actor; }
+    PxU32 getNbWheels() const { return mWheelsSimData.getNbWheels(); }
+    // The user data of each wheel slot.
+    void setWheelUserData(PxU32 wheel, void* userData);
+    void* getWheelUserData(PxU32 wheel) const { return wheel < 20 ? m_UserData[wheel] : nullptr; }
+    // The jounce the last update found (negative: drooping).
+    PxReal getSuspJounce(PxU32 wheel) const { return wheel < 20 ? m_Jounce[wheel] : 0; }
+
+    PxVehicleWheelsSimData mWheelsSimData;
+
+protected:
+    friend void PxVehicleSuspensionRaycasts(PxBatchQuery*, PxU32, PxVehicleWheels**, PxU32, PxRaycastQueryResult*, const bool*);
+    friend void PxVehicleUpdates(PxReal, const PxVec3&, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32, PxVehicleWheels**,
+                                 PxVehicleWheelQueryResult*);
+    PxVehicleWheels() = default;
+    PxRigidDynamic* m_Actor = nullptr;
+    void* m_UserData[20] = {};
+    PxReal m_Jounce[20] = {};
+    bool m_HasJounce[20] = {};
+    // The last raycasts' results, and each wheel's ray among them (-1: none).
+    const PxRaycastQueryResult* m_Rays = nullptr;
+    PxI32 m_RayIndex[20] = {};
+};
+
+// A vehicle without drive: its wheels hold the actor on their springs.
+class PxVehicleNoDrive : public PxVehicleWheels
+{
+public:
+    // Null (reported) for more than 20 wheels.
+    static PxVehicleNoDrive* allocate(PxU32 nbWheels);
+    void setup(PxPhysics* physics, PxRigidDynamic* actor, const PxVehicleWheelsSimData& wheelsData);
+    void free();
+
+private:
+    PxVehicleNoDrive() = default;
+};
+
+// The tyres' friction per surface (kept; the layer applies no tyre forces).
+class PxVehicleDrivableSurfaceToTireFrictionPairs : public PxUserAllocated
+{
+public:
+    static PxVehicleDrivableSurfaceToTireFrictionPairs* allocate(PxU32 maxNbTireTypes, PxU32 maxNbSurfaceTypes);
+    void setup(PxU32 nbTireTypes, PxU32 nbSurfaceTypes, const PxMaterial** drivableSurfaceMaterials, const PxU32* drivableSurfaceTypes);
+    void release();
+
+private:
+    PxVehicleDrivableSurfaceToTireFrictionPairs() = default;
+    PxU32 m_TireTypes = 0, m_SurfaceTypes = 0;
+};
+
+// One ray per enabled wheel of each vehicle, in order, through the batch
+// (its pre-filter shader gets the wheel's filter data), executed at once:
+// from the wheel's centre at full compression down along its travel, as far
+// as full droop and its radius. The results array is the batch's result
+// buffer, with room for every wheel slot of every vehicle.
+void PxVehicleSuspensionRaycasts(PxBatchQuery* batchQuery, PxU32 nbVehicles, PxVehicleWheels** vehicles, PxU32 nbSceneQueryResults,
+                                 PxRaycastQueryResult* sceneQueryResults, const bool* vehiclesToRaycast = nullptr);
+// The springs' forces from the last raycasts onto each vehicle's actor, at
+// the wheels' suspension force points (acting over the next step); the
+// per-wheel results when asked for.
+void PxVehicleUpdates(PxReal timestep, const PxVec3& gravity, const PxVehicleDrivableSurfaceToTireFrictionPairs& pairs, PxU32 nbVehicles,
+                      PxVehicleWheels** vehicles, PxVehicleWheelQueryResult* vehicleWheelQueryResults);
+// The masses the springs at the coordinates must carry for the total mass
+// to rest about the centre of mass (gravity along axis 0, 1 or 2): exact for
+// one to three springs (three on a line: the least-norm answer), the
+// least-norm one of the balance equations beyond. A mass may come out
+// negative when the centre lies outside the springs' support.
+void PxVehicleComputeSprungMasses(PxU32 nbSprungMasses, const PxVec3* sprungMassCoordinates, const PxVec3& centreOfMass, PxReal totalMass,
+                                  PxU32 gravityDirection, PxReal* sprungMasses);
+
 // Null (reported through the foundation's error callback) on a version
 // mismatch or an invalid scale. Creates the default material (0.5, 0.5, 0).
 PxPhysics* PxCreateBasePhysics(PxU32 version, PxFoundation& foundation, const PxTolerancesScale& scale,
