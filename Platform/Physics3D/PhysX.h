@@ -1766,7 +1766,6 @@ protected:
     PxRigidDynamic* m_Actor = nullptr;
     void* m_UserData[20] = {};
     PxReal m_Jounce[20] = {};
-    bool m_HasJounce[20] = {};
     // The last raycasts' results, and each wheel's ray among them (-1: none).
     const PxRaycastQueryResult* m_Rays = nullptr;
     PxI32 m_RayIndex[20] = {};

@@ -115,7 +115,6 @@ void PxVehicleNoDrive::setup(PxPhysics*, PxRigidDynamic* actor, const PxVehicleW
 {
     mWheelsSimData = wheelsData;
     m_Actor = actor;
-    std::fill(m_HasJounce, m_HasJounce + kMaxWheels, false);
 }
 
 void PxVehicleNoDrive::free() { delete this; }
@@ -191,7 +190,7 @@ void PxVehicleSuspensionRaycasts(PxBatchQuery* batchQuery, PxU32 nbVehicles, PxV
     batchQuery->execute();
 }
 
-void PxVehicleUpdates(PxReal timestep, const PxVec3& gravity, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32 nbVehicles,
+void PxVehicleUpdates(PxReal, const PxVec3& gravity, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32 nbVehicles,
                       PxVehicleWheels** vehicles, PxVehicleWheelQueryResult* vehicleWheelQueryResults)
 {
     const PxReal weight = gravity.magnitude();
@@ -204,6 +203,7 @@ void PxVehicleUpdates(PxReal timestep, const PxVec3& gravity, const PxVehicleDri
         if (actor == nullptr || vehicle.m_Rays == nullptr)
             continue;
         const PxTransform frame = MassFrame(*actor);
+        const PxVec3 linear = actor->getLinearVelocity(), angular = actor->getAngularVelocity();
         PxVec3 force, torque;
         for (PxU32 w = 0; w < vehicle.getNbWheels(); ++w)
         {
@@ -216,9 +216,11 @@ void PxVehicleUpdates(PxReal timestep, const PxVec3& gravity, const PxVehicleDri
             const bool inAir = !ray.hasBlock;
             const PxReal jounce = inAir ? -s.mMaxDroop
                                         : std::min(std::max(s.mMaxCompression + wheel.wheel.mRadius - ray.block.distance, -s.mMaxDroop), s.mMaxCompression);
-            const PxReal speed = vehicle.m_HasJounce[w] && timestep > 0 ? (jounce - vehicle.m_Jounce[w]) / timestep : 0;
+            // The wheel's speed along its travel compresses the spring (read
+            // from the body now: a difference of jounces would lag a step).
+            const PxVec3 arm = frame.q.rotate(wheel.centre);
+            const PxReal speed = inAir ? 0 : (linear + angular.cross(arm)).dot(dir);
             vehicle.m_Jounce[w] = jounce;
-            vehicle.m_HasJounce[w] = true;
             PxReal spring = inAir ? 0 : s.mSprungMass * weight + s.mSpringStrength * jounce + s.mSpringDamperRate * speed;
             spring = std::max(spring, 0.0f);
             if (spring > 0)

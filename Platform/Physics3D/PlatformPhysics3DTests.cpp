@@ -722,6 +722,13 @@ protected:
         scene->addActor(*actor);
         return shape;
     }
+    PxShape* StaticBox(const PxVec3& at, const PxVec3& half, const PxQuat& rotation = PxQuat())
+    {
+        PxRigidStatic* actor = physics->createRigidStatic(PxTransform(at, rotation));
+        PxShape* shape = actor->createShape(PxBoxGeometry(half), *material);
+        scene->addActor(*actor);
+        return shape;
+    }
     PxQueryFilterData WithPreFilter() const
     {
         return PxQueryFilterData(PxFilterData(), PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER)));
@@ -1262,14 +1269,6 @@ protected:
         return static_cast<PxCapsuleController*>(manager->createController(desc));
     }
 
-    PxShape* StaticBox(const PxVec3& at, const PxVec3& half, const PxQuat& rotation = PxQuat())
-    {
-        PxRigidStatic* actor = physics->createRigidStatic(PxTransform(at, rotation));
-        PxShape* shape = actor->createShape(PxBoxGeometry(half), *material);
-        scene->addActor(*actor);
-        return shape;
-    }
-
     PxControllerManager* manager = nullptr;
     RecordingHitReport hits;
 };
@@ -1409,5 +1408,179 @@ TEST_F(Physics3DControllerTest, BadArguments_AreRefusedWithAnError)
     ASSERT_EQ(1u, controller->getActor()->getShapes(&shape, 1));
     ASSERT_TRUE(shape->getCapsuleGeometry(geometry));
     EXPECT_EQ(1.0f, geometry.radius);
+}
+} // namespace
+
+// --- Vehicles ---------------------------------------------------------------------------
+
+namespace
+{
+TEST(Physics3DVehicleTest, SprungMasses_BalanceTheBody_ExactlyForOneToThreeSprings)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<PxVec3> points;
+        PxVec3 centre;
+        std::vector<PxReal> expected; // empty: check the balance only
+        bool balanced = true;
+    };
+    const Case cases[] = {
+        {"one spring", {PxVec3(3, 0, 1)}, PxVec3(), {1000}, false},
+        {"two springs, centre between", {PxVec3(-1, 0, 0), PxVec3(3, 0, 0)}, PxVec3(), {750, 250}},
+        {"three in a triangle", {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 2)}, PxVec3(0, 5, 0), {}},
+        {"three on a line", {PxVec3(-1, 0, 0), PxVec3(0, 0, 0), PxVec3(1, 0, 0)}, PxVec3(), {}},
+        {"four at the corners", {PxVec3(-1, 0, -2), PxVec3(1, 0, -2), PxVec3(-1, 0, 2), PxVec3(1, 0, 2)}, PxVec3(), {250, 250, 250, 250}},
+        {"three, the centre outside", {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 1)}, PxVec3(0, 0, 3), {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<PxReal> masses(c.points.size(), -12345);
+        PxVehicleComputeSprungMasses(PxU32(c.points.size()), c.points.data(), c.centre, 1000, 1, masses.data());
+        double total = 0, momentX = 0, momentZ = 0;
+        for (size_t i = 0; i < masses.size(); ++i)
+        {
+            total += masses[i];
+            momentX += masses[i] * (c.points[i].x - c.centre.x);
+            momentZ += masses[i] * (c.points[i].z - c.centre.z);
+            if (!c.expected.empty())
+            {
+                EXPECT_NEAR(c.expected[i], masses[i], 1e-2f) << c.what << " spring " << i;
+            }
+        }
+        EXPECT_NEAR(1000, total, 1e-2) << c.what;
+        if (!c.balanced)
+            continue;
+        EXPECT_NEAR(0, momentX, 1e-2) << c.what;
+        EXPECT_NEAR(0, momentZ, 1e-2) << c.what;
+    }
+    PxReal line[3];
+    const PxVec3 onALine[3] = {PxVec3(-1, 0, 0), PxVec3(0, 0, 0), PxVec3(1, 0, 0)};
+    PxVehicleComputeSprungMasses(3, onALine, PxVec3(), 900, 1, line);
+    EXPECT_NEAR(300, line[1], 1e-2f) << "on a line, the least-norm answer shares evenly";
+    PxReal outside[3];
+    const PxVec3 triangle[3] = {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 1)};
+    PxVehicleComputeSprungMasses(3, triangle, PxVec3(0, 0, 3), 1000, 1, outside);
+    EXPECT_LT(std::min({outside[0], outside[1], outside[2]}), 0) << "a centre outside the support asks a spring to pull";
+}
+
+// Passes over shapes of the ray's own vehicle (word 2 bits 16-31), as the engine's pre-filter does.
+PxQueryHitType::Enum OwnVehicleFilter(PxFilterData query, PxFilterData object, const void*, PxU32, PxHitFlags&)
+{
+    const PxU32 vehicle = query.word2 >> 16;
+    return vehicle != 0 && vehicle == (object.word2 >> 16) ? PxQueryHitType::eNONE : PxQueryHitType::eBLOCK;
+}
+
+class Physics3DVehicleSceneTest : public Physics3DQueryTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics3DQueryTest::SetUp();
+        PxBatchQueryDesc desc;
+        desc.maxRaycastsPerExecute = 40;
+        desc.preFilterShader = OwnVehicleFilter;
+        desc.queryMemory.userRaycastResultBuffer = results;
+        desc.queryMemory.userRaycastTouchBuffer = touches;
+        desc.queryMemory.raycastTouchBufferSize = 40;
+        batch = scene->createBatchQuery(desc);
+        pairs = PxVehicleDrivableSurfaceToTireFrictionPairs::allocate(1, 1);
+    }
+    void TearDown() override
+    {
+        if (vehicle)
+            vehicle->free();
+        pairs->release();
+        batch->release();
+        Physics3DQueryTest::TearDown();
+    }
+
+    // A 1,000 kg box (4 × 1 × 2) whose four wheels of radius 0.3 rest
+    // exactly: each spring's jounce is 0 with the floor's top at 0.
+    PxRigidDynamic* Car(PxReal centreHeight, PxU32 vehicleIndex)
+    {
+        PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0, centreHeight, 0)));
+        PxShape* hull = body->createShape(PxBoxGeometry(2, 0.5f, 1), *material);
+        hull->setQueryFilterData(PxFilterData(0, 0, (vehicleIndex + 1) << 16, 0));
+        PxRigidBodyExt::setMassAndUpdateInertia(*body, 1000);
+        scene->addActor(*body);
+        PxVehicleWheelsSimData* wheels = PxVehicleWheelsSimData::allocate(20);
+        const PxVec3 at[4] = {PxVec3(-1.5f, -0.8f, -1), PxVec3(1.5f, -0.8f, -1), PxVec3(-1.5f, -0.8f, 1), PxVec3(1.5f, -0.8f, 1)};
+        PxReal sprung[4];
+        PxVehicleComputeSprungMasses(4, at, PxVec3(), 1000, 1, sprung);
+        for (PxU32 w = 0; w < 20; ++w)
+        {
+            if (w >= 4)
+            {
+                wheels->disableWheel(w);
+                continue;
+            }
+            PxVehicleWheelData wheel;
+            wheel.mRadius = 0.3f;
+            wheels->setWheelData(w, wheel);
+            PxVehicleSuspensionData spring;
+            spring.mSpringStrength = 35000;
+            spring.mSpringDamperRate = 4500;
+            spring.mMaxCompression = 0.2f;
+            spring.mMaxDroop = 0.2f;
+            spring.mSprungMass = sprung[w];
+            wheels->setSuspensionData(w, spring);
+            wheels->setWheelCentreOffset(w, at[w]);
+            wheels->setSuspForceAppPointOffset(w, at[w]);
+            wheels->setTireForceAppPointOffset(w, at[w]);
+            wheels->setSceneQueryFilterData(w, PxFilterData(0, 1, (vehicleIndex + 1) << 16, 0));
+        }
+        vehicle = PxVehicleNoDrive::allocate(20);
+        vehicle->setup(physics, body, *wheels);
+        wheels->free();
+        return body;
+    }
+
+    void Drive(int steps, PxVehicleWheelQueryResult* out = nullptr)
+    {
+        PxVehicleWheels* vehicles[1] = {vehicle};
+        for (int i = 0; i < steps; ++i)
+        {
+            PxVehicleSuspensionRaycasts(batch, 1, vehicles, 40, results);
+            PxVehicleUpdates(0.02f, scene->getGravity(), *pairs, 1, vehicles, out);
+            Step(1);
+        }
+    }
+
+    PxRaycastQueryResult results[40];
+    PxRaycastHit touches[40];
+    PxBatchQuery* batch = nullptr;
+    PxVehicleDrivableSurfaceToTireFrictionPairs* pairs = nullptr;
+    PxVehicleNoDrive* vehicle = nullptr;
+};
+
+TEST_F(Physics3DVehicleSceneTest, FourSpringsAtRest_CarryTheBody_EachItsSprungWeight)
+{
+    StaticBox(PxVec3(0, -0.5f, 0), PxVec3(20, 0.5f, 20));
+    // Wheel centres 0.8 below the body's centre, radius 0.3: at rest the body's centre stands at 1.1.
+    PxRigidDynamic* body = Car(1.1f, 0);
+    PxWheelQueryResult wheels[20];
+    PxVehicleWheelQueryResult out{wheels, 20};
+    Drive(120, &out);
+    EXPECT_NEAR(1.1f, body->getGlobalPose().p.y, 2e-3f);
+    for (PxU32 w = 0; w < 4; ++w)
+    {
+        EXPECT_FALSE(wheels[w].isInAir);
+        EXPECT_NEAR(250 * 9.81f, wheels[w].suspSpringForce, 250 * 9.81f * 0.01f) << "wheel " << w;
+        EXPECT_NEAR(1, wheels[w].tireContactNormal.y, 1e-3f);
+    }
+    EXPECT_TRUE(wheels[4].isInAir && wheels[4].suspSpringForce == 0) << "a disabled wheel casts no ray";
+    EXPECT_EQ(0, vehicle->getWheelUserData(0) == nullptr ? 0 : 1);
+}
+
+TEST_F(Physics3DVehicleSceneTest, WheelRays_PassOverTheirOwnBody_AndTheBodyFallsWithoutGround)
+{
+    PxRigidDynamic* body = Car(1.1f, 3);
+    PxWheelQueryResult wheels[20];
+    PxVehicleWheelQueryResult out{wheels, 20};
+    Drive(1, &out);
+    for (PxU32 w = 0; w < 4; ++w)
+        EXPECT_TRUE(wheels[w].isInAir) << "the hull is the ray's own vehicle";
+    EXPECT_LT(body->getGlobalPose().p.y, 1.1f);
 }
 } // namespace
