@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -136,8 +137,10 @@ void CreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adap
     if (adaptiveForce)
         desc.flags |= physx::PxSceneFlag::eADAPTIVE_FORCE;
     gPhysicsScene = gPhysicsSDK->createScene(desc);
-    if (gPhysicsScene)
-        gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    if (!gPhysicsScene)
+        return;
+    gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    CreateVehicleRegistry(*gPhysicsScene);
 }
 } // namespace
 
@@ -145,9 +148,10 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
 {
     if (!gPhysicsSDK)
         return;
-    // The controllers' actors live in the old scene: they go before it.
+    // The controllers' actors and the vehicles live in the old scene: they go before it.
     if (gControllerManager)
         gControllerManager->purgeControllers();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     gPhysicsScene = nullptr;
@@ -158,6 +162,7 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
 void CleanupPhysicsKit()
 {
     CharacterController::CleanupControllerManager();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     if (gPhysicsCooking)
@@ -384,6 +389,7 @@ void PhysicsManager::FixedUpdate()
         }
     }
     const float dt = GetTimeManager().GetFixedDeltaTime();
+    UpdateVehicles(dt);
     StepDynamicsScene(dt);
     m_SimulatedTime += dt;
     SetTransformMessageEnabled(false);
