@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 
 using namespace physx;
 
@@ -170,5 +174,54 @@ TEST_F(CharacterControllerTest, KitController_FollowsEnablingActivationAndDestru
     EXPECT_EQ(1u, gControllerManager->getNbControllers());
     DestroyObjectHighLevel(&controller.GetGameObject());
     EXPECT_EQ(0u, gControllerManager->getNbControllers());
+}
+// A floor, boxes, two controllers walking into them and each other, and a
+// falling body, for 60 frames: the bytes of every pose.
+std::vector<unsigned char> RunControllerScene(std::vector<int>& made)
+{
+    auto make = [&](const char* component, const Vector3f& at) -> Zuvev::GameObject& {
+        Zuvev::GameObject& gameObject = CreateGameObject("Object", "Transform", component, nullptr);
+        made.push_back(gameObject.GetInstanceID());
+        gameObject.GetComponentTransform().SetPosition(at);
+        return gameObject;
+    };
+    make("BoxCollider", Vector3f(0.0F, -0.5F, 0.0F)).QueryComponent<BoxCollider>()->SetSize(Vector3f(40.0F, 1.0F, 40.0F));
+    for (int i = 0; i < 6; ++i)
+        make("BoxCollider", Vector3f(float(i) * 1.7F - 4.0F, 0.1F * float(i), 3.0F + float(i % 3)));
+    Zuvev::GameObject& falling = make("Rigidbody", Vector3f(1.0F, 4.0F, 2.0F));
+    AddComponent(falling, "SphereCollider", nullptr);
+    CharacterController* walkers[2] = {make("CharacterController", Vector3f(-3.0F, 1.2F, 0.0F)).QueryComponent<CharacterController>(),
+                                       make("CharacterController", Vector3f(3.0F, 1.2F, 0.5F)).QueryComponent<CharacterController>()};
+    std::vector<unsigned char> bytes;
+    auto keep = [&](const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    };
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        const float turn = float(frame) * 0.1F;
+        const int first = walkers[0]->Move(Vector3f(0.08F, -0.2F, 0.05F * std::sin(turn)));
+        const int second = walkers[1]->Move(Vector3f(-0.08F, -0.2F, 0.06F * std::cos(turn)));
+        GetPhysicsManager().FixedUpdate();
+        for (CharacterController* walker : walkers)
+            keep(&walker->GetController()->getPosition(), sizeof(PxExtendedVec3));
+        const PxTransform pose = falling.QueryComponent<Rigidbody>()->GetActor()->getGlobalPose();
+        keep(&pose, sizeof(pose));
+        keep(&first, sizeof(first));
+        keep(&second, sizeof(second));
+    }
+    return bytes;
+}
+
+TEST_F(CharacterControllerTest, AControllerSceneSteppedTwice_GivesEqualBytes)
+{
+    std::vector<int> first, second;
+    const std::vector<unsigned char> a = RunControllerScene(first);
+    for (int id : first)
+        DestroyObjectHighLevel(Object::IDToPointer(id));
+    const std::vector<unsigned char> b = RunControllerScene(second);
+    made.insert(made.end(), second.begin(), second.end());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size()));
 }
 } // namespace
