@@ -1721,6 +1721,13 @@ private:
         bool disabled = false;
     };
     bool Valid(PxU32 wheel, const char* call) const;
+    // One field of one wheel, when the wheel is in range (else reported).
+    template <typename T>
+    void Set(PxU32 wheel, const char* call, T Wheel::*field, const T& value)
+    {
+        if (Valid(wheel, call))
+            m_Wheels[wheel].*field = value;
+    }
     Wheel m_Wheels[20];
     PxU32 m_Count = 0;
 };

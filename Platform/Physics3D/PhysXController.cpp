@@ -264,29 +264,27 @@ bool PxController::SlidePass(PxVec3 motion, int pass, PxReal minDist, const PxCo
         met = true;
         if (m_Report)
         {
-            const PxExtendedVec3 where(sweep.point.x(), sweep.point.y(), sweep.point.z());
-            if (sweep.other)
-            {
-                PxControllersHit hit;
+            auto fill = [&](PxControllerHit& hit) {
                 hit.controller = this;
-                hit.other = sweep.other;
-                hit.worldPos = where;
+                hit.worldPos = PxExtendedVec3(sweep.point.x(), sweep.point.y(), sweep.point.z());
                 hit.worldNormal = normal;
                 hit.dir = dir;
                 hit.length = length;
+            };
+            if (sweep.other)
+            {
+                PxControllersHit hit;
+                fill(hit);
+                hit.other = sweep.other;
                 m_Report->onControllerHit(hit);
             }
             else
             {
                 PxControllerShapeHit hit;
-                hit.controller = this;
+                fill(hit);
                 hit.shape = sweep.shape;
                 hit.actor = sweep.shape->getActor();
                 hit.triangleIndex = sweep.triangle;
-                hit.worldPos = where;
-                hit.worldNormal = normal;
-                hit.dir = dir;
-                hit.length = length;
                 m_Report->onShapeHit(hit);
             }
         }

@@ -25,59 +25,23 @@ bool PxVehicleWheelsSimData::Valid(PxU32 wheel, const char* call) const
     return false;
 }
 
-void PxVehicleWheelsSimData::setWheelData(PxU32 wheel, const PxVehicleWheelData& data)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setWheelData"))
-        m_Wheels[wheel].wheel = data;
-}
+void PxVehicleWheelsSimData::setWheelData(PxU32 wheel, const PxVehicleWheelData& data) { Set(wheel, "PxVehicleWheelsSimData::setWheelData", &Wheel::wheel, data); }
 
-void PxVehicleWheelsSimData::setSuspensionData(PxU32 wheel, const PxVehicleSuspensionData& data)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setSuspensionData"))
-        m_Wheels[wheel].suspension = data;
-}
+void PxVehicleWheelsSimData::setSuspensionData(PxU32 wheel, const PxVehicleSuspensionData& data) { Set(wheel, "PxVehicleWheelsSimData::setSuspensionData", &Wheel::suspension, data); }
 
-void PxVehicleWheelsSimData::setSuspTravelDirection(PxU32 wheel, const PxVec3& dir)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setSuspTravelDirection"))
-        m_Wheels[wheel].travel = dir;
-}
+void PxVehicleWheelsSimData::setSuspTravelDirection(PxU32 wheel, const PxVec3& dir) { Set(wheel, "PxVehicleWheelsSimData::setSuspTravelDirection", &Wheel::travel, dir); }
 
-void PxVehicleWheelsSimData::setWheelCentreOffset(PxU32 wheel, const PxVec3& offset)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setWheelCentreOffset"))
-        m_Wheels[wheel].centre = offset;
-}
+void PxVehicleWheelsSimData::setWheelCentreOffset(PxU32 wheel, const PxVec3& offset) { Set(wheel, "PxVehicleWheelsSimData::setWheelCentreOffset", &Wheel::centre, offset); }
 
-void PxVehicleWheelsSimData::setSuspForceAppPointOffset(PxU32 wheel, const PxVec3& offset)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setSuspForceAppPointOffset"))
-        m_Wheels[wheel].suspensionPoint = offset;
-}
+void PxVehicleWheelsSimData::setSuspForceAppPointOffset(PxU32 wheel, const PxVec3& offset) { Set(wheel, "PxVehicleWheelsSimData::setSuspForceAppPointOffset", &Wheel::suspensionPoint, offset); }
 
-void PxVehicleWheelsSimData::setTireForceAppPointOffset(PxU32 wheel, const PxVec3& offset)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setTireForceAppPointOffset"))
-        m_Wheels[wheel].tirePoint = offset;
-}
+void PxVehicleWheelsSimData::setTireForceAppPointOffset(PxU32 wheel, const PxVec3& offset) { Set(wheel, "PxVehicleWheelsSimData::setTireForceAppPointOffset", &Wheel::tirePoint, offset); }
 
-void PxVehicleWheelsSimData::setSceneQueryFilterData(PxU32 wheel, const PxFilterData& data)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::setSceneQueryFilterData"))
-        m_Wheels[wheel].filter = data;
-}
+void PxVehicleWheelsSimData::setSceneQueryFilterData(PxU32 wheel, const PxFilterData& data) { Set(wheel, "PxVehicleWheelsSimData::setSceneQueryFilterData", &Wheel::filter, data); }
 
-void PxVehicleWheelsSimData::disableWheel(PxU32 wheel)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::disableWheel"))
-        m_Wheels[wheel].disabled = true;
-}
+void PxVehicleWheelsSimData::disableWheel(PxU32 wheel) { Set(wheel, "PxVehicleWheelsSimData::disableWheel", &Wheel::disabled, true); }
 
-void PxVehicleWheelsSimData::enableWheel(PxU32 wheel)
-{
-    if (Valid(wheel, "PxVehicleWheelsSimData::enableWheel"))
-        m_Wheels[wheel].disabled = false;
-}
+void PxVehicleWheelsSimData::enableWheel(PxU32 wheel) { Set(wheel, "PxVehicleWheelsSimData::enableWheel", &Wheel::disabled, false); }
 
 PxVehicleWheelsSimData* PxVehicleWheelsSimData::allocate(PxU32 nbWheels)
 {

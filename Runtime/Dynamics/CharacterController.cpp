@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsScriptingClasses.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -208,13 +209,10 @@ void CharacterController::Create(const Rigidbody*)
 
 void CharacterController::SetEnabled(bool enabled)
 {
-    if (enabled == m_Enabled)
-        return;
-    m_Enabled = enabled;
-    if (enabled)
-        RecreateCollider(nullptr);
-    else
+    // The controller goes first: the collider then has no shape of its own to release.
+    if (!enabled)
         ReleaseController();
+    Collider::SetEnabled(enabled);
 }
 
 void CharacterController::TransformChanged(int changeMask)
@@ -270,7 +268,7 @@ int CharacterController::Move(const Vector3f& motion)
 
 void CharacterController::SendRecordedHits()
 {
-    dynamic_array<RecordedControllerColliderHit>& recorded = gControllerHitReport.GetRecordedHits();
+    std::vector<RecordedControllerColliderHit>& recorded = gControllerHitReport.GetRecordedHits();
     if (recorded.empty())
         return;
     // A receiver may move a controller (this one too) or destroy objects:

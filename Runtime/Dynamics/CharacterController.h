@@ -16,8 +16,9 @@
 //
 // Threads: main thread only, outside the kit's step.
 
+#include <vector>
+
 #include "Platform/Physics3D/PhysX.h"
-#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -143,17 +144,17 @@ public:
 class ControllerHitReport : public physx::PxUserControllerHitReport
 {
 public:
-    ControllerHitReport() : m_Hits(kMemPhysics) {}
     void onShapeHit(const physx::PxControllerShapeHit& hit) override;
     void onControllerHit(const physx::PxControllersHit& hit) override;
     void onObstacleHit(const physx::PxControllerObstacleHit& hit) override;
     ~ControllerHitReport() override = default;
 
-    dynamic_array<RecordedControllerColliderHit>& GetRecordedHits() { return m_Hits; }
+    // Process-wide and alive to the process's end: the standard allocator.
+    std::vector<RecordedControllerColliderHit>& GetRecordedHits() { return m_Hits; }
 
 private:
     void RecordHit(const physx::PxControllerHit& hit, Collider* collider);
-    dynamic_array<RecordedControllerColliderHit> m_Hits;
+    std::vector<RecordedControllerColliderHit> m_Hits;
 };
 
 extern physx::PxControllerManager* gControllerManager;

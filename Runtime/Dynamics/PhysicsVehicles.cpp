@@ -11,7 +11,7 @@ using namespace physx;
 std::vector<PxVehicleWheels*> gVehicles;
 std::vector<PxVehicleWheelQueryResult> gVehicleWheelQueryResults;
 std::vector<int> gDirtyVehicles;
-dynamic_array<PxU32> gDirtyVehiclesBitset(kMemDefault);
+std::vector<PxU32> gDirtyVehiclesBitset;
 PxU32 gNumVehicleWheels = 0;
 VehicleSceneQueryData* gVehicleSceneQueryData = nullptr;
 PxBatchQuery* gVehicleBatchedSceneQuery = nullptr;
@@ -83,7 +83,7 @@ void CreateVehicleRegistry(PxScene& scene)
     gVehicles.reserve(kReservedVehicles);
     gVehicleWheelQueryResults.reserve(kReservedVehicles);
     gDirtyVehicles.reserve(kReservedVehicles);
-    gDirtyVehiclesBitset.resize_initialized(kReservedVehicles / 32, 0u);
+    gDirtyVehiclesBitset.resize(kReservedVehicles / 32, 0u);
     gNumVehicleWheels = 0;
     gVehicleSceneQueryData = AllocateQueryData(kFirstWheelCapacity);
     gVehicleBatchedSceneQuery = CreateBatchQuery(scene, *gVehicleSceneQueryData);
@@ -152,7 +152,7 @@ void MarkVehicleDirty(int index)
         return;
     const size_t word = size_t(index) / 32;
     if (word >= gDirtyVehiclesBitset.size())
-        gDirtyVehiclesBitset.resize_initialized(word + 1, 0u);
+        gDirtyVehiclesBitset.resize(word + 1, 0u);
     const PxU32 bit = 1u << (PxU32(index) % 32);
     if ((gDirtyVehiclesBitset[word] & bit) != 0)
         return;

@@ -4,12 +4,12 @@
 // through with the wheel pre-filter, and the per-step vehicle update that
 // runs before the scene steps. Made with the main scene, freed before it.
 //
-// Threads: main thread.
+// Threads: main thread. The registry's vectors are process-wide and live to
+// the process's end, so they take the standard allocator.
 
 #include <vector>
 
 #include "Platform/Physics3D/PhysX.h"
-#include "Runtime/Containers/dynamic_array.h"
 
 // The block of the wheels' batched rays (label "Physics", 16-byte aligned):
 // this header, then capacity results, then capacity hits.
@@ -25,7 +25,7 @@ struct VehicleSceneQueryData
 extern std::vector<physx::PxVehicleWheels*> gVehicles;
 extern std::vector<physx::PxVehicleWheelQueryResult> gVehicleWheelQueryResults;
 extern std::vector<int> gDirtyVehicles;
-extern dynamic_array<physx::PxU32> gDirtyVehiclesBitset; // one bit per vehicle index
+extern std::vector<physx::PxU32> gDirtyVehiclesBitset; // one bit per vehicle index
 extern physx::PxU32 gNumVehicleWheels; // wheel slots of every vehicle
 extern VehicleSceneQueryData* gVehicleSceneQueryData;
 extern physx::PxBatchQuery* gVehicleBatchedSceneQuery;
