@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -175,6 +176,21 @@ TEST_F(CharacterControllerTest, KitController_FollowsEnablingActivationAndDestru
     DestroyObjectHighLevel(&controller.GetGameObject());
     EXPECT_EQ(0u, gControllerManager->getNbControllers());
 }
+TEST_F(CharacterControllerTest, ControllerManager_FollowsTheSceneWhenItIsMadeAnew)
+{
+    CharacterController& controller = Controller(Vector3f(0.0F, 0.0F, 0.0F));
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    EXPECT_EQ(1u, gControllerManager->getNbControllers()) << "a controller's actor keeps the scene";
+    controller.SetEnabled(false);
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    ASSERT_NE(nullptr, gControllerManager);
+    EXPECT_EQ(GetDynamicsScene(), &gControllerManager->getScene()) << "a new manager for the new scene";
+    EXPECT_NE(nullptr, GetDynamicsScene());
+    controller.SetEnabled(true);
+    ASSERT_NE(nullptr, controller.GetController());
+    EXPECT_EQ(GetDynamicsScene(), controller.GetController()->getActor()->getScene());
+}
+
 // A floor, boxes, two controllers walking into them and each other, and a
 // falling body, for 60 frames: the bytes of every pose.
 std::vector<unsigned char> RunControllerScene(std::vector<int>& made)

@@ -133,6 +133,22 @@ TEST_F(WheelColliderTest, FourWheelsAtRest_CarryTheBody_AndTheirRaysPassOverIt)
     EXPECT_TRUE(gDirtyVehicles.empty());
 }
 
+TEST_F(WheelColliderTest, TheBodysActorMadeAnew_TakesItsWheelsAlong)
+{
+    Rigidbody& body = Body(800.0F, 2.0F);
+    WheelCollider& a = Wheel(body, Vector3f(-1.0F, -0.5F, 1.0F));
+    WheelCollider& b = Wheel(body, Vector3f(1.0F, -0.5F, -1.0F));
+    body.GetGameObject().Deactivate(Zuvev::kDeactivateNormal);
+    EXPECT_TRUE(gVehicles.empty()) << "an inactive body drives nothing";
+    body.GetGameObject().Activate();
+    ASSERT_NE(nullptr, body.GetVehicle());
+    EXPECT_EQ(body.GetActor(), body.GetVehicle()->getRigidDynamicActor());
+    EXPECT_EQ(1u, gVehicles.size());
+    EXPECT_NEAR(800.0F, SprungMass(body, a) + SprungMass(body, b), 0.5F);
+    DestroyObjectHighLevel(&body.GetGameObject());
+    EXPECT_TRUE(gVehicles.empty());
+}
+
 TEST_F(WheelColliderTest, PreFilter_SkipsItsOwnVehicleTriggersAndIgnoredLayers)
 {
     Zuvev::GameObject& ground = Make("BoxCollider");
