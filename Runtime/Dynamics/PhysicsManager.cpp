@@ -26,6 +26,8 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
 physx::PxCooking* gPhysicsCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
+physx::PxMaterial* PhysicsManager::s_HoleMaterial = nullptr;
+physx::PxMaterial* PhysicsManager::s_WheelMaterial = nullptr;
 
 namespace
 {
@@ -140,6 +142,17 @@ void CreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adap
     if (!gPhysicsScene)
         return;
     gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    // The shared materials: made once, their values set back with every scene.
+    auto shared = [](physx::PxMaterial*& material, float friction, float restitution) {
+        if (material == nullptr)
+            material = gPhysicsSDK->createMaterial(friction, friction, restitution);
+        material->setStaticFriction(friction);
+        material->setDynamicFriction(friction);
+        material->setRestitution(restitution);
+    };
+    shared(PhysicsManager::s_HoleMaterial, 1.0F, 0.01F);
+    shared(PhysicsManager::s_WheelMaterial, 0.0F, 1.0F);
+    PhysicsManager::s_WheelMaterial->setFlag(physx::PxMaterialFlag::eDISABLE_FRICTION, true);
     CreateVehicleRegistry(*gPhysicsScene);
 }
 } // namespace
@@ -175,6 +188,9 @@ void CleanupPhysicsKit()
     gPhysicsCooking = nullptr;
     gPhysicsSDK = nullptr;
     gFoundation = nullptr;
+    // The physics object released them.
+    PhysicsManager::s_HoleMaterial = nullptr;
+    PhysicsManager::s_WheelMaterial = nullptr;
 }
 
 void StepDynamicsScene(float dt)

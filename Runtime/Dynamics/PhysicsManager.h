@@ -46,6 +46,11 @@ public:
     typedef List<RigidbodyInterpolationInfo> InterpolationList;
     static constexpr int kDefaultSolverIterationCount = 6;
     static constexpr float kDefaultBounceThreshold = 2.0F;
+    // Kit materials shared by the scene's users, owned by the physics object:
+    // holes (friction 1 and 1, restitution 0.01) and wheels (no friction,
+    // restitution 1); their values are set back whenever the scene is made.
+    static physx::PxMaterial* s_HoleMaterial;
+    static physx::PxMaterial* s_WheelMaterial;
 
     PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode);
     ~PhysicsManager() override;

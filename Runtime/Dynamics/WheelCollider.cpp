@@ -93,6 +93,8 @@ void WheelCollider::Create(const Rigidbody* ignoreRigidbody)
         return;
     // The springs carry the body: the sphere answers queries only.
     shape->setFlag(PxShapeFlag::eSIMULATION_SHAPE, false);
+    if (PxMaterial* wheelMaterial = PhysicsManager::s_WheelMaterial; wheelMaterial != nullptr && m_Material.GetInstanceID() == 0)
+        shape->setMaterials(&wheelMaterial, 1);
     if (Rigidbody* body = GetRigidbody())
     {
         body->UpdateMassDistribution();
