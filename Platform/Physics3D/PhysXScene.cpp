@@ -435,6 +435,8 @@ void SceneActorMassFrameChanged(PxScene& scene, PxRigidActor& actor)
         }
 }
 
+btCollisionWorld& SceneWorld(PxScene& scene) { return scene.m_Impl->world; }
+
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {
     btCollisionObject* body = ShapeAccess::Object(actor);

@@ -107,6 +107,16 @@ protected:
     void FinalizeCreate(const physx::PxGeometry& geometry, const Rigidbody* ignoreRigidbody);
     // A changed geometry onto the shape in place (with its pose).
     void UpdateGeometry(const physx::PxGeometry& geometry);
+    // For a collider whose shape another kit object owns (a controller's):
+    // takes the shape as its own (with the layer words) or lets go of it
+    // without releasing it.
+    void AdoptShape(physx::PxShape* shape)
+    {
+        m_Shape = shape;
+        SetupLayer();
+    }
+    void ForgetShape() { m_Shape = nullptr; }
+
     // Releases the shape and, on a body, lets the body follow.
     void Cleanup();
 

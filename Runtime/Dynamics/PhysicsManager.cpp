@@ -1,12 +1,14 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -27,6 +29,8 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
 physx::PxCooking* gPhysicsCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
+physx::PxMaterial* PhysicsManager::s_HoleMaterial = nullptr;
+physx::PxMaterial* PhysicsManager::s_WheelMaterial = nullptr;
 
 namespace
 {
@@ -122,6 +126,7 @@ bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::P
     cookingParams.targetPlatform = physx::PxPlatform::eARM;
     gPhysicsCooking = PxCreateCooking(version, *gFoundation, cookingParams);
     CreateDynamicsScene(filterShader, false);
+    CharacterController::CreateControllerManager();
     return gPhysicsScene != nullptr;
 }
 
@@ -137,8 +142,21 @@ void CreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adap
     if (adaptiveForce)
         desc.flags |= physx::PxSceneFlag::eADAPTIVE_FORCE;
     gPhysicsScene = gPhysicsSDK->createScene(desc);
-    if (gPhysicsScene)
-        gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    if (!gPhysicsScene)
+        return;
+    gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    // The shared materials: made once, their values set back with every scene.
+    auto shared = [](physx::PxMaterial*& material, float friction, float restitution) {
+        if (material == nullptr)
+            material = gPhysicsSDK->createMaterial(friction, friction, restitution);
+        material->setStaticFriction(friction);
+        material->setDynamicFriction(friction);
+        material->setRestitution(restitution);
+    };
+    shared(PhysicsManager::s_HoleMaterial, 1.0F, 0.01F);
+    shared(PhysicsManager::s_WheelMaterial, 0.0F, 1.0F);
+    PhysicsManager::s_WheelMaterial->setFlag(physx::PxMaterialFlag::eDISABLE_FRICTION, true);
+    CreateVehicleRegistry(*gPhysicsScene);
 }
 } // namespace
 
@@ -146,14 +164,21 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
 {
     if (!gPhysicsSDK)
         return;
+    // The controllers' actors and the vehicles live in the old scene: they go before it.
+    if (gControllerManager)
+        gControllerManager->purgeControllers();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     gPhysicsScene = nullptr;
     CreateDynamicsScene(filterShader, adaptiveForce);
+    CharacterController::UpdateControllerManager();
 }
 
 void CleanupPhysicsKit()
 {
+    CharacterController::CleanupControllerManager();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     if (gPhysicsCooking)
@@ -166,6 +191,9 @@ void CleanupPhysicsKit()
     gPhysicsCooking = nullptr;
     gPhysicsSDK = nullptr;
     gFoundation = nullptr;
+    // The physics object released them.
+    PhysicsManager::s_HoleMaterial = nullptr;
+    PhysicsManager::s_WheelMaterial = nullptr;
 }
 
 void StepDynamicsScene(float dt)
@@ -401,6 +429,7 @@ void PhysicsManager::FixedUpdate()
         }
     }
     const float dt = GetTimeManager().GetFixedDeltaTime();
+    UpdateVehicles(dt);
     StepDynamicsScene(dt);
     m_SimulatedTime += dt;
     SetTransformMessageEnabled(false);
