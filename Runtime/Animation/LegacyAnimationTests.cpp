@@ -15,6 +15,8 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Serialize/AllowNameConversions.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -740,4 +742,98 @@ TEST_F(LegacyAnimation, Manager_UpdatesAPhysicsAnimatedComponentOncePerFixedStep
     while (m_Time->StepFixedTime())
         ++none;
     EXPECT_EQ(0, none) << "a frame without time has no fixed step";
+}
+
+namespace
+{
+    // An Animation as older data stored it: version 1 with "m_AnimateOnlyIfVisible"
+    // and "m_PlayFixedFrameRate", or a later version with its culling type.
+    struct OldAnimation
+    {
+        int version = 1;
+        bool onlyIfVisible = false;
+        bool fixedFrameRate = false;
+        bool storesCulling = false;
+        int culling = 0;
+        static const char* GetTypeString() { return "Animation"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            PPtr<Object> gameObject;
+            uint8_t enabled = 1;
+            transfer.Transfer(gameObject, "m_GameObject");
+            transfer.Transfer(enabled, "m_Enabled");
+            transfer.Align();
+            transfer.SetVersion(version);
+            PPtr<AnimationClip> clip;
+            std::vector<PPtr<AnimationClip>> clips;
+            int wrapMode = 2;
+            bool playAutomatically = false;
+            transfer.Transfer(clip, "m_Animation");
+            transfer.Transfer(clips, "m_Animations");
+            transfer.Transfer(wrapMode, "m_WrapMode");
+            if (version < 2)
+                transfer.Transfer(onlyIfVisible, "m_AnimateOnlyIfVisible");
+            transfer.Transfer(playAutomatically, "m_PlayAutomatically");
+            transfer.Transfer(fixedFrameRate, version < 2 ? "m_PlayFixedFrameRate" : "m_AnimatePhysics");
+            transfer.Align();
+            if (storesCulling)
+                transfer.Transfer(culling, "m_CullingType");
+        }
+    };
+}
+
+TEST_F(LegacyAnimation, OldData_ReadsItsCullingAndPhysicsFields_AndStoredCullingTypesTwoAndThreeReadAsRenderers)
+{
+    const struct
+    {
+        int version;
+        bool onlyIfVisible;
+        bool storesCulling;
+        int culling;
+        bool fixedFrameRate;
+        int expectedCulling;
+    } cases[] = {
+        {1, true, false, 0, true, 1}, {1, false, false, 0, false, 0}, {1, true, true, 0, false, 0},
+        {3, false, true, 2, false, 1}, {3, false, true, 3, true, 1},  {3, false, true, 1, false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        Zuvev::GameObject& host = NewGameObject("Host");
+        OldAnimation old;
+        old.version = c.version;
+        old.onlyIfVisible = c.onlyIfVisible;
+        old.storesCulling = c.storesCulling;
+        old.culling = c.culling;
+        old.fixedFrameRate = c.fixedFrameRate;
+        TypeTree tree;
+        GenerateTypeTreeOf(old, tree);
+        const std::vector<uint8_t> bytes = WriteToBytes(old);
+        Animation& animation = Add<Animation>(host, Animation::GetClassIDStatic());
+        BlockedBytes memory(bytes);
+        MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, (int64_t)bytes.size(), 0, kMemDefault).InitRead(back, 0, bytes.size());
+        reader.SetAllowNameConversions(&GetGlobalAllowNameConversions());
+        animation.VirtualRedirectTransfer(reader);
+        EXPECT_EQ(c.expectedCulling, animation.m_CullingType) << "version " << c.version << " culling " << c.culling;
+        EXPECT_EQ(c.fixedFrameRate, animation.m_AnimatePhysics) << "version " << c.version;
+        EXPECT_EQ(2, animation.m_WrapMode);
+        EXPECT_FALSE(animation.m_PlayAutomatically);
+    }
+
+    // Every streamed read maps 2 and 3 to 1 too.
+    Animation& stored = Add<Animation>(NewGameObject("Stored"), Animation::GetClassIDStatic());
+    stored.m_CullingType = 3;
+    ObjectFields<Animation> storedFields{stored};
+    for (bool swap : {false, true})
+    {
+        Animation& read = Add<Animation>(NewGameObject("Read"), Animation::GetClassIDStatic());
+        ObjectFields<Animation> readFields{read};
+        if (swap)
+            ReadFromBytes<true>(WriteInByteOrder<true>(storedFields), readFields);
+        else
+            ReadFromBytes<false>(WriteToBytes(storedFields), readFields);
+        EXPECT_EQ(1, read.m_CullingType) << (swap ? "swapped" : "native");
+    }
 }
