@@ -12,6 +12,8 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
@@ -444,4 +446,149 @@ TEST_F(LegacyParticlesTest, Autodestruct_WaitsForEmissionToStop_BeforeAnyParticl
     SetWorldPlayingForTests(true);
     animator.m_Autodestruct = ParticleAnimator::kAutodestructOff;
     EXPECT_FALSE(animator.WillAutoDestructIfNoParticles(info));
+}
+
+// ------------------------------------------------------------------ world collider
+
+namespace
+{
+    // A floor at world height `floor` with normal +y: rays that cross it hit.
+    class FloorRaycast : public IRaycast
+    {
+    public:
+        int BatchIntersect(const dynamic_array<BatchedRaycast>&, dynamic_array<BatchedRaycastResult>&, int, bool, int, int, bool) override { return 0; }
+        bool Raycast(const Ray& ray, float distance, int layerMask, int, RaycastHit& hit) override
+        {
+            ++calls;
+            lastDistance = distance;
+            lastMask = layerMask;
+            const float dy = ray.GetDirection().y;
+            if (dy >= 0.0F)
+                return false;
+            const float t = (floor - ray.GetOrigin().y) / dy;
+            if (t < 0.0F || t > distance)
+                return false;
+            hit.point = ray.GetPoint(t);
+            hit.normal = Vector3f(0, 1, 0);
+            hit.distance = t;
+            return true;
+        }
+        void RaycastAll(const Ray&, float, int, int, dynamic_array<RaycastHit>&) override {}
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit&) override { return nullptr; }
+
+        float floor = 0.0F;
+        int calls = 0;
+        float lastDistance = 0.0F;
+        int lastMask = 0;
+    };
+
+    class LegacyColliderTest : public LegacyParticlesTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LegacyParticlesTest::SetUp();
+            m_Previous = GetRaycastInterface();
+            SetRaycastInterface(&m_Floor);
+        }
+        void TearDown() override
+        {
+            SetRaycastInterface(m_Previous);
+            LegacyParticlesTest::TearDown();
+        }
+        WorldParticleCollider& AddCollider(ParticleEmitter& emitter)
+        {
+            WorldParticleCollider& collider = Add<WorldParticleCollider>(emitter.GetGameObject(), WorldParticleCollider::GetClassIDStatic());
+            collider.m_BounceFactor = 1.0F;
+            collider.m_CollidesWith = 0xFFFFFFFFu;
+            return collider;
+        }
+        // A particle that has just moved from height 0.5 to -0.5 at speed 1.
+        static Particle Falling(float size)
+        {
+            Particle p = MakeParticle(10.0F, 10.0F, size);
+            p.position = Vector3f(0, -0.5F, 0);
+            p.velocity = Vector3f(0, -1, 0);
+            return p;
+        }
+
+        FloorRaycast m_Floor;
+        IRaycast* m_Previous = nullptr;
+    };
+}
+
+TEST_F(LegacyColliderTest, Bounce_SendsTheParticleBack_OffTheSurfaceByHalfItsSizeAndABit)
+{
+    TestEmitter& emitter = MakeEmitter();
+    emitter.m_UseWorldSpace = true;
+    WorldParticleCollider& collider = AddCollider(emitter);
+    collider.m_CollidesWith = 0x10u;
+    ParticleArray& particles = emitter.GetParticles();
+    particles.push_back(Falling(2.0F));
+    Particle resting = MakeParticle(10.0F, 10.0F);
+    resting.position = Vector3f(5, 5, 5);
+    particles.push_back(resting);
+    PrivateParticleInfo& info = emitter.GetPrivateInfo();
+    info.worldSpace = true;
+    info.SetEmptyBounds();
+    collider.UpdateParticleCollider(particles, info, 1.0F);
+    ASSERT_EQ(2u, particles.size());
+    EXPECT_EQ(1, m_Floor.calls) << "a particle that did not move casts no ray";
+    EXPECT_FLOAT_EQ(2.0F, m_Floor.lastDistance) << "the step and half the size";
+    EXPECT_EQ(0x10, m_Floor.lastMask);
+    EXPECT_NEAR(1.0F, particles[0].velocity.y, 1e-6F);
+    EXPECT_NEAR(1.02F, particles[0].position.y, 1e-6F) << "0.51 x size off the floor";
+    EXPECT_NEAR(1.02F, info.boundsMax.y, 1e-6F);
+}
+
+TEST_F(LegacyColliderTest, Kill_OnSpeedBelowTheMinimum_OrEnergySpent)
+{
+    struct Case { float bounce; float killSpeed; float energyLoss; size_t left; };
+    const Case cases[] = { { 1.0F, 0.5F, 0.0F, 2 }, { 0.25F, 0.5F, 0.0F, 0 }, { 1.0F, 0.0F, 10.0F, 0 }, { 1.0F, 0.0F, 9.0F, 2 } };
+    for (const Case& c : cases)
+    {
+        TestEmitter& emitter = MakeEmitter();
+        WorldParticleCollider& collider = AddCollider(emitter);
+        collider.m_BounceFactor = c.bounce;
+        collider.m_MinKillVelocity = c.killSpeed;
+        collider.m_CollisionEnergyLoss = c.energyLoss;
+        ParticleArray& particles = emitter.GetParticles();
+        particles.push_back(Falling(1.0F));
+        particles.push_back(Falling(1.0F));
+        emitter.GetPrivateInfo().worldSpace = true;
+        collider.UpdateParticleCollider(particles, emitter.GetPrivateInfo(), 1.0F);
+        EXPECT_EQ(c.left, particles.size()) << c.bounce << " " << c.killSpeed << " " << c.energyLoss;
+    }
+}
+
+TEST_F(LegacyColliderTest, LocalSpace_CastsInTheWorld_AndBringsTheBounceBack)
+{
+    TestEmitter& emitter = MakeEmitter();
+    WorldParticleCollider& collider = AddCollider(emitter);
+    emitter.GetComponentTransform().SetPosition(Vector3f(0, 5, 0));
+    m_Floor.floor = 5.0F;   // the emitter's own height
+    ParticleArray& particles = emitter.GetParticles();
+    particles.push_back(Falling(1.0F));
+    emitter.GetPrivateInfo().worldSpace = false;
+    collider.UpdateParticleCollider(particles, emitter.GetPrivateInfo(), 1.0F);
+    ASSERT_EQ(1u, particles.size());
+    EXPECT_NEAR(0.51F, particles[0].position.y, 1e-5F) << "in the emitter's space";
+    EXPECT_NEAR(1.0F, particles[0].velocity.y, 1e-6F);
+}
+
+TEST_F(LegacyColliderTest, Emitter_RunsTheCollider_AfterTheAnimator)
+{
+    TestEmitter& emitter = MakeEmitter();
+    emitter.m_UseWorldSpace = true;
+    emitter.m_Emit = false;
+    AddAnimator(emitter).m_Damping = 1.0F;
+    AddCollider(emitter);
+    Particle p = MakeParticle(10.0F, 10.0F);
+    p.position = Vector3f(0, 0.5F, 0);
+    p.velocity = Vector3f(0, -1, 0);
+    emitter.GetParticles().push_back(p);
+    emitter.UpdateParticleSystem(1.0F);   // the animator moves it to -0.5, the collider bounces it
+    ASSERT_EQ(1u, emitter.GetParticles().size());
+    EXPECT_NEAR(0.51F, emitter.GetParticles()[0].position.y, 1e-5F);
+    EXPECT_NEAR(1.0F, emitter.GetParticles()[0].velocity.y, 1e-6F);
 }
