@@ -39,24 +39,6 @@ namespace
         return *GetParticleSystemManagerPtr();
     }
 
-    // The sub-emitters of one kind that resolve, first then second.
-    int ResolveSubEmitters(const SubModule& sub, int type, ParticleSystem* out[2])
-    {
-        const PPtr<ParticleSystem>* pair[2] = {nullptr, nullptr};
-        switch (type)
-        {
-            case kParticleSystemSubTypeBirth: pair[0] = &sub.subEmitterBirth; pair[1] = &sub.subEmitterBirth1; break;
-            case kParticleSystemSubTypeCollision: pair[0] = &sub.subEmitterCollision; pair[1] = &sub.subEmitterCollision1; break;
-            case kParticleSystemSubTypeDeath: pair[0] = &sub.subEmitterDeath; pair[1] = &sub.subEmitterDeath1; break;
-            default: return 0;
-        }
-        int n = 0;
-        for (const PPtr<ParticleSystem>* p : pair)
-            if (ParticleSystem* system = *p)
-                out[n++] = system;
-        return n;
-    }
-
     ParticleSystemSubEmitterData* AllocateRecords(int n)
     {
         if (n == 0)
@@ -186,7 +168,7 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
     if (system.m_SubModule->GetEnabled())
     {
         ParticleSystem* births[2];
-        const int n = ResolveSubEmitters(*system.m_SubModule, kParticleSystemSubTypeBirth, births);
+        const int n = system.m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeBirth, births);
         if (n > 0)
         {
             system.GetParticles().SetUsesEmitAccumulator(n);
@@ -382,28 +364,7 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
     }
 
     if (system.m_SubModule->GetEnabled())
-        system.RunBirthSubEmitters(ps, first, ps.array_size(), dt);
-}
-
-void ParticleSystem::RunBirthSubEmitters(ParticleSystemParticles& ps, size_t first, size_t end, float dt)
-{
-    ParticleSystemState& state = *m_State;
-    for (int k = 0; k < state.numSubEmitterBirth && k < ps.numEmitAccumulators; ++k)
-    {
-        ParticleSystemSubEmitterData& record = state.subEmitterBirth[k];
-        for (size_t j = first; j < end; ++j)
-        {
-            const float t = ps.lifetime[j] * 0.01F / ps.invStartLifetime[j] - record.delay;
-            if (t >= 0.0F && t < record.duration)
-            {
-                ParticleSystemEmissionState emissionState;
-                emissionState.particleSpacing = 0.0F;
-                emissionState.toEmitAccumulator = ps.emitAccumulator[k][j];
-                RecordEmit(emissionState, record, ps, kParticleSystemSubTypeBirth, k, j, t, dt, record.duration);
-                ps.emitAccumulator[k][j] = emissionState.toEmitAccumulator;
-            }
-        }
-    }
+        SubModule::Update(system, *system.m_State, ps, first, ps.array_size(), dt);
 }
 
 void ParticleSystem::UpdateProcedural(ParticleSystemParticles& ps)
@@ -504,7 +465,7 @@ float ParticleSystem::CalculateSubEmitterMaximumLifeTime(float maxLifeTime, dyna
     for (int type = 0; type < 3; ++type)
     {
         ParticleSystem* subs[2];
-        const int n = ResolveSubEmitters(*m_SubModule, type, subs);
+        const int n = m_SubModule->GetSubEmitterPtrsOfType(type, subs);
         for (int i = 0; i < n; ++i)
         {
             if (std::find(chain.begin(), chain.end(), subs[i]) != chain.end())
@@ -678,7 +639,7 @@ void ParticleSystem::StartModules(ParticleSystemEmissionState& emissionState, co
             }
         }
         if (m_SubModule->GetEnabled())
-            RunBirthSubEmitters(ps, i, i + 1, h);
+            SubModule::Update(*this, *m_State, ps, i, i + 1, h);
         ++i;
     }
     ps.array_resize(count);
@@ -768,7 +729,7 @@ int ParticleSystem::SetupSubEmitters()
     ParticleSystemState& state = *m_State;
     ClearSubEmitterCommandBuffer();
     ParticleSystem* systems[2];
-    int n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeBirth, systems);
+    int n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeBirth, systems);
     state.subEmitterBirth = AllocateRecords(n);
     state.numSubEmitterBirth = n;
     for (int i = 0; i < n; ++i)
@@ -781,13 +742,13 @@ int ParticleSystem::SetupSubEmitters()
         record.Init(systems[i]);
     }
     int total = n;
-    n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeCollision, systems);
+    n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeCollision, systems);
     state.subEmitterCollision = AllocateRecords(n);
     state.numSubEmitterCollision = n;
     for (int i = 0; i < n; ++i)
         state.subEmitterCollision[i].Init(systems[i]);
     total += n;
-    n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeDeath, systems);
+    n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeDeath, systems);
     state.subEmitterDeath = AllocateRecords(n);
     state.numSubEmitterDeath = n;
     for (int i = 0; i < n; ++i)
@@ -869,7 +830,7 @@ void ParticleSystem::PlaybackSubEmitterCommandBuffer()
     ParticleSystem* lists[3][2];
     int counts[3];
     for (int type = 0; type < 3; ++type)
-        counts[type] = ResolveSubEmitters(*m_SubModule, type, lists[type]);
+        counts[type] = m_SubModule->GetSubEmitterPtrsOfType(type, lists[type]);
     for (int i = 0; i < state.numCachedSubDataCommands; ++i)
     {
         const SubEmitterEmitCommand& command = state.subEmitterCommands[i];
