@@ -254,6 +254,7 @@ private:
     int m_ManagerIndex;
     friend class ParticleSystemManager;
     friend class SubModule;
+    class CollisionHost;
 };
 
 void RegisterClass_ParticleSystem();

@@ -8,6 +8,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Plane.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 
@@ -121,6 +122,10 @@ struct ParticleSystemState
     int numSubEmitterCollision;
     ParticleSystemSubEmitterData* subEmitterDeath;
     int numSubEmitterDeath;
+    // The collision module's planes (plane mode), in simulation space from
+    // the job's start.
+    Plane collisionPlanes[6];
+    int numCollisionPlanes;
     SubEmitterEmitCommand* subEmitterCommands;
     int numCachedSubDataCommands;
     int maxNumCachedSubDataCommands;

@@ -69,6 +69,27 @@ namespace
     float FMod(float a, float b) { return std::fmod(a, b); }
 }
 
+// What the collision module asks of its system: the collision sub-emitters
+// and the removal of the particles it kills.
+class ParticleSystem::CollisionHost : public ParticleCollisionHost
+{
+public:
+    explicit CollisionHost(ParticleSystem& system) : m_System(system) {}
+    void EmitCollisionSubEmitters(ParticleSystemParticles& ps, size_t i) override
+    {
+        ParticleSystemState& state = *m_System.m_State;
+        for (int k = 0; k < state.numSubEmitterCollision; ++k)
+        {
+            ParticleSystemEmissionState fresh;
+            m_System.RecordEmit(fresh, state.subEmitterCollision[k], ps, kParticleSystemSubTypeCollision, k, i, 1e-4F, 1e-4F, 1.0F);
+        }
+    }
+    void KillParticle(ParticleSystemParticles& ps, size_t i, size_t& count) override { m_System.KillParticle(ps, i, count); }
+
+private:
+    ParticleSystem& m_System;
+};
+
 // ------------------------------------------------------------------ frame
 
 void ParticleSystem::BeginUpdateAll()
@@ -138,6 +159,18 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& list = Manager().m_ActiveSystems;
+    // A script may destroy systems from inside its message: the list is
+    // walked by index and a sent system is looked up again.
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem& system = *list[i];
+        if (system.m_CollisionModule->GetEnabled() && system.m_CollisionModule->collisionMessages && system.IsActive())
+        {
+            CollisionEvents& events = system.GetParticles().collisionEvents;
+            events.SwapCollisionEventArrays();
+            events.SendCollisionEvents(system);
+        }
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem& system = *list[i];
@@ -188,6 +221,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
         }
         state.numCachedSubDataCommands = 0;
     }
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Allocate(state);
 }
 
 float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
@@ -227,6 +262,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps
     if (dt > 1e-4F && state.playing)
         state.emitterVelocity = ro.moveWithTransform ? Vector3f(0.0F, 0.0F, 0.0F) : (state.localToWorld.GetPosition() - state.oldPosition) / dt;
     system.AllocateParticleArrays();
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Cache(ro, state);
 
     const float scaledDt = std::max(ro.speed, 0.0F) * dt;
     const float step = GetTimeStep(scaledDt, fixedTimeStep);
@@ -365,6 +402,11 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
 
     if (system.m_SubModule->GetEnabled())
         SubModule::Update(system, *system.m_State, ps, first, ps.array_size(), dt);
+    if (system.m_CollisionModule->GetEnabled())
+    {
+        CollisionHost host(system);
+        system.m_CollisionModule->Update(*system.m_ReadOnlyState, *system.m_State, ps, first, dt, host);
+    }
 }
 
 void ParticleSystem::UpdateProcedural(ParticleSystemParticles& ps)
@@ -415,8 +457,9 @@ void ParticleSystem::Update2(ParticleSystem& system)
     if (system.m_State->numCachedSubDataCommands > 0)
         system.PlaybackSubEmitterCommandBuffer();
     system.ClearSubEmitterCommandBuffer();
-    system.AddStagingBuffer();
     ParticleSystemState& state = *system.m_State;
+    CollisionModule::FreeCache(state);
+    system.AddStagingBuffer();
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(ParticleSystemRenderer::CalculateLocalBounds(system));
     if (state.transformChangedPending)
