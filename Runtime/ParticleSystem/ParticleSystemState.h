@@ -80,6 +80,7 @@ struct SubEmitterEmitCommand
 };
 
 struct ParticleSystemSubEmitterData;
+struct ParticleSystemExternalForcesCacheEntry;
 
 // A system's runtime state: one per system, never stored.
 struct ParticleSystemState
@@ -126,6 +127,9 @@ struct ParticleSystemState
     // the job's start.
     Plane collisionPlanes[6];
     int numCollisionPlanes;
+    // The external-forces module's wind zones (temporary memory).
+    ParticleSystemExternalForcesCacheEntry* windZones;
+    int numWindZones;
     SubEmitterEmitCommand* subEmitterCommands;
     int numCachedSubDataCommands;
     int maxNumCachedSubDataCommands;

@@ -365,6 +365,8 @@ void ParticleSystem::PreSimulationStage(ParticleSystemParticles& ps, size_t firs
         m_VelocityModule->Update(ro, state, ps, first, end);
     if (m_InheritVelocityModule->GetEnabled())
         m_InheritVelocityModule->Update(ro, state, ps, first, end);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(ro, state, ps, first, end, dt);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(ro, state, ps, first, end, dt);
     if (m_Shared->rotationBySpeedModule->GetEnabled())
@@ -450,6 +452,8 @@ void ParticleSystem::UpdateProcedural(ParticleSystemParticles& ps)
         m_Shared->rotationModule->UpdateProcedural(state, ps, initial.randomizeRotationDirection);
     if (m_VelocityModule->GetEnabled())
         m_VelocityModule->UpdateProcedural(ro, state, ps);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->UpdateProcedural(ro, state, ps);
 }
 
 void ParticleSystem::Update2(ParticleSystem& system)
@@ -486,10 +490,8 @@ bool ParticleSystem::DetermineSupportsProcedural() const
         return false;
     if (m_VelocityModule->GetEnabled() && (!ok(m_VelocityModule->x) || !ok(m_VelocityModule->y) || !ok(m_VelocityModule->z)))
         return false;
-    // The force module has no closed form here yet.
-    if (m_ForceModule->GetEnabled())
-        return false;
-    return true;
+    const ForceModule& force = *m_ForceModule;
+    return !force.GetEnabled() || (!force.randomizePerFrame && ok(force.x) && ok(force.y) && ok(force.z));
 }
 
 bool ParticleSystem::CheckSupportsProcedural() const
