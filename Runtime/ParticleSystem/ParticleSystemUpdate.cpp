@@ -221,6 +221,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
         }
         state.numCachedSubDataCommands = 0;
     }
+    if (system.m_ExternalForcesModule->GetEnabled())
+        system.m_ExternalForcesModule->Allocate(state);
     if (system.m_CollisionModule->GetEnabled())
         system.m_CollisionModule->Allocate(state);
 }
@@ -262,6 +264,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps
     if (dt > 1e-4F && state.playing)
         state.emitterVelocity = ro.moveWithTransform ? Vector3f(0.0F, 0.0F, 0.0F) : (state.localToWorld.GetPosition() - state.oldPosition) / dt;
     system.AllocateParticleArrays();
+    if (system.m_ExternalForcesModule->GetEnabled())
+        system.m_ExternalForcesModule->Cache(state);
     if (system.m_CollisionModule->GetEnabled())
         system.m_CollisionModule->Cache(ro, state);
 
@@ -367,6 +371,8 @@ void ParticleSystem::PreSimulationStage(ParticleSystemParticles& ps, size_t firs
         m_InheritVelocityModule->Update(ro, state, ps, first, end);
     if (m_ForceModule->GetEnabled())
         m_ForceModule->Update(ro, state, ps, first, end, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(ro, state, ps, first, end, dt);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(ro, state, ps, first, end, dt);
     if (m_Shared->rotationBySpeedModule->GetEnabled())
@@ -463,6 +469,7 @@ void ParticleSystem::Update2(ParticleSystem& system)
     system.ClearSubEmitterCommandBuffer();
     ParticleSystemState& state = *system.m_State;
     CollisionModule::FreeCache(state);
+    ExternalForcesModule::FreeCache(state);
     system.AddStagingBuffer();
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(ParticleSystemRenderer::CalculateLocalBounds(system));

@@ -1,6 +1,11 @@
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Geometry/Sphere.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Terrain/WindManager.h"
 #include "Runtime/ParticleSystem/Modules/ModuleEvaluation.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemTransferInstances.h"
@@ -103,6 +108,82 @@ void ForceModule::CalculateProceduralBounds(MinMaxAABB& bounds, const Matrix4x4f
         rotation.SetPosition(Vector3f(0.0F, 0.0F, 0.0F));
         MinMaxAABB box = bounds;
         TransformAABBSlow(box, rotation, bounds);
+    }
+}
+
+void ExternalForcesModule::Allocate(ParticleSystemState& state) const
+{
+    FreeCache(state);
+    const int count = (int)WindManager::GetInstance().GetList().size_slow();
+    if (count > 0)
+        state.windZones = (ParticleSystemExternalForcesCacheEntry*)ZUVEV_MALLOC_ALIGNED(
+            kMemTempAlloc, sizeof(ParticleSystemExternalForcesCacheEntry) * (size_t)count, 16);
+    state.numWindZones = count;
+}
+
+void ExternalForcesModule::Cache(ParticleSystemState& state) const
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    const float phase = (float)(time != nullptr ? time->GetTimeSinceSceneLoad() : 0.0) * 3.1415927F;
+    WindManager::WindZoneList& zones = WindManager::GetInstance().GetList();
+    int n = 0;
+    for (WindManager::WindZoneList::iterator it = zones.begin(); it != zones.end() && n < state.numWindZones; ++it)
+    {
+        const WindZone& zone = *it->GetData();
+        const Matrix4x4f& matrix = zone.GetGameObject().GetComponentTransform().GetLocalToWorldMatrix();
+        ParticleSystemExternalForcesCacheEntry& entry = state.windZones[n++];
+        entry.position = matrix.GetPosition();
+        entry.forward = Vector3f(matrix.m_Data[8], matrix.m_Data[9], matrix.m_Data[10]);
+        entry.mode = zone.mode;
+        entry.radius = zone.radius;
+        const float f = zone.pulseFrequency;
+        const float pulse = (std::cos(phase * f) + std::cos(phase * f * 0.375F) + std::cos(phase * f * 0.05F)) * 0.333F;
+        entry.strength = zone.mainStrength * (zone.pulseMagnitude * pulse + 1.0F);
+    }
+    // The list cannot grow between Allocate and Cache; a shrunk one leaves fewer entries.
+    state.numWindZones = n;
+}
+
+void ExternalForcesModule::FreeCache(ParticleSystemState& state)
+{
+    if (state.windZones != nullptr)
+        ZUVEV_FREE(kMemTempAlloc, state.windZones);
+    state.windZones = nullptr;
+    state.numWindZones = 0;
+}
+
+void ExternalForcesModule::Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state, ParticleSystemParticles& ps,
+                                  size_t first, size_t end, float dt) const
+{
+    const AABB bounds(state.minMaxAABB.GetCenter(), state.minMaxAABB.GetExtent());
+    const Matrix4x4f& m = readOnly.moveWithTransform ? state.worldToLocal : Matrix4x4f::identity;
+    for (int k = 0; k < state.numWindZones; ++k)
+    {
+        const ParticleSystemExternalForcesCacheEntry& zone = state.windZones[k];
+        const float s = zone.strength * multiplier;
+        if (zone.mode == 0)
+        {
+            const Vector3f push = m.MultiplyVector3(zone.forward) * (s * dt);
+            for (size_t i = first; i < end; ++i)
+                ps.velocity[i] += push;
+        }
+        else if (zone.mode == 1)
+        {
+            // A zone of no reach pulls nothing (and must not divide by its radius).
+            if (!(zone.radius > 0.0F))
+                continue;
+            const Vector3f centre = m.MultiplyPoint3(zone.position);
+            if (!IntersectAABBSphere(bounds, Sphere(centre, zone.radius)))
+                continue;
+            for (size_t i = first; i < end; ++i)
+            {
+                const Vector3f d = centre - ps.position[i];
+                const float distance = Magnitude(d);
+                const Vector3f direction = distance > 0.00001F ? d / distance : Vector3f(0.0F, 0.0F, 0.0F);
+                const float k2 = std::min(std::max(distance / zone.radius, 0.0F), 1.0F);
+                ps.velocity[i] += direction * (s * (1.0F - k2 * k2) * dt);
+            }
+        }
     }
 }
 
