@@ -12,6 +12,7 @@
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModuleTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Physics2D/Physics2DQueryBenchmarkSupport.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
@@ -20,17 +21,6 @@ namespace
 {
 const size_t kCount = 1000;
 const float kDt = 1.0F / 60.0F;
-
-class NoHost : public ParticleCollisionHost
-{
-public:
-    void EmitCollisionSubEmitters(ParticleSystemParticles&, size_t) override {}
-    void KillParticle(ParticleSystemParticles& ps, size_t i, size_t& count) override
-    {
-        ps.element_assign(i, count - 1);
-        --count;
-    }
-};
 
 // 100 boxes of 0.5 side along x, one unit apart, and particles that end
 // the step over them, most of them touching a box's top.
@@ -80,7 +70,7 @@ void BM_ParticleCollision2D(benchmark::State& benchState)
     module.m_Dampen.SetScalar(0.2F);
     ParticleSystemParticles ps;
     ps.array_resize(kCount);
-    NoHost host;
+    RemovingCollisionHost host;
     for (auto _ : benchState)
     {
         for (size_t i = 0; i < kCount; ++i)

@@ -3,6 +3,7 @@
 // tests, the same reflection and the same three draws per hit.
 
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModuleTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 
 #include <benchmark/benchmark.h>
@@ -14,17 +15,6 @@ namespace
 {
 const size_t kCount = 10000;
 const float kDt = 1.0F / 60.0F;
-
-class NoHost : public ParticleCollisionHost
-{
-public:
-    void EmitCollisionSubEmitters(ParticleSystemParticles&, size_t) override {}
-    void KillParticle(ParticleSystemParticles& ps, size_t i, size_t& count) override
-    {
-        ps.element_assign(i, count - 1);
-        --count;
-    }
-};
 
 // Particles in a 10-unit cube falling slowly; the floor, a wall and a
 // slanted plane at the cube's edges touch about a tenth of them.
@@ -68,7 +58,7 @@ void BM_ParticleCollisionPlanes(benchmark::State& benchState)
     module.m_Dampen.SetScalar(0.1F);
     ParticleSystemParticles ps;
     ps.array_resize(kCount);
-    NoHost host;
+    RemovingCollisionHost host;
     for (auto _ : benchState)
     {
         for (size_t i = 0; i < kCount; ++i)

@@ -1,4 +1,5 @@
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModuleTestSupport.h"
 
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
@@ -13,15 +14,14 @@ using ParticleTest::ResizeParticles;
 namespace
 {
     // Removes like the particle system does and counts what it was asked.
-    class RecordingCollisionHost : public ParticleCollisionHost
+    class RecordingCollisionHost : public RemovingCollisionHost
     {
     public:
         void EmitCollisionSubEmitters(ParticleSystemParticles&, size_t i) override { emittedFrom.push_back(i); }
         void KillParticle(ParticleSystemParticles& ps, size_t i, size_t& count) override
         {
             killedSeeds.push_back(ps.randomSeed[i]);
-            ps.element_assign(i, count - 1);
-            --count;
+            RemovingCollisionHost::KillParticle(ps, i, count);
         }
         std::vector<size_t> emittedFrom;
         std::vector<uint32_t> killedSeeds;
