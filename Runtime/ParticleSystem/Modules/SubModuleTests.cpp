@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
@@ -134,4 +136,35 @@ TEST_F(SubModuleTest, BirthEmission_FollowsTheSubEmittersRateDurationAndDelay)
             EXPECT_EQ(0.0F, made) << c.name;
         }
     }
+}
+
+// A floor from a transform's up axis, one particle falling onto it once: the
+// collision sub-emitter's burst at time 0 fires once for the collision.
+TEST_F(SubModuleTest, CollisionSubEmitter_FiresItsTimeZeroBurstOncePerCollision)
+{
+    ParticleSystem& parent = MakeSystem("Parent");
+    ParticleSystem& child = MakeSystem("Child");
+    Zuvev::GameObject& floor = NewGameObject("Floor");
+    floor.GetComponentTransform().SetPosition(Vector3f(0.0F, -1.0F, 0.0F));
+    SetLifetime(parent, 10.0F);
+    SetLifetime(child, 10.0F);
+    ParticleSystemEmissionData& burst = child.GetEmissionModule().GetEmissionData();
+    burst.burstTime[0] = 0.0F;
+    burst.burstParticleCount[0] = burst.burstParticleMaxCount[0] = 5;
+    burst.burstCount = 1;
+    CollisionModule& collision = parent.GetCollisionModule();
+    collision.SetEnabled(true);
+    collision.planes[0] = &floor.GetComponentTransform();
+    collision.m_Bounce.SetScalar(0.5F);
+    parent.GetSubModule().SetEnabled(true);
+    parent.GetSubModule().subEmitterCollision = &child;
+    parent.Play(false);
+    parent.Emit(1);
+    parent.GetParticles().velocity[0] = Vector3f(0.0F, -4.0F, 0.0F);
+    for (int step = 0; step < 30; ++step)
+        ParticleSystem::Update(parent, 0.02F, false, false, 0);
+    ASSERT_EQ(1u, parent.GetParticleCount());
+    EXPECT_GT(parent.GetParticles().velocity[0].y, 0.0F) << "bounced off the floor once and rising";
+    EXPECT_GE(parent.GetParticles().position[0].y, -1.0F);
+    EXPECT_EQ(5u, child.GetStagingParticles().array_size() + child.GetParticleCount());
 }
