@@ -1029,6 +1029,8 @@ public:
     void getCollisionSpheres(PxClothCollisionSphere* buffer) const;
     // A capsule between two spheres (refused past the sphere count).
     void addCollisionCapsule(PxU32 first, PxU32 second);
+    // Later capsules move down one place.
+    void removeCollisionCapsule(PxU32 index);
     PxU32 getNbCollisionCapsules() const;
 
     // The frame moves from the global pose to the target over the next

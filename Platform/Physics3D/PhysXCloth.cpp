@@ -463,6 +463,12 @@ void PxCloth::addCollisionCapsule(PxU32 first, PxU32 second)
     m_Impl->capsules.push_back(Capsule{first, second});
 }
 
+void PxCloth::removeCollisionCapsule(PxU32 index)
+{
+    if (index < m_Impl->capsules.size())
+        m_Impl->capsules.erase(m_Impl->capsules.begin() + index);
+}
+
 PxU32 PxCloth::getNbCollisionCapsules() const { return PxU32(m_Impl->capsules.size()); }
 
 void PxCloth::setTargetPose(const PxTransform& pose)

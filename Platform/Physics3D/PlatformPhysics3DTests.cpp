@@ -1358,6 +1358,13 @@ TEST_F(Physics3DClothTest, ClothFallingOnSpheresAndCapsules_KeepsEveryParticleOu
         if (c.capsule)
             cloth->addCollisionCapsule(0, 1);
         EXPECT_EQ(cloth->getNbCollisionCapsules(), c.capsule ? 1u : 0u);
+        if (c.capsule)
+        {
+            cloth->addCollisionCapsule(1, 0);
+            cloth->addCollisionCapsule(0, 7); // past the spheres: refused
+            cloth->removeCollisionCapsule(1);
+            EXPECT_EQ(cloth->getNbCollisionCapsules(), 1u);
+        }
         std::vector<PxU32> indices;
         if (c.virtualParticles)
         {

@@ -73,6 +73,24 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreatio
 {
 }
 
+Object* SkinnedMeshRenderer::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    return ProduceObject<SkinnedMeshRenderer>(label, mode);
+}
+
+void SkinnedMeshRenderer::RegisterClass()
+{
+    if (Object::ClassIDToRTTI(Renderer::GetClassIDStatic()) == nullptr)
+        Renderer::RegisterClass();
+    Object::RegisterClass(GetClassIDStatic(), Renderer::GetClassIDStatic(), "SkinnedMeshRenderer", (int)sizeof(SkinnedMeshRenderer),
+                          &SkinnedMeshRenderer::PRODUCE, false, true);
+}
+
+void RegisterClass_SkinnedMeshRenderer()
+{
+    RegisterInitializeClassCallback(SkinnedMeshRenderer::GetClassIDStatic(), &SkinnedMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
+}
+
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     // The main-thread clean-up let go of all of it already; the destructor
