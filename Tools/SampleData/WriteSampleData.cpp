@@ -77,6 +77,7 @@
 #include "Tools/SampleData/SampleScripts.h"
 #include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -167,7 +168,13 @@ bool WriteGlobalManagers(const BuiltinShaderSet& shaders, std::vector<Entry>& en
     writer.AddObject(*made.Make<PlayerSettings>(), ManagerContext::kPlayerSettings + 1);
     writer.AddObject(*made.Make<InputManager>(), ManagerContext::kInputManager + 1);
     writer.AddObject(*made.Make<TagManager>(), ManagerContext::kTagManager + 1);
-    writer.AddObject(*made.Make<GraphicsSettings>(), ManagerContext::kGraphicsSettings + 1);
+    // The deferred loops' light passes, the built-in ones.
+    GraphicsSettings* graphics = made.Make<GraphicsSettings>();
+    graphics->GetBuiltinShaderSettings(GraphicsSettings::kDeferredShading).m_Shader =
+        PPtr<Shader>(static_cast<Shader*>(shaders.FindShader("Hidden/Internal-DeferredShading")));
+    graphics->GetBuiltinShaderSettings(GraphicsSettings::kLegacyDeferredLighting).m_Shader =
+        PPtr<Shader>(static_cast<Shader*>(shaders.FindShader("Hidden/Internal-PrePassLighting")));
+    writer.AddObject(*graphics, ManagerContext::kGraphicsSettings + 1);
     writer.AddObject(*made.Make<TimeManager>(), ManagerContext::kTimeManager + 1);
     writer.AddObject(*made.Make<Physics2DSettings>(), ManagerContext::kPhysics2DSettings + 1);
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
