@@ -261,4 +261,26 @@ TEST_F(ClothTest, PinnedAlongItsTop_HangsBelowIt_AndDrapesASphereWithNoParticleI
     }
     EXPECT_LT(lowest, -0.6F) << "the edges fall past the sphere's middle";
 }
+
+TEST_F(ClothTest, AClothSceneSteppedTwice_GivesEqualBytes)
+{
+    Mesh& mesh = Grid(12);
+    SphereCollider& sphere = *Make("SphereCollider", Vector3f(0.1F, -0.5F, 0.6F)).QueryComponent<SphereCollider>();
+    std::vector<SkinnedVertex> runs[2];
+    for (std::vector<SkinnedVertex>& run : runs)
+    {
+        Zuvev::Cloth& cloth = MakeCloth(mesh, [](int i) { return i < 12 ? 0.0F : kFree; });
+        ASSERT_NE(cloth.GetActor(), nullptr);
+        cloth.SetSphereColliders({ClothSphereColliderPair{PPtr<SphereCollider>(&sphere), PPtr<SphereCollider>(&sphere)}});
+        cloth.SetUseVirtualParticles(true);
+        cloth.SetDamping(0.1F);
+        Frame(cloth, 60);
+        run = output;
+        cloth.Cleanup();
+        ReleaseClothingScene();
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    EXPECT_EQ(0, std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(SkinnedVertex)));
+    EXPECT_NE(runs[0][100].position, skinned[100].position) << "the cloth moved";
+}
 }
