@@ -221,7 +221,8 @@ void Cloth::Create()
     RemoveDegenerateTriangles();
     UpdateNormals();
 
-    physx::PxScene* scene = GetPhysicsManager().GetClothingScene();
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    physx::PxScene* scene = manager != nullptr ? manager->GetClothingScene() : nullptr;
     physx::PxPhysics* sdk = GetDynamicsSDK();
     if (scene == nullptr || sdk == nullptr)
         return;
