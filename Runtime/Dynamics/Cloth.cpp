@@ -146,7 +146,7 @@ SkinnedMeshRenderer* Cloth::FindRenderer() const
     return GetGameObjectPtr() != nullptr ? QueryComponent<SkinnedMeshRenderer>() : nullptr;
 }
 
-Transform& Cloth::RootBone() const { return m_Renderer->GetActualRootBone(); }
+Transform& Cloth::RootBone() const { return static_cast<SkinnedMeshRenderer*>(m_Renderer)->GetActualRootBone(); }
 
 float Cloth::AverageRootScale() const
 {
@@ -161,9 +161,10 @@ void Cloth::Cleanup()
         m_Cloth->release();
     m_Cloth = nullptr;
     m_Scene = nullptr;
-    if (m_Renderer != nullptr && m_Renderer->GetCloth() == this)
-        m_Renderer->SetCloth(nullptr);
-    m_Renderer = nullptr;
+    SkinnedMeshRenderer* renderer = m_Renderer;
+    if (renderer != nullptr && renderer->GetCloth() == this)
+        renderer->SetCloth(nullptr);
+    m_Renderer = PPtr<SkinnedMeshRenderer>();
     m_NumParticles = 0;
     m_NumSourceVertices = 0;
     m_VertexBuffer = nullptr;
@@ -199,7 +200,7 @@ void Cloth::Create()
         DebugStringToFile("Cannot initialize Cloth: Missing SkinnedMeshRenderer component", 0, __FILE__, __LINE__, kError, GetInstanceID());
         return;
     }
-    m_Renderer = renderer;
+    m_Renderer = PPtr<SkinnedMeshRenderer>(renderer);
     renderer->SetCloth(this);
     Mesh* mesh = renderer->GetMesh();
     if (mesh == nullptr)
@@ -511,7 +512,7 @@ void Cloth::SetupColliders()
 void Cloth::UpdateColliders()
 {
     m_CollisionSpheres.clear();
-    if (m_Renderer == nullptr)
+    if (static_cast<SkinnedMeshRenderer*>(m_Renderer) == nullptr)
         return;
     const Matrix4x4f toRoot = RootBone().GetWorldToLocalMatrixNoScale();
     for (const PPtr<SphereCollider>& pointer : m_UniqueSpheres)
@@ -546,7 +547,9 @@ void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, void*, size_t str
 
 void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride)
 {
-    SkinnedMeshRenderer* renderer = m_Renderer != nullptr ? m_Renderer : FindRenderer();
+    SkinnedMeshRenderer* renderer = m_Renderer;
+    if (renderer == nullptr)
+        renderer = FindRenderer();
     Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
     if (renderer == nullptr || mesh != static_cast<Mesh*>(m_Mesh) || mesh == nullptr || mesh->GetVertexCount() != m_NumSourceVertices)
         Create();

@@ -159,7 +159,8 @@ private:
     dynamic_array<Vector4f> m_CollisionSpheres;
     physx::PxCloth* m_Cloth = nullptr;
     physx::PxScene* m_Scene = nullptr;
-    SkinnedMeshRenderer* m_Renderer = nullptr;
+    // By reference: the renderer may go first.
+    PPtr<SkinnedMeshRenderer> m_Renderer;
     PPtr<Mesh> m_Mesh;
     unsigned m_NumParticles = 0;
     unsigned m_NumSourceVertices = 0;
