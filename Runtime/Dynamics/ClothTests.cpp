@@ -4,7 +4,9 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -282,5 +284,60 @@ TEST_F(ClothTest, AClothSceneSteppedTwice_GivesEqualBytes)
     ASSERT_EQ(runs[0].size(), runs[1].size());
     EXPECT_EQ(0, std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(SkinnedVertex)));
     EXPECT_NE(runs[0][100].position, skinned[100].position) << "the cloth moved";
+}
+
+TEST_F(ClothTest, ClothSlot_SkinsStepsAndUploads_TheVertexBufferHoldsTheSimulatedPositions_AndTheBoundsTheCloths)
+{
+    const bool ownsJobSystem = !JobQueueCreated();
+    if (ownsJobSystem)
+        CreateJobSystem();
+    RecordingGfxDevice device;
+    GfxDevice* previous = GetUncheckedGfxDevice();
+    SetGfxDevice(&device);
+
+    Mesh& mesh = Grid(8);
+    Zuvev::Cloth& cloth = MakeCloth(mesh, [](int i) { return i < 8 ? 0.0F : kFree; }, Vector3f(0.0F, 1.0F, 2.0F));
+    ASSERT_NE(cloth.GetActor(), nullptr);
+    SkinnedMeshRenderer& renderer = *cloth.GetGameObject().QueryComponent<SkinnedMeshRenderer>();
+    EXPECT_EQ(renderer.GetCloth(), &cloth);
+    renderer.AddToActiveList();
+    GetTimeManager().SetCaptureFramerate(60);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        GetTimeManager().Update();
+        manager->UpdateCloths();
+        manager->FinishUpdatingCloths();
+    }
+    ASSERT_NE(renderer.GetSkinnedVertexBuffer(), nullptr);
+    const std::vector<uint8_t>& bytes = static_cast<RecordingGfxDevice::Buffer*>(renderer.GetSkinnedVertexBuffer())->data;
+    const size_t stride = mesh.GetVertexData().GetStream(0).stride;
+    ASSERT_EQ(bytes.size(), stride * mesh.GetVertexCount());
+    physx::PxClothParticleData* data = cloth.GetActor()->lockParticleData();
+    for (unsigned v = 0; v < mesh.GetVertexCount(); ++v)
+    {
+        Vector3f written;
+        std::memcpy(&written, bytes.data() + v * stride, sizeof(written));
+        // The grid's vertices are all apart: one particle each, in order.
+        EXPECT_EQ(written, Vector3f(data->particles[v].pos.x, data->particles[v].pos.y, data->particles[v].pos.z)) << v;
+    }
+    data->unlock();
+    Vector3f last;
+    std::memcpy(&last, bytes.data() + 63 * stride, sizeof(last));
+    EXPECT_LT(last.y, -0.1F) << "the free rows fell";
+    AABB expected;
+    TransformAABB(cloth.GetWorldBounds(), renderer.GetActualRootBone().GetWorldToLocalMatrix(), expected);
+    EXPECT_EQ(renderer.GetLocalAABB().GetCenter(), expected.GetCenter());
+    EXPECT_EQ(renderer.GetLocalAABB().GetExtent(), expected.GetExtent());
+    EXPECT_NEAR(cloth.GetWorldBounds().GetCenter().x, 0.0F, 0.01F) << "world bounds: about the root's x";
+    EXPECT_GT(cloth.GetWorldBounds().GetCenter().y + cloth.GetWorldBounds().GetExtent().y, 0.99F) << "the pinned row at the root's height";
+
+    // The renderer's buffers go with it while the device is there.
+    renderer.RemoveFromActiveList();
+    renderer.EndCurrentSkinningInstance();
+    DestroyObjectHighLevel(&cloth.GetGameObject());
+    GetTimeManager().SetCaptureFramerate(0);
+    SetGfxDevice(previous);
+    if (ownsJobSystem)
+        DestroyJobSystem();
 }
 }

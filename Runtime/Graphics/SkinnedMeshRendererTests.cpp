@@ -9,10 +9,9 @@
 
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Platform/Physics3D/PhysX.h"
-#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/ClothStandIn.h"
-#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -102,6 +101,19 @@ namespace
         bool updateInPlace = true;
         int calls = 0;
         AABB bounds;
+    };
+
+    // Hands the skinned buffers on to the cloth, as the physics module does;
+    // installed while it lives.
+    class ClothBufferPhysics : public InertPhysics
+    {
+    public:
+        ClothBufferPhysics() { SetIPhysics(this); }
+        ~ClothBufferPhysics() { SetIPhysics(nullptr); }
+        void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* v, void* n, void* t, size_t s, bool readBack) override
+        {
+            cloth.SetUpSkinnedBuffers(v, n, t, s, readBack);
+        }
     };
 
     class FakeAnimation : public IAnimation
@@ -545,6 +557,7 @@ namespace
         Mesh& mesh = MakeSkinnedMesh();
         std::vector<PPtr<Transform> > bones = MakeBones();
         TestSkinnedRenderer& renderer = MakeRendererAt5("Cape", mesh, bones);
+        ClothBufferPhysics physics;
         FakeCloth cloth;
         cloth.bounds = AABB(Vector3f(1.0F, 2.0F, 8.0F), Vector3f(1.0F, 1.0F, 1.0F));
         renderer.SetCloth(&cloth);
@@ -575,60 +588,5 @@ namespace
         EXPECT_EQ(std::vector<uint8_t>(copy.begin(), copy.end()), Bytes(renderer.GetSkinnedVertexBuffer()));
         EXPECT_EQ(Vector3f(1.0F, 2.0F, 3.0F), renderer.GetLocalAABB().GetCenter());
         EXPECT_EQ(Vector3f(1.0F, 1.0F, 1.0F), renderer.GetLocalAABB().GetExtent());
-    }
-
-    TEST_F(SkinnedMeshRendererTest, ClothPass_OnARealCloth_UploadsTheSimulatedPositions_AndTheClothBounds)
-    {
-        PhysicsManager::InitializeClass();
-        Object* managerObject = Object::Produce(PhysicsManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
-        PhysicsManager* manager = dynamic_instanceID_cast_object<PhysicsManager>(managerObject);
-        ASSERT_NE(nullptr, manager);
-        manager->Reset();
-        SetManagerPtrInContext(ManagerContext::kPhysicsManager, manager);
-
-        Mesh& mesh = MakeSkinnedMesh();
-        std::vector<PPtr<Transform> > bones = MakeBones();
-        TestSkinnedRenderer& renderer = MakeRendererAt5("Cape", mesh, bones);
-        Zuvev::Cloth* cloth = static_cast<Zuvev::Cloth*>(Object::Produce(Zuvev::Cloth::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(nullptr, cloth);
-        cloth->Reset();
-        renderer.GetGameObject().AddComponentInternal(cloth);
-        ASSERT_NE(nullptr, cloth->GetActor());
-        EXPECT_EQ(cloth, renderer.GetCloth());
-
-        for (int frame = 0; frame < 10; ++frame)
-        {
-            std::vector<SkinnedMeshRenderer*> skinned;
-            SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateClothPass, &skinned);
-            ASSERT_EQ(std::vector<SkinnedMeshRenderer*>{ &renderer }, skinned);
-            StepClothingScene(1.0F / 60.0F);
-            cloth->ReadBackSkinnedBuffers();
-            SkinnedMeshRenderer::UploadCloths(skinned);
-        }
-        // The buffer holds the particles (each vertex its own here: no two share a place).
-        const std::vector<uint8_t> bytes = Bytes(renderer.GetSkinnedVertexBuffer());
-        const int stride = mesh.GetVertexData().GetStream(0).stride;
-        physx::PxClothParticleData* data = cloth->GetActor()->lockParticleData();
-        ASSERT_NE(nullptr, data);
-        for (int v = 0; v < 4; ++v)
-        {
-            Vector3f written;
-            std::memcpy(&written, bytes.data() + v * stride, sizeof(written));
-            const Vector3f& particle = cloth->GetVertices()[v];
-            EXPECT_EQ(particle, written) << v;
-            EXPECT_EQ(Vector3f(data->particles[v].pos.x, data->particles[v].pos.y, data->particles[v].pos.z), particle) << v;
-        }
-        data->unlock();
-        EXPECT_LT(cloth->GetVertices()[0].y, -0.01F) << "it fell under gravity";
-        AABB expected;
-        TransformAABB(cloth->GetWorldBounds(), renderer.GetActualRootBone().GetWorldToLocalMatrix(), expected);
-        EXPECT_EQ(expected.GetCenter(), renderer.GetLocalAABB().GetCenter());
-        EXPECT_EQ(expected.GetExtent(), renderer.GetLocalAABB().GetExtent());
-
-        cloth->Cleanup();
-        EXPECT_EQ(nullptr, renderer.GetCloth());
-        ReleaseClothingScene();
-        SetManagerPtrInContext(ManagerContext::kPhysicsManager, nullptr);
-        DestroySingleObject(manager);
     }
 } // namespace
