@@ -340,4 +340,20 @@ TEST_F(ClothTest, ClothSlot_SkinsStepsAndUploads_TheVertexBufferHoldsTheSimulate
     if (ownsJobSystem)
         DestroyJobSystem();
 }
+
+TEST_F(ClothTest, ReleasingTheClothScene_LeavesItsClothsWithoutActors)
+{
+    Mesh& mesh = Grid(4);
+    Zuvev::Cloth& cloth = MakeCloth(mesh, [](int) { return kFree; });
+    ASSERT_NE(cloth.GetActor(), nullptr);
+    SkinnedMeshRenderer& renderer = *cloth.GetGameObject().QueryComponent<SkinnedMeshRenderer>();
+    ReleaseClothingScene();
+    EXPECT_EQ(gClothingScene, nullptr);
+    EXPECT_EQ(cloth.GetActor(), nullptr);
+    EXPECT_EQ(renderer.GetCloth(), nullptr);
+    // The next hand-over makes it anew, in a new cloth scene.
+    Frame(cloth);
+    EXPECT_NE(cloth.GetActor(), nullptr);
+    EXPECT_NE(gClothingScene, nullptr);
+}
 }

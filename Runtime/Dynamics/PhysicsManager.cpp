@@ -159,6 +159,16 @@ void ReleaseClothingScene()
     if (gClothingScene == nullptr)
         return;
     gClothingScene->fetchResults(true);
+    // The cloths let go of their actors first, so none keeps one the scene frees.
+    const physx::PxActorTypeSelectionFlags clothActors(physx::PxActorTypeSelectionFlag::eCLOTH);
+    physx::PxActor* actor = nullptr;
+    while (gClothingScene->getActors(clothActors, &actor, 1) == 1)
+    {
+        if (Zuvev::Cloth* cloth = static_cast<Zuvev::Cloth*>(actor->userData))
+            cloth->Cleanup();
+        else
+            actor->release();
+    }
     gClothingScene->release();
     gClothingScene = nullptr;
 }
