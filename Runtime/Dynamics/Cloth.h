@@ -14,7 +14,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Interfaces/ClothBase.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -50,7 +50,7 @@ struct ClothSphereColliderPair
 
 namespace Zuvev
 {
-class Cloth : public Component, public ::Cloth
+class Cloth : public Component, public ClothBase
 {
 public:
     Cloth(MemLabelIdentifier label, ObjectCreationMode mode);
@@ -113,7 +113,7 @@ public:
     // From the renderer: its skinned vertices (stride bytes apart) and
     // normals (may be null) of this frame; with updateInPlace the simulated
     // vertices are written back at once.
-    void SetUpSkinnedBuffers(void* vertices, void* normals, void* tangents, size_t stride, bool updateInPlace) override;
+    void SetUpSkinnedBuffers(void* vertices, void* normals, void* tangents, size_t stride, bool updateInPlace);
     void SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride);
     // After the cloth scene's step: the particles into the remembered buffers.
     void ReadBackSkinnedBuffers();

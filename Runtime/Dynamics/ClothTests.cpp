@@ -3,6 +3,7 @@
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -294,12 +295,14 @@ TEST_F(ClothTest, ClothSlot_SkinsStepsAndUploads_TheVertexBufferHoldsTheSimulate
     RecordingGfxDevice device;
     GfxDevice* previous = GetUncheckedGfxDevice();
     SetGfxDevice(&device);
+    // The renderer hands its buffers over through the module.
+    InitializePhysicsModule();
 
     Mesh& mesh = Grid(8);
     Zuvev::Cloth& cloth = MakeCloth(mesh, [](int i) { return i < 8 ? 0.0F : kFree; }, Vector3f(0.0F, 1.0F, 2.0F));
     ASSERT_NE(cloth.GetActor(), nullptr);
     SkinnedMeshRenderer& renderer = *cloth.GetGameObject().QueryComponent<SkinnedMeshRenderer>();
-    EXPECT_EQ(renderer.GetCloth(), &cloth);
+    EXPECT_EQ(renderer.GetCloth(), static_cast<Zuvev::ClothBase*>(&cloth));
     renderer.AddToActiveList();
     GetTimeManager().SetCaptureFramerate(60);
     for (int frame = 0; frame < 30; ++frame)
@@ -336,6 +339,7 @@ TEST_F(ClothTest, ClothSlot_SkinsStepsAndUploads_TheVertexBufferHoldsTheSimulate
     renderer.EndCurrentSkinningInstance();
     DestroyObjectHighLevel(&cloth.GetGameObject());
     GetTimeManager().SetCaptureFramerate(0);
+    CleanupPhysicsModule();
     SetGfxDevice(previous);
     if (ownsJobSystem)
         DestroyJobSystem();

@@ -26,13 +26,16 @@
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/Matrix4x4.h"
 
-class Cloth;
 class GfxBuffer;
 class GfxDevice;
 class GPUSkinPoseBuffer;
 class JobBatchDispatcher;
 class Mesh;
 class Transform;
+namespace Zuvev
+{
+class ClothBase;
+}
 struct CalculateSkinMatricesTask;
 struct GeometryJobInstruction;
 struct SkinMeshInfo;
@@ -128,8 +131,8 @@ public:
     void ReadSkinningDataForCloth(SkinMeshInfo& info, bool updateInPlace);
     bool DoesQualifyForGPUSkinning() const;
     // Not owned; null for none.
-    void SetCloth(Cloth* cloth) { m_Cloth = cloth; }
-    Cloth* GetCloth() const { return m_Cloth; }
+    void SetCloth(Zuvev::ClothBase* cloth) { m_Cloth = cloth; }
+    Zuvev::ClothBase* GetCloth() const { return m_Cloth; }
 
     // ---- settings
     Mesh* GetMesh() const;
@@ -169,7 +172,7 @@ private:
     int m_VertexBufferMode;
     dynamic_array<uint8_t> m_CpuSkinnedVertices;
     uint32_t m_ChannelMask;
-    Cloth* m_Cloth;
+    Zuvev::ClothBase* m_Cloth;
     GPUSkinPoseBuffer* m_SkinPoseBuffer;
     ListNode<SkinnedMeshRenderer> m_ActiveNode;
 };
