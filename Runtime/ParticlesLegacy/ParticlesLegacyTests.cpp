@@ -12,7 +12,7 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/RaycastModuleTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Modules/WorldPlaying.h"
@@ -453,10 +453,9 @@ TEST_F(LegacyParticlesTest, Autodestruct_WaitsForEmissionToStop_BeforeAnyParticl
 namespace
 {
     // A floor at world height `floor` with normal +y: rays that cross it hit.
-    class FloorRaycast : public IRaycast
+    class FloorRaycast : public RayQueryRaycast
     {
     public:
-        int BatchIntersect(const dynamic_array<BatchedRaycast>&, dynamic_array<BatchedRaycastResult>&, int, bool, int, int, bool) override { return 0; }
         bool Raycast(const Ray& ray, float distance, int layerMask, int, RaycastHit& hit) override
         {
             ++calls;
@@ -473,7 +472,6 @@ namespace
             hit.distance = t;
             return true;
         }
-        void RaycastAll(const Ray&, float, int, int, dynamic_array<RaycastHit>&) override {}
         Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit&) override { return nullptr; }
 
         float floor = 0.0F;
