@@ -74,7 +74,9 @@ endif()
 # engine each, and link in a fraction of the time. Code in a
 # shared library is position-independent, and so is every static library
 # linked into one. The programs find the libraries in the tree through their
-# build-tree run path. The release and fuzz trees stay static.
+# build-tree run path. The fuzz tree does the same for its
+# targets and seed writers, which otherwise each held a copy of the engine; the
+# release tree stays static.
 #
 # Each test process applies the shared libraries' relocations again at start,
 # several million of them (mostly pointers in the sanitizers' per-check
