@@ -325,58 +325,59 @@ namespace
             light.shadowedLight = entry;
         }
     }
+}
 
-    void CullLights(const SceneCullingParameters& parameters, CullResults& results)
+void CullLights(const SceneCullingParameters& parameters, CullResults& results)
+{
+    ActiveLights& active = results.activeLights;
+    ReleaseActiveLights(active);
+    results.shadowedLights.clear();
+    active.hasMainLight = false;
+    active.hasShadowedDirLight = false;
+    LightManager::Lights& all = GetLightManager().GetAllLights();
+    if (all.empty() || results.shadowCullData == nullptr)
+        return;
+    const ShadowCullData& cullData = *results.shadowCullData;
+    size_t lightCount = 0;
+    for (ListNode<Light>& node : all)
     {
-        ActiveLights& active = results.activeLights;
-        ReleaseActiveLights(active);
-        results.shadowedLights.clear();
-        active.hasMainLight = false;
-        active.hasShadowedDirLight = false;
-        LightManager::Lights& all = GetLightManager().GetAllLights();
-        if (all.empty() || results.shadowCullData == nullptr)
-            return;
-        const ShadowCullData& cullData = *results.shadowCullData;
-        size_t lightCount = 0;
-        for (ListNode<Light>& node : all)
-        {
-            (void)node;
-            ++lightCount;
-        }
+        (void)node;
+        ++lightCount;
+    }
 
-        dynamic_array<const SharedLightData*> directional(kMemTempAlloc);
-        dynamic_array<const SharedLightData*> local(kMemTempJobAlloc);
-        dynamic_array<uint8_t> localShadowed(kMemTempAlloc);
-        directional.reserve(lightCount);
-        local.reserve(lightCount);
-        localShadowed.reserve(lightCount);
-        active.localLightSpheres.reserve(lightCount);
-        FindActiveLights(directional, local, active.localLightSpheres, localShadowed, parameters.cullingMask);
+    dynamic_array<const SharedLightData*> directional(kMemTempAlloc);
+    dynamic_array<const SharedLightData*> local(kMemTempJobAlloc);
+    dynamic_array<uint8_t> localShadowed(kMemTempAlloc);
+    directional.reserve(lightCount);
+    local.reserve(lightCount);
+    localShadowed.reserve(lightCount);
+    active.localLightSpheres.reserve(lightCount);
+    FindActiveLights(directional, local, active.localLightSpheres, localShadowed, parameters.cullingMask);
 
-        active.lights.reserve(directional.size() + local.size());
-        AddDirectionalLights(directional.data(), (int)directional.size(), active);
+    active.lights.reserve(directional.size() + local.size());
+    AddDirectionalLights(directional.data(), (int)directional.size(), active);
 
-        results.shadowedLights.reserve(directional.size() + local.size());
-        FindShadowCastingLights(active, 0, active.numDirLights, results.shadowedLights);
+    results.shadowedLights.reserve(directional.size() + local.size());
+    FindShadowCastingLights(active, 0, active.numDirLights, results.shadowedLights);
 
-        LocalLightCullResults culled;
-        JobFence localLightsCulled;
-        CullLocalLights(localLightsCulled, results.occlusionBufferIsReady, parameters, local, active.localLightSpheres, cullData, culled);
-        CullDirectionalShadowCasters(active, (int)results.shadowedLights.size(), cullData);
-        SyncFence(localLightsCulled);
-        AddActiveLocalLights(cullData, local, active.localLightSpheres, culled, active);
+    LocalLightCullResults culled;
+    JobFence localLightsCulled;
+    CullLocalLights(localLightsCulled, results.occlusionBufferIsReady, parameters, local, active.localLightSpheres, cullData, culled);
+    CullDirectionalShadowCasters(active, (int)results.shadowedLights.size(), cullData);
+    SyncFence(localLightsCulled);
+    AddActiveLocalLights(cullData, local, active.localLightSpheres, culled, active);
 
-        const QualitySettings* quality = GetQualitySettingsPtr();
-        const bool shadows = quality != nullptr && quality->HasCurrentLevel() && quality->GetCurrent().shadows != 0;
-        if (shadows && parameters.renderPath != 0)
-        {
-            const int first = (int)results.shadowedLights.size();
-            FindShadowCastingLights(active, active.numDirLights, (uint32_t)active.lights.size(), results.shadowedLights);
-            if ((int)results.shadowedLights.size() > first)
-                CullLocalLightShadowCasters(active, first, parameters.forwardRendering, cullData);
-        }
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadows = quality != nullptr && quality->HasCurrentLevel() && quality->GetCurrent().shadows != 0;
+    if (shadows && parameters.renderPath != 0)
+    {
+        const int first = (int)results.shadowedLights.size();
+        FindShadowCastingLights(active, active.numDirLights, (uint32_t)active.lights.size(), results.shadowedLights);
+        if ((int)results.shadowedLights.size() > first)
+            CullLocalLightShadowCasters(active, first, parameters.forwardRendering, cullData);
     }
 }
+
 
 void InitIndexList(IndexList& list, int reserved)
 {

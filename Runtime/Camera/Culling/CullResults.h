@@ -102,6 +102,12 @@ void SyncFenceCullResults(CullResults& results);
 // results' own or a copy that lives until the cull returns.
 void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& results);
 
+// The camera's light culling into the results' active and shadowed lights
+// (CullScene's light step; the results' shadow cull data must be set): the
+// lights of the light manager, the frustum jobs of the local lights after the
+// occlusion fence, and the shadowed lights.
+void CullLights(const SceneCullingParameters& parameters, CullResults& results);
+
 // The static occlusion query into `fence`.
 void CullStaticSceneWithUmbra(JobFence& fence, const SceneCullingParameters& parameters, CullingOutput& output);
 // The list culling of the five lists into one job set on `fence`.
