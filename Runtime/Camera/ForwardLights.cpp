@@ -68,7 +68,7 @@ namespace
         return true;
     }
 
-    void AddLightToSH(const VisibleNode& node, const ActiveLight& active, ForwardLightsBlock& block, float weight)
+    void AddLightToSH(const VisibleNode& node, const ActiveLight& active, SphericalHarmonicsL2& sh, float weight)
     {
         const SharedLightData& light = *active.light;
         const ColorRGBAf& linear = light.m_ConvertedFinalColor;
@@ -94,7 +94,7 @@ namespace
             a *= weight;
             color = ColorRGBAf(linear.r * a, linear.g * a, linear.b * a, linear.a * a);
         }
-        block.sh.AddDirectionalLight(direction, color);
+        sh.AddDirectionalLight(direction, color);
     }
 }
 
@@ -122,112 +122,113 @@ void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLigh
         lightCount = (int)onScreen.size();
     }
 
-    // Room for every light and a cross-faded one; trimmed at the end.
+    // Room for every light once and the cross-faded one twice; trimmed at
+    // the end.
     const size_t offset = buffer.size();
-    const size_t most = (size_t)lightCount + kMaxBaseVertexLights + 1;
+    const size_t most = (size_t)lightCount + 1;
     buffer.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + most * sizeof(const ActiveLight*), true);
     ForwardLightsBlock& block = *reinterpret_cast<ForwardLightsBlock*>(buffer.data() + offset);
     const ActiveLight** out = reinterpret_cast<const ActiveLight**>(&block + 1);
-    block.mainLight = nullptr;
-    block.addLightCount = 0;
-    block.vertexLightCount = 0;
-    block.lastAddLightBlend = 1.0F;
-    block.lastVertexLightBlend = 1.0F;
+    // The block's counts and pointers are kept in locals and written once:
+    // stores through the light pointers could otherwise reach them.
+    const ActiveLight* mainLight = nullptr;
+    int addCount = 0;
+    int vertexCount = 0;
+    float addBlend = 1.0F;
+    float vertexBlend = 1.0F;
 
     if (vertexLit)
     {
         block.sh.SetZero();
-        const int count = std::min(lightCount, kMaxVertexLitLights);
-        for (int j = 0; j < count; ++j)
+        vertexCount = std::min(lightCount, kMaxVertexLitLights);
+        for (int j = 0; j < vertexCount; ++j)
             out[j] = &active[lights[j].activeLightIndex];
-        block.vertexLightCount = count;
-        buffer.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + (size_t)count * sizeof(const ActiveLight*));
-        return;
     }
-
-    if (activeLights.hasMainLight && !activeLights.lights.empty())
-    {
-        const ActiveLight& main = active[0];
-        if ((main.cullingMask & layerBit) != 0 && !main.hasCookie && (!probes || main.lightmapState != 1))
-            block.mainLight = &main;
-    }
-    if (probes)
-        block.sh.SetZero();
     else
-        block.sh = params.ambientProbe;
-
-    const ActiveLight* vertex[kMaxBaseVertexLights];
-    int vertexCount = 0;
-    int lastAutoPixelLight = -1;
-    for (int j = 0; j < lightCount; ++j)
     {
-        const ActiveLight& light = active[lights[j].activeLightIndex];
-        if (&light == block.mainLight)
-            continue;
-        const bool realtimeOnLightmapped = lightmapped && light.lightmapState == 0;
-        if (block.mainLight == nullptr && light.type == kLightDirectional && light.renderMode != kLightRenderModeNotImportant &&
-            !light.hasCookie && !realtimeOnLightmapped)
+        if (activeLights.hasMainLight && !activeLights.lights.empty())
         {
-            block.mainLight = &light;
-            continue;
+            const ActiveLight& main = active[0];
+            if ((main.cullingMask & layerBit) != 0 && !main.hasCookie && (!probes || main.lightmapState != 1))
+                mainLight = &main;
         }
-        bool perPixel;
-        if (light.renderMode == kLightRenderModeImportant)
-            perPixel = !noAddPass;
-        else if (light.renderMode == kLightRenderModeNotImportant)
-            perPixel = false;
+        if (probes)
+            block.sh.SetZero();
         else
-            perPixel = block.addLightCount < params.pixelLightCount && !noAddPass;
-        if (perPixel)
-        {
-            out[block.addLightCount++] = &light;
-            if (light.renderMode == kLightRenderModeAuto && block.addLightCount == params.pixelLightCount)
-                lastAutoPixelLight = j;
-            continue;
-        }
-        if (lightmapped)
-            continue;
-        if (light.type == kLightDirectional || vertexCount == kMaxBaseVertexLights)
-            AddLightToSH(node, light, block, 1.0F);
-        else
-            vertex[vertexCount++] = &light;
-    }
+            block.sh = params.ambientProbe;
 
-    // The last automatic pixel light fades out into the vertex lights or SH
-    // as its neighbours' keys close in.
-    const int lightsBeforeFade = block.addLightCount + vertexCount;
-    bool pushedOut = false;
-    float blend;
-    if (NeighbourBlend(lights, lightCount, lastAutoPixelLight, blend))
-    {
-        block.lastAddLightBlend = blend;
-        if (!lightmapped)
+        const ActiveLight* vertex[kMaxBaseVertexLights];
+        int lastAutoPixelLight = -1;
+        for (int j = 0; j < lightCount; ++j)
         {
-            const ActiveLight& light = active[lights[lastAutoPixelLight].activeLightIndex];
-            if (light.type == kLightDirectional)
-                AddLightToSH(node, light, block, 1.0F - blend);
-            else
+            const ActiveLight& light = active[lights[j].activeLightIndex];
+            if (&light == mainLight)
+                continue;
+            const bool realtimeOnLightmapped = lightmapped && light.lightmapState == 0;
+            if (mainLight == nullptr && light.type == kLightDirectional && light.renderMode != kLightRenderModeNotImportant &&
+                !light.hasCookie && !realtimeOnLightmapped)
             {
-                pushedOut = vertexCount == kMaxBaseVertexLights;
-                const int kept = pushedOut ? vertexCount - 1 : vertexCount;
-                for (int i = kept; i > 0; --i)
-                    vertex[i] = vertex[i - 1];
-                vertex[0] = &light;
-                vertexCount = kept + 1;
+                mainLight = &light;
+                continue;
+            }
+            bool perPixel;
+            if (light.renderMode == kLightRenderModeImportant)
+                perPixel = !noAddPass;
+            else if (light.renderMode == kLightRenderModeNotImportant)
+                perPixel = false;
+            else
+                perPixel = addCount < params.pixelLightCount && !noAddPass;
+            if (perPixel)
+            {
+                out[addCount++] = &light;
+                if (light.renderMode == kLightRenderModeAuto && addCount == params.pixelLightCount)
+                    lastAutoPixelLight = j;
+                continue;
+            }
+            if (lightmapped)
+                continue;
+            if (light.type == kLightDirectional || vertexCount == kMaxBaseVertexLights)
+                AddLightToSH(node, light, block.sh, 1.0F);
+            else
+                vertex[vertexCount++] = &light;
+        }
+
+        // The last automatic pixel light fades out into the vertex lights or
+        // SH as its neighbours' keys close in.
+        const int lightsBeforeFade = addCount + vertexCount;
+        bool pushedOut = false;
+        float blend;
+        if (NeighbourBlend(lights, lightCount, lastAutoPixelLight, blend))
+        {
+            addBlend = blend;
+            if (!lightmapped)
+            {
+                const ActiveLight& light = active[lights[lastAutoPixelLight].activeLightIndex];
+                if (light.type == kLightDirectional)
+                    AddLightToSH(node, light, block.sh, 1.0F - blend);
+                else
+                {
+                    pushedOut = vertexCount == kMaxBaseVertexLights;
+                    const int kept = pushedOut ? vertexCount - 1 : vertexCount;
+                    for (int i = kept; i > 0; --i)
+                        vertex[i] = vertex[i - 1];
+                    vertex[0] = &light;
+                    vertexCount = kept + 1;
+                }
             }
         }
-    }
-    if (vertexCount > 0)
-    {
-        const int i = lightsBeforeFade - (pushedOut ? 2 : 1);
-        if (NeighbourBlend(lights, lightCount, i, blend))
-            block.lastVertexLightBlend = blend;
+        if (vertexCount > 0 && NeighbourBlend(lights, lightCount, lightsBeforeFade - (pushedOut ? 2 : 1), blend))
+            vertexBlend = blend;
+        for (int i = 0; i < vertexCount; ++i)
+            out[addCount + i] = vertex[i];
     }
 
-    for (int i = 0; i < vertexCount; ++i)
-        out[block.addLightCount + i] = vertex[i];
+    block.mainLight = mainLight;
+    block.addLightCount = addCount;
     block.vertexLightCount = vertexCount;
-    buffer.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + (size_t)block.GetLightCount() * sizeof(const ActiveLight*));
+    block.lastAddLightBlend = addBlend;
+    block.lastVertexLightBlend = vertexBlend;
+    buffer.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + (size_t)(addCount + vertexCount) * sizeof(const ActiveLight*));
 }
 
 void CalculateLightMatrix(const SharedLightData& light, Matrix4x4f& out)
