@@ -7,6 +7,7 @@
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
+#include "External/GameKit/GameKitClasses.h"
 #include "External/GameKit/GameKitImages.h"
 #include "External/GameKit/GcLeaderboard.h"
 #include "Platform/Display/ViewController.h"
@@ -749,4 +750,49 @@ TEST_F(SocialPlatform, Views_TakeTheFocusWhileShown_TheLoginViewReturnsItBeforeT
     EXPECT_EQ(nullptr, root.PresentedViewController());
     EXPECT_EQ(1, DeliverAll());
     EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
+}
+
+// The older generation of the service's selectors: sign-in, the one-score
+// load and a board's load answer the scripts as the newer generation does,
+// and the accessors read each generation's own fields.
+TEST_F(SocialPlatform, OlderGeneration_AnswersAsTheNewer)
+{
+    std::vector<std::string> answers[2];
+    for (bool older : {false, true})
+    {
+        Reset();
+        ::gk::ScriptedGameService service = Available();
+        service.olderGeneration = older;
+        service.scores = {{"board", 12, 0, "12", "G:2", 1}};
+        service.leaderboard = ::gk::ScriptedLeaderboard{false, {{"board", 12, 0, "12", "G:2", 1}}, std::nullopt, 1, "Board"};
+        ServiceKitsTest::UseScriptedGameService(service);
+        auto* platform = Vu2Rid::New<GameCenterPlatform>();
+        platform->Authenticate(nullptr, OnBool(1));
+        GameCenterPlatform::LoadScores(S("board"), OnScores(2));
+        Leaderboard* board = Vu2Rid::New<Leaderboard>();
+        board->set_id(S("board"));
+        GameCenterPlatform::LoadScores(board, OnBool(3));
+        DeliverAll();
+        answers[older] = Recorder::s_Calls;
+        ASSERT_EQ(1u, board->GetScores().Length()) << older;
+        Score* score = Vu2Rid::Cast<Score>(board->GetScores()[0]);
+        EXPECT_EQ("board", U8(score->get_leaderboardID())) << older;
+        EXPECT_EQ("G:2", U8(score->GetUserID())) << older;
+        EXPECT_TRUE(Contains(ServiceKitsTest::GameServiceCalls(), "LoadScores(board, 1, 10, 0, 2)")) << older;
+
+        // A score whose two player fields differ shows which one each generation reads.
+        auto made = ::GameCenter::MakeGameKitObject<::gk::GKScore>(::GameCenter::QueryGKScoreClass());
+        ASSERT_NE(nullptr, made);
+        made->leaderboardIdentifier = "board";
+        made->playerID = "G:older";
+        made->player = std::make_shared<::gk::GKPlayer>();
+        made->player->playerID = "G:newer";
+        EXPECT_EQ(older ? "G:older" : "G:newer", ::GameCenter::GKScoreGetPlayerID(*made));
+        EXPECT_EQ("board", ::GameCenter::GKScoreGetLeaderboardID(*made));
+        ::gk::GKLeaderboard request;
+        ::GameCenter::GKLeaderboardSetIdentifier(request, "other");
+        EXPECT_EQ("other", request.identifier);
+    }
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:scores[12]", "3:true"}), answers[0]);
+    EXPECT_EQ(answers[0], answers[1]);
 }

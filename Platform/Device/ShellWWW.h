@@ -49,7 +49,8 @@ struct ZuvevShellWWWFunctions
 // Copied; null removes them.
 void ZuvevShellSetWWWFunctions(const ZuvevShellWWWFunctions* functions);
 
-// The engine's report functions (ZuvevReportWWW..., Runtime/WebRequest).
+// The engine's report functions (ZuvevReportWWW...,
+// PlatformDependent/iPhonePlayer/WebRequest/Transports/TransportiPhone.h).
 struct ZuvevWWWReports
 {
     void (*receivedResponse)(void* udata, int status, unsigned expectedLength, const char* headerText) = nullptr;

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a remote-notification payload (decoded
 // into property-list values) and as response header text. Any crash, hang or
-// sanitizer report is a fault, and so is a user info deeper than its cap.
+// sanitizer report is a fault, and so is a user info deeper than its cap or
+// a header block that does not read back as the helper wrote it.
 //
 // Payload encoding, one value: a kind byte (mod 6: dictionary, array, string,
 // data, date, number), then for containers a count byte (mod 16) and the
@@ -17,7 +18,7 @@
 
 #include "Platform/PropertyList/PropertyList.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneRemoteNotification.h"
-#include "Runtime/WebRequest/WebRequestHandlersStandIn.h"
+#include "Runtime/WebRequest/Helpers/HeaderHelper.h"
 
 namespace
 {
@@ -91,11 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
 
     HeaderHelper headers;
-    headers.SetAllHeaders(std::string(reinterpret_cast<const char*>(data), size));
+    headers.SetAllHeaders(reinterpret_cast<const char*>(data), size);
     std::string text = headers.GetAllHeaders();
+    // What the helper writes, it reads back as it was.
     HeaderHelper again;
-    again.SetAllHeaders(text);
-    if (again.GetHeaders().size() > headers.GetHeaders().size())
+    again.SetAllHeaders(text.data(), text.size());
+    if (again.GetAllHeaders() != text)
         abort();
     return 0;
 }

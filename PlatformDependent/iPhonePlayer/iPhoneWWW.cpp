@@ -9,9 +9,8 @@ WWW* WWW::Create(const char* url, const char* postData, int postLength, const He
     return new iPhoneWWW(url, postData, postLength, PrepareHeaders(url, headers), cached, cacheVersion, crc);
 }
 
-void iPhoneWWWUploadHandler::OnSentData(size_t bytesSent)
+void iPhoneWWWUploadHandler::OnSentData(uint64_t bytesSent)
 {
-    UploadHandlerRaw::OnSentData(bytesSent);
     m_Owner.m_UploadProgress.store(GetLength() == 0 ? 1.0 : double(float(bytesSent) / float(GetLength())),
                                    std::memory_order_relaxed);
 }
@@ -60,9 +59,9 @@ void iPhoneWWW::DoInit(const char* url, const char* postData, int postLength, co
     m_Url = url != nullptr ? url : "";
     HeaderHelper requestHeaders(headers);
     m_DownloadBuffer = new iPhoneWWWDownloadBuffer(*this);
-    m_Transport.DoRequest(m_Url, TransportiPhone::kNoContentLength,
-                          m_UploadHandler != nullptr ? TransportiPhone::kHttpVerbPOST : TransportiPhone::kHttpVerbGET,
-                          nullptr, requestHeaders, m_UploadHandler, m_DownloadBuffer, &m_Response);
+    m_Transport.DoRequest(m_Url.c_str(), TransportiPhone::kCompleteContentOnFinish,
+                          m_UploadHandler != nullptr ? kWebRequestMethodPOST : kWebRequestMethodGET, nullptr, false, false,
+                          &requestHeaders, m_UploadHandler, m_DownloadBuffer, &m_Response, false);
 }
 
 iPhoneWWW::~iPhoneWWW()

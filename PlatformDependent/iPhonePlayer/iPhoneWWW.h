@@ -12,8 +12,12 @@
 #include <string>
 
 #include "Runtime/Export/WWW.h"
-#include "Runtime/WebRequest/TransportiPhoneStandIn.h"
-#include "Runtime/WebRequest/WebRequestHandlersStandIn.h"
+#include "PlatformDependent/iPhonePlayer/WebRequest/Transports/TransportiPhone.h"
+#include "Runtime/WebRequest/DownloadHandler/DownloadHandlerBuffer.h"
+#include "Runtime/WebRequest/Helpers/HeaderHelper.h"
+#include "Runtime/WebRequest/Helpers/ResponseHelper.h"
+#include "Runtime/WebRequest/Helpers/StatusHelper.h"
+#include "Runtime/WebRequest/UploadHandler/UploadHandlerRaw.h"
 
 class iPhoneWWW;
 
@@ -22,7 +26,7 @@ class iPhoneWWWUploadHandler : public UploadHandlerRaw
 public:
     iPhoneWWWUploadHandler(iPhoneWWW& owner, const void* bytes, size_t length)
         : UploadHandlerRaw(bytes, length), m_Owner(owner) {}
-    void OnSentData(size_t bytesSent) override;
+    void OnSentData(uint64_t bytesSent) override;
 
 private:
     iPhoneWWW& m_Owner;
@@ -35,7 +39,6 @@ public:
     void OnReceiveContentLength(uint64_t length) override;
     bool OnReceiveData(const void* bytes, size_t count) override;
     void OnCompleteContent() override;
-    uint64_t GetMemorySize() const { return GetExpectedSize(); }
     uint64_t GetExpectedSize() const { return m_ExpectedSize.load(std::memory_order_relaxed); }
 
 private:
@@ -67,7 +70,7 @@ public:
     std::string GetError() const override;
     std::string GetUrl() const override { return m_Url; }
     std::string GetResponseHeaders() const override { return m_Response.GetAllHeaders(); }
-    long GetResponseStatusCode() const { return m_Response.GetStatusCode(); }
+    int64_t GetResponseStatusCode() const { return m_Response.GetStatusCode(); }
     bool HasDownloadedOrMayBlock() override;
     // Waits until the transfer has completed, failed or been aborted, and
     // then for a bundle stream to take the last of the data.
@@ -90,7 +93,9 @@ private:
     std::string m_Url;
     iPhoneWWWUploadHandler* m_UploadHandler = nullptr;
     iPhoneWWWDownloadBuffer* m_DownloadBuffer = nullptr;
-    ResponseHelper m_Response;
+    StatusHelper m_Status;
+    HeaderHelper m_ResponseHeaders;
+    ResponseHelper m_Response{m_Status, m_ResponseHeaders};
     TransportiPhone m_Transport;
     double m_StartTime = 0.0;
     std::atomic<double> m_Eta{0.0};

@@ -9,31 +9,39 @@
 // thread until Finalize (or the destructor) has returned.
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 
 #include "Platform/Device/ShellWWW.h"
-#include "Runtime/WebRequest/WebRequestHandlersStandIn.h"
+#include "Runtime/WebRequest/DownloadHandler/DownloadHandler.h"
+#include "Runtime/WebRequest/Helpers/HeaderHelper.h"
+#include "Runtime/WebRequest/Helpers/HttpHelper.h"
+#include "Runtime/WebRequest/Helpers/ResponseHelper.h"
+#include "Runtime/WebRequest/UploadHandler/UploadHandler.h"
 
 class TransportiPhone
 {
 public:
-    enum Method { kHttpVerbGET = 0, kHttpVerbPOST = 1, kHttpVerbPUT = 2, kHttpVerbHEAD = 3 };
-    enum { kNoContentLength = -1 };
+    // DoRequest's completion mode that completes the download's content when
+    // the request ends well.
+    static constexpr uint64_t kCompleteContentOnFinish = ~uint64_t(0);
+    // DoRequest's answer for an aborted request.
+    enum { kRequestAborted = 17 };
 
     TransportiPhone() = default;
     ~TransportiPhone();
 
-    // Starts the request. The custom method, when given, replaces the verb.
-    // The upload handler (or null) gives the body; the download handler gets
-    // the content length and the body; the response helper the status code
-    // and headers. None is owned; all must outlive Finalize. With wait, it
-    // returns once the request is done, and a redirect is not followed: its
-    // 3xx is the response.
-    void DoRequest(const std::string& url, int64_t contentLength, int method, const char* customMethod,
-                   const HeaderHelper& headers, UploadHandlerRaw* upload, DownloadHandler* download,
-                   ResponseHelper* response, bool wait = false);
+    // Starts the request and answers 0, or kRequestAborted (nothing sent)
+    // once the transport is aborted, when the upload handler aborts the body,
+    // or when the body passes the shell's 32-bit length (the system error
+    // says so). The body is what the upload handler transmits, up to its
+    // first answer of 0. The two flags mean nothing to this transport. Headers,
+    // handlers and response may each be null; none is owned, and all must
+    // outlive Finalize. With wait, it returns once the request is done, and
+    // a redirect is not followed: its 3xx is the response.
+    int DoRequest(const char* url, uint64_t completionMode, int method, const char* customMethod, bool, bool,
+                  const HeaderHelper* headers, UploadHandler* upload, DownloadHandler* download,
+                  ResponseHelper* response, bool wait);
 
     // Cancels a running connection and marks the transport aborted.
     void Abort();
@@ -44,7 +52,8 @@ public:
 
     bool IsDone() const;
     bool IsAborted() const;
-    // The error text of a failed request, empty when none.
+    // The error text of a failed request or of a status of 400 or more,
+    // empty when none.
     std::string GetSystemError() const;
 
 private:
@@ -56,21 +65,20 @@ private:
 
     ZuvevWWWConnection* Connection() const;
 
-    UploadHandlerRaw* m_Upload = nullptr;
+    UploadHandler* m_Upload = nullptr;
     DownloadHandler* m_Download = nullptr;
     ResponseHelper* m_Response = nullptr;
 
-    // Connection thread only (the shell's reports).
+    // Connection thread only (the shell's reports), once the request runs.
+    bool m_CompleteOnFinish = false;
     uint64_t m_ExpectedLength = 0;
     bool m_OutOfMemory = false;
-    bool m_Failed = false;
 
     // Never held while calling the shell: its cancel waits for a running
     // report, which may take this lock.
     mutable std::mutex m_Mutex;
     ZuvevWWWConnection* m_Connection = nullptr;
     bool m_Aborted = false;
-    long m_Status = 0;
     std::string m_Error;
 };
 
