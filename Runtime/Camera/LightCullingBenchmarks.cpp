@@ -1,5 +1,5 @@
 // A camera's light culling and per-object light lists (64 point lights over
-// 10,000 renderers, about five lights each, the jobs on the job system's
+// 10,000 renderers, about three lights each, the jobs on the job system's
 // calling thread), against plain C++ with the same sphere-frustum and
 // box-sphere tests, keys and per-renderer sorts into the same arrays; and the
 // forward light setup of 10,000 objects of six lights each, against a plain
