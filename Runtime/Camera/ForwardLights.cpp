@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightMatrix.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SharedLightData.h"
@@ -229,49 +230,6 @@ void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLigh
     block.lastAddLightBlend = addBlend;
     block.lastVertexLightBlend = vertexBlend;
     buffer.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + (size_t)(addCount + vertexCount) * sizeof(const ActiveLight*));
-}
-
-void CalculateLightMatrix(const SharedLightData& light, Matrix4x4f& out)
-{
-    Matrix4x4f scale;
-    switch (light.m_Type)
-    {
-        case kLightPoint:
-        {
-            const float inverse = light.m_Range != 0.0F ? 1.0F / light.m_Range : 0.0F;
-            scale.SetScale(Vector3f(inverse, inverse, inverse));
-            out = scale * light.m_WorldToLocal;
-            break;
-        }
-        case kLightSpot:
-        {
-            const float inverse = light.m_Range != 0.0F ? 1.0F / light.m_Range : 0.0F;
-            scale.SetScale(Vector3f(inverse, inverse, inverse));
-            Matrix4x4f projection;
-            projection.SetIdentity();
-            const float w = light.m_CotanHalfSpotAngle != 0.0F ? 2.0F / light.m_CotanHalfSpotAngle : 0.0F;
-            projection.SetRow(3, Vector4f(0.0F, 0.0F, w, 0.0F));
-            out = projection * scale * light.m_WorldToLocal;
-            break;
-        }
-        case kLightDirectional:
-            if (light.m_HasCookie)
-            {
-                const float inverse = light.m_CookieSize != 0.0F ? 1.0F / light.m_CookieSize : 0.0F;
-                Matrix4x4f translate;
-                translate.SetTranslate(Vector3f(0.5F, 0.5F, 0.0F));
-                scale.SetScale(Vector3f(inverse, inverse, 0.0F));
-                out = translate * scale * light.m_WorldToLocal;
-                break;
-            }
-            out.SetIdentity();
-            break;
-        default:
-            // Nothing maps into an area light's space; a stale matrix would
-            // be uploaded otherwise.
-            out.SetIdentity();
-            break;
-    }
 }
 
 void SetupLightShaderKeyword(const SharedLightData& light, ShaderPassContext& context)

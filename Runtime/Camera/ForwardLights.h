@@ -4,8 +4,8 @@
 // directional light and one additive pass each), per vertex (four in the
 // base pass, eight in a vertex-lit pass) or fold into the object's
 // spherical harmonics; and the upload of one light's values and keywords
-// when a pass is drawn. Also the attenuation functions and the per-light
-// validity test.
+// when a pass is drawn ("_LightMatrix0" from LightMatrix.h). Also the
+// attenuation functions and the per-light validity test.
 //
 // Threads: FindForwardLightsForObject and the small functions on any
 // thread; the Setup* functions on the thread that owns the device.
@@ -78,9 +78,6 @@ void SetupLightShaderProperties(const SharedLightData& light, float scale, Shade
 // Exactly one of "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT",
 // "POINT_COOKIE" (none for area lights).
 void SetupLightShaderKeyword(const SharedLightData& light, ShaderPassContext& context);
-// World to the light's cookie or attenuation space ("_LightMatrix0"); the
-// identity for a directional light without cookie and for area lights.
-void CalculateLightMatrix(const SharedLightData& light, Matrix4x4f& out);
 
 // The light's vertex-light record: position or direction, spot direction and
 // angle, attenuation 25 / range², colour (intensity x colour, RGB converted to
