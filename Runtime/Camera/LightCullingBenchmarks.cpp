@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -32,24 +33,6 @@ namespace
     const int kLights = 64;
     const int kRenderers = 10000;
 
-    class LitBenchRenderer : public BaseRenderer
-    {
-    public:
-        LitBenchRenderer() : BaseRenderer(kRendererMesh) {}
-        void Render(int, const ChannelAssigns&) override {}
-        int GetLayer() const override { return 0; }
-        int GetMaterialCount() const override { return 0; }
-        PPtr<Zuvev::Material> GetMaterial(int) const override { return PPtr<Zuvev::Material>(); }
-        void UpdateTransformInfo() override
-        {
-            m_TransformInfo.worldMatrix = m_Matrix;
-            m_TransformInfo.transformType = ComputeTransformType(m_Matrix);
-            m_TransformInfo.localAABB = AABB(Vector3f::zero, Vector3f(0.2F, 0.2F, 0.2F));
-            TransformAABB(m_TransformInfo.localAABB, m_Matrix, m_TransformInfo.worldAABB);
-        }
-        Matrix4x4f m_Matrix = Matrix4x4f::identity;
-    };
-
     uint32_t s_Seed = 12345;
     float Random01()
     {
@@ -65,7 +48,7 @@ namespace
         Camera* camera = nullptr;
         std::vector<int> objects;
         std::vector<const SharedLightData*> lights;
-        std::vector<std::unique_ptr<LitBenchRenderer>> renderers;
+        std::vector<std::unique_ptr<BoxRenderer>> renderers;
         dynamic_array<VisibleNode> nodes{ kMemTempJobAlloc };
         SceneCullingParameters parameters;
 
@@ -95,8 +78,8 @@ namespace
                 lights.push_back(&static_cast<Zuvev::GameObject*>(Object::IDToPointer(objects[(size_t)i]))->QueryComponent<Light>()->GetLightData());
             for (int i = 0; i < kRenderers; ++i)
             {
-                renderers.push_back(std::make_unique<LitBenchRenderer>());
-                LitBenchRenderer& r = *renderers.back();
+                renderers.push_back(std::make_unique<BoxRenderer>(0.2F));
+                BoxRenderer& r = *renderers.back();
                 r.m_Matrix.SetTranslate(Vector3f(-20.0F + 0.4F * (float)(i % 100), 0.0F, 10.0F + 0.4F * (float)(i / 100)));
                 VisibleNode& node = *nodes.push_back_construct();
                 static_cast<TransformInfo&>(node) = r.GetTransformInfo();
@@ -211,7 +194,7 @@ namespace
     {
         std::vector<std::unique_ptr<SharedLightData>> data;
         ActiveLights active;
-        std::vector<std::unique_ptr<LitBenchRenderer>> renderers;
+        std::vector<std::unique_ptr<BoxRenderer>> renderers;
         std::vector<VisibleNode> nodes;
         std::vector<CulledLight> lists;
         FindForwardLightsParams params;
@@ -247,8 +230,8 @@ namespace
             nodes.resize(kObjects);
             for (int k = 0; k < kObjects; ++k)
             {
-                renderers.push_back(std::make_unique<LitBenchRenderer>());
-                LitBenchRenderer& r = *renderers.back();
+                renderers.push_back(std::make_unique<BoxRenderer>(0.2F));
+                BoxRenderer& r = *renderers.back();
                 r.m_Matrix.SetTranslate(Vector3f((float)(k % 100) * 0.1F - 5.0F, 0.0F, (float)(k / 100) * 0.1F));
                 static_cast<TransformInfo&>(nodes[(size_t)k]) = r.GetTransformInfo();
                 nodes[(size_t)k].renderer = &r;
