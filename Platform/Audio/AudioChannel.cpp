@@ -60,6 +60,16 @@ bool WantsPair(const ChannelState& c)
     return Is3D(c) && c.panLevel > 0.0f && c.panLevel < 1.0f && c.sound && c.sound->kind == SoundKind::Sample;
 }
 
+// The gain distance leaves a channel: rolloff applies to its 3D part only,
+// the 2D part (1 - pan level) plays at full gain.
+float DistanceMix(const ChannelState& c)
+{
+    if (!Is3D(c))
+        return 1.0f;
+    float level = std::clamp(c.panLevel, 0.0f, 1.0f);
+    return 1.0f - level + level * c.distanceGain;
+}
+
 float Audibility(const ChannelState& c)
 {
     if (c.mute)
@@ -67,7 +77,7 @@ float Audibility(const ChannelState& c)
     float factor = 1.0f;
     for (const GroupState* g = c.group; g; g = g->parent)
         factor *= g->audibilityFactor;
-    return std::fabs(c.volume) * GroupGain(c.group) * factor * (Is3D(c) ? c.distanceGain : 1.0f);
+    return std::fabs(c.volume) * GroupGain(c.group) * factor * DistanceMix(c);
 }
 
 ALfloat PitchOf(const ChannelState& c)
@@ -78,26 +88,66 @@ ALfloat PitchOf(const ChannelState& c)
     return std::clamp(p, 1e-4f, 255.0f);
 }
 
-void Place2D(ALuint source, float pan, ALfloat gain)
+// Each setter gives the AL source only what changed since its last placement.
+void PlaceFloat(ALuint source, ALenum property, ALfloat& placed, ALfloat value)
 {
-    float angle = std::clamp(pan, -1.0f, 1.0f) * kPi * 0.5f;
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    alSourcef(source, AL_GAIN, gain);
+    if (placed != value)
+    {
+        alSourcef(source, property, value);
+        placed = value;
+    }
 }
 
-void Place3D(const ChannelState& c, ALuint source, ALfloat gain)
+void PlaceVector(ALuint source, ALenum property, ALfloat (&placed)[3], ALfloat x, ALfloat y, ALfloat z)
 {
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    if (placed[0] != x || placed[1] != y || placed[2] != z)
+    {
+        alSource3f(source, property, x, y, z);
+        placed[0] = x;
+        placed[1] = y;
+        placed[2] = z;
+    }
+}
+
+void PlaceRelative(ALuint source, ChannelState::Placed& placed, ALint relative)
+{
+    if (placed.relative == relative)
+        return;
+    alSourcei(source, AL_SOURCE_RELATIVE, relative);
+    // The layer computes Doppler itself: a source's AL velocity stays 0.
+    if (placed.relative == -1)
+        alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    placed.relative = relative;
+}
+
+void Place2D(ChannelState& c, int slot, ALfloat gain)
+{
+    ALuint source = c.source[slot];
+    ChannelState::Placed& placed = c.placed[slot];
+    float angle = std::clamp(c.pan, -1.0f, 1.0f) * kPi * 0.5f;
+    PlaceRelative(source, placed, AL_TRUE);
+    PlaceVector(source, AL_POSITION, placed.position, std::sin(angle), 0.0f, -std::cos(angle));
+    PlaceFloat(source, AL_GAIN, placed.gain, gain);
+}
+
+void Place3D(ChannelState& c, int slot, ALfloat gain)
+{
+    ALuint source = c.source[slot];
+    ChannelState::Placed& placed = c.placed[slot];
+    PlaceRelative(source, placed, AL_FALSE);
     // The kit's space is left-handed (+z forward); AL's forward is -z.
-    alSource3f(source, AL_POSITION, c.position.x, c.position.y, -c.position.z);
-    alSourcef(source, AL_GAIN, gain);
+    PlaceVector(source, AL_POSITION, placed.position, c.position.x, c.position.y, -c.position.z);
+    PlaceFloat(source, AL_GAIN, placed.gain, gain);
     if (c.sound && c.sound->channels == 2)
     {
         float half = std::clamp(c.spread, 0.0f, 360.0f) * kPi / 360.0f;
-        ALfloat angles[2] = { half, -half };
-        alSourcefv(source, AL_STEREO_ANGLES, angles);
+        if (placed.angles[0] != half || placed.angles[1] != -half)
+        {
+            ALfloat angles[2] = { half, -half };
+            alSourcefv(source, AL_STEREO_ANGLES, angles);
+            placed.angles[0] = half;
+            placed.angles[1] = -half;
+        }
     }
 }
 
@@ -273,6 +323,7 @@ bool BindSources(ChannelState& c)
     for (size_t i = 0; i < needed; ++i)
     {
         c.source[i] = free.back();
+        c.placed[i] = ChannelState::Placed();
         free.pop_back();
     }
     ContextScope scope(c);
@@ -532,25 +583,33 @@ static void PlaceChannel(ChannelState& c)
 {
     ALfloat gain = (c.mute ? 0.0f : c.volume) * GroupGain(c.group);
     ALfloat pitch = PitchOf(c);
-    for (ALuint source : c.source)
-        if (source)
-            alSourcef(source, AL_PITCH, pitch);
+    for (int slot = 0; slot < 2; ++slot)
+        if (c.source[slot])
+            PlaceFloat(c.source[slot], AL_PITCH, c.placed[slot].pitch, pitch);
     if (!Is3D(c))
     {
-        Place2D(c.source[0], c.pan, gain);
+        Place2D(c, 0, gain);
         return;
     }
-    gain *= c.distanceGain;
     float level = std::clamp(c.panLevel, 0.0f, 1.0f);
     if (c.source[1])
     {
-        Place2D(c.source[0], c.pan, gain * (1.0f - level));
-        Place3D(c, c.source[1], gain * level);
+        Place2D(c, 0, gain * (1.0f - level));
+        Place3D(c, 1, gain * level * c.distanceGain);
     }
     else if (level <= 0.0f)
-        Place2D(c.source[0], c.pan, gain);
+        Place2D(c, 0, gain);
     else
-        Place3D(c, c.source[0], gain);
+        // A stream has one voice: placed in 3D, at the gain of both parts mixed.
+        Place3D(c, 0, gain * DistanceMix(c));
+}
+
+void PushPlacement(ChannelState& c)
+{
+    if (!c.source[0])
+        return;
+    ContextScope scope(c);
+    PlaceChannel(c);
 }
 
 void PushChannel(ChannelState& c)
@@ -675,42 +734,45 @@ void UpdateChannel3D(SystemState& sys, ChannelState& c)
         listenerSpeed = std::max(listenerSpeed, -speed * 0.99f);
         c.dopplerPitch = (speed + listenerSpeed) / (speed - sourceSpeed);
     }
-    PushChannel(c);
+    PushPlacement(c);
 }
 
 void RebindVoices(SystemState& sys)
 {
-    std::vector<ChannelState*> live;
-    live.reserve(sys.channels.size());
+    // Each channel's audibility once, ties kept in the channels' order.
+    std::vector<RankedChannel>& live = sys.ranked;
+    live.clear();
     for (const auto& c : sys.channels)
         if (!c->ended && c->sound)
-            live.push_back(c.get());
-    std::stable_sort(live.begin(), live.end(), [](const ChannelState* a, const ChannelState* b) {
-        if (a->priority != b->priority)
-            return a->priority < b->priority;
-        return Audibility(*a) > Audibility(*b);
+            live.push_back({ c->priority, Audibility(*c), live.size(), c.get() });
+    std::sort(live.begin(), live.end(), [](const RankedChannel& a, const RankedChannel& b) {
+        if (a.priority != b.priority)
+            return a.priority < b.priority;
+        if (a.audibility != b.audibility)
+            return a.audibility > b.audibility;
+        return a.order < b.order;
     });
     size_t budget = sys.freeSources.size();
-    for (ChannelState* c : live)
-        budget += (c->source[0] ? 1 : 0) + (c->source[1] ? 1 : 0);
+    for (const RankedChannel& r : live)
+        budget += (r.channel->source[0] ? 1 : 0) + (r.channel->source[1] ? 1 : 0);
     size_t keep = 0;
-    for (ChannelState* c : live)
+    for (const RankedChannel& r : live)
     {
-        size_t needed = WantsPair(*c) ? 2 : 1;
+        size_t needed = WantsPair(*r.channel) ? 2 : 1;
         if (needed > budget || keep >= size_t(std::max(1, sys.realVoices)))
             break;
         budget -= needed;
         ++keep;
     }
     for (size_t i = keep; i < live.size(); ++i)
-        if (live[i]->source[0])
+        if (live[i].channel->source[0])
         {
-            live[i]->virtualPosition = double(ChannelPosition(*live[i]));
-            ReleaseSources(*live[i]);
+            live[i].channel->virtualPosition = double(ChannelPosition(*live[i].channel));
+            ReleaseSources(*live[i].channel);
         }
     for (size_t i = 0; i < keep; ++i)
     {
-        ChannelState& c = *live[i];
+        ChannelState& c = *live[i].channel;
         bool pairMismatch = c.source[0] && (WantsPair(c) != (c.source[1] != 0));
         if (pairMismatch)
         {
@@ -807,7 +869,7 @@ FMOD_RESULT Channel::setVolume(float volume)
     if (!std::isfinite(volume))
         return FMOD_ERR_INVALID_FLOAT;
     c->volume = std::clamp(volume, 0.0f, 1.0f);
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -841,7 +903,7 @@ FMOD_RESULT Channel::setFrequency(float frequency)
             c->alPlaying = true;
         }
     }
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -861,7 +923,7 @@ FMOD_RESULT Channel::setPan(float pan)
     if (!std::isfinite(pan))
         return FMOD_ERR_INVALID_FLOAT;
     c->pan = std::clamp(pan, -1.0f, 1.0f);
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -879,7 +941,7 @@ FMOD_RESULT Channel::setMute(bool mute)
     KIT_CALL("Channel::setMute", "%d", (int)mute);
     LIVE_CHANNEL();
     c->mute = mute;
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -942,6 +1004,8 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
     KIT_CALL("Channel::setPosition", "%u %d", position, (int)unit);
     LIVE_CHANNEL();
+    if (!c->sound && c->dsp && (unit == FMOD_TIMEUNIT_PCM || unit == FMOD_TIMEUNIT_MS))
+        return FMOD_OK; // a unit's stream has no position: taken, and nothing to seek
     if (!c->sound)
         return FMOD_ERR_INVALID_PARAM;
     uint64_t frame = 0;
@@ -1101,7 +1165,7 @@ FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VEC
         c->position = *position;
     if (velocity)
         c->velocity = *velocity;
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -1168,6 +1232,8 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
         alSourcei(partner, AL_LOOPING, looping);
         alSourcei(partner, AL_SAMPLE_OFFSET, offset);
         c->source[1] = partner;
+        c->placed[1] = ChannelState::Placed();
+        c->routedValid = false; // the partner takes the direct filter and sends too
         PushChannel(*c);
         if (c->alPlaying)
             alSourcePlay(partner);
@@ -1179,7 +1245,7 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
         free.push_back(c->source[1]);
         c->source[1] = 0;
     }
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 
@@ -1190,7 +1256,7 @@ FMOD_RESULT Channel::set3DSpread(float angle)
     if (!(angle >= 0.0f && angle <= 360.0f))
         return FMOD_ERR_INVALID_PARAM;
     c->spread = angle;
-    PushChannel(*c);
+    PushPlacement(*c);
     return FMOD_OK;
 }
 

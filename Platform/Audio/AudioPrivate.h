@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <mutex>
@@ -216,6 +217,18 @@ struct ChannelState
     bool decodeEnded = false;
     Routing routed;          // what the sources were last given
     bool routedValid = false; // false: give them everything again
+    // What each source was last placed with, so that a push repeats no AL
+    // call (each takes the context's locks): unknown (NaN, -1) from the
+    // moment a source is bound to the slot.
+    struct Placed
+    {
+        ALint relative = -1;
+        ALfloat pitch = std::numeric_limits<float>::quiet_NaN();
+        ALfloat gain = std::numeric_limits<float>::quiet_NaN();
+        ALfloat position[3] = { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f };
+        ALfloat angles[2] = { std::numeric_limits<float>::quiet_NaN(), 0.0f };
+    };
+    Placed placed[2];
     BlockStream dspStream;    // playDSP: the unit's blocks, in its level's device
 };
 
@@ -284,6 +297,15 @@ struct GroupState
     MixLevel* level = nullptr; // set while its chain holds custom units
 };
 
+// A live channel in the voice choice of an update.
+struct RankedChannel
+{
+    int priority;
+    float audibility;
+    size_t order;
+    ChannelState* channel;
+};
+
 struct SystemState
 {
     System self;
@@ -322,6 +344,7 @@ struct SystemState
     uint64_t framesDueBase = 0;
     std::vector<ALuint> freeSources;
     std::vector<std::unique_ptr<ChannelState>> channels;
+    std::vector<RankedChannel> ranked; // the voice choice's scratch: its capacity kept across updates
     // Channel handles: one whose channel is gone answers FMOD_ERR_INVALID_HANDLE,
     // and is reused only after thousands of later plays.
     std::vector<std::unique_ptr<Channel>> handles;
@@ -388,7 +411,8 @@ bool TakeFakeDriverListChange();
 namespace FMOD
 {
 // Channels (AudioChannel.cpp), all under the render lock.
-void PushChannel(ChannelState& channel);  // gains, pitch and placement to its sources
+void PushChannel(ChannelState& channel);  // gains, pitch, placement and routing to its sources
+void PushPlacement(ChannelState& channel); // gains, pitch and placement alone (its routing unchanged)
 void PushGroup(GroupState& group);        // every channel in the group's subtree
 void EndChannel(ChannelState& channel);   // stops it; its END waits for the next update
 void RebindVoices(SystemState& system);   // real voices by priority, then audibility

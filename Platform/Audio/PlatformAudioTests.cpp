@@ -214,6 +214,18 @@ protected:
         return channel;
     }
 
+    // Two blocks of a looping channel from its start at a pan level (after a
+    // block in which the voices' gains glide to their new values).
+    std::vector<float> CaptureAtPanLevel(FMOD::Channel* channel, float level)
+    {
+        channel->set3DPanLevel(level);
+        Render(1);
+        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
+        size_t at = Frames();
+        Render(2);
+        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
+    }
+
     // The gain a centred 2D voice gets, measured at volume 1.
     float CentreGain()
     {
@@ -381,20 +393,71 @@ TEST_F(AudioLayer, ThreeD_Rolloff_Placement_Doppler_PanLevel)
     Render(20);
     EXPECT_NEAR(Frequency(from, Frames()), 440.0, 440.0 * 0.005);
 
-    // Pan level 0.5 is the mean of levels 0 and 1, sample by sample (after a
-    // block in which the voices' gains glide to their new values).
+    // Pan level 0.5 is the mean of levels 0 and 1, sample by sample.
     channel->set3DAttributes(&right, &still);
-    auto Capture = [&](float level) {
-        channel->set3DPanLevel(level);
-        Render(1);
-        channel->setPosition(0, FMOD_TIMEUNIT_PCM);
-        size_t at = Frames();
-        Render(2);
-        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.end());
-    };
-    std::vector<float> flat = Capture(0.0f), placed = Capture(1.0f), half = Capture(0.5f);
+    std::vector<float> flat = CaptureAtPanLevel(channel, 0.0f), placed = CaptureAtPanLevel(channel, 1.0f), half = CaptureAtPanLevel(channel, 0.5f);
     for (size_t i = 0; i < half.size(); ++i)
         ASSERT_NEAR(half[i], 0.5f * (flat[i] + placed[i]), 1e-5) << i;
+    sound->release();
+}
+
+// Distance fades only the 3D part of a channel: far away (rolloff 0.1), pan
+// level l plays (1 - l) of the 2D voice at full gain and l of the placed one
+// at the rolloff's gain, sample by sample.
+TEST_F(AudioLayer, FarAway_RolloffScalesOnlyThePlacedPart_ByPanLevel)
+{
+    m_System->set3DRolloffCallback(Rolloff);
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::Channel* channel = Play(sound);
+    FMOD_VECTOR right = { 2, 0, 0 }, still = { 0, 0, 0 };
+    channel->set3DAttributes(&right, &still);
+    auto Capture = [&](float level, float rolloff) {
+        s_RolloffAnswer = rolloff;
+        return CaptureAtPanLevel(channel, level);
+    };
+    const float kFar = 0.1f;
+    std::vector<float> flat = Capture(0.0f, 1.0f), placed = Capture(1.0f, 1.0f);
+    for (float level : { 0.0f, 0.5f, 1.0f })
+    {
+        std::vector<float> far = Capture(level, kFar);
+        ASSERT_EQ(far.size(), flat.size());
+        for (size_t i = 0; i < far.size(); ++i)
+            ASSERT_NEAR(far[i], (1.0f - level) * flat[i] + level * kFar * placed[i], 1e-5) << "level " << level << ", sample " << i;
+    }
+    s_RolloffAnswer = 1.0f;
+    sound->release();
+}
+
+// The voice choice ranks by what is heard: a fully 2D channel far away
+// outranks a placed one at half its gain.
+FMOD::Channel* s_FarChannel = nullptr;
+float FarChannelRolloff(FMOD::Channel* channel, float) { return channel == s_FarChannel ? 0.01f : 0.5f; }
+
+TEST_F(AudioLayer, OneRealVoice_GoesToTheFlatChannelFarAway_OverAPlacedOneAtHalfGain)
+{
+    m_System->release();
+    m_System = nullptr;
+    ASSERT_EQ(Start(1), FMOD_OK);
+    m_System->set3DRolloffCallback(FarChannelRolloff);
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::Channel* placed = Play(sound, true);
+    FMOD::Channel* flat = Play(sound, true);
+    s_FarChannel = flat;
+    placed->set3DPanLevel(1.0f);
+    flat->set3DPanLevel(0.0f);
+    FMOD_VECTOR far = { 0, 0, 100 }, near = { 0, 0, 2 }, still = { 0, 0, 0 };
+    flat->set3DAttributes(&far, &still);
+    placed->set3DAttributes(&near, &still);
+    placed->setPaused(false);
+    flat->setPaused(false);
+    Render(1);
+    Render(1);
+    bool flatVirtual = true, placedVirtual = false;
+    flat->isVirtual(&flatVirtual);
+    placed->isVirtual(&placedVirtual);
+    EXPECT_FALSE(flatVirtual);
+    EXPECT_TRUE(placedVirtual);
+    s_FarChannel = nullptr;
     sound->release();
 }
 
@@ -988,6 +1051,33 @@ TEST_F(AudioLayerEffects, LowAndHighPass_FilterTheSourcesBelowTheirGroup_BypassA
     low->release();
 }
 
+// The 3D half a pan level between 0 and 1 adds to a playing channel takes
+// its group's filter too.
+TEST_F(AudioLayerEffects, APanLevelPairJoiningAPlayingChannel_IsFilteredByItsGroup)
+{
+    std::string path = WriteSound("high.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Tone(10000.0, kRate, kRate), 1, kRate);
+    FMOD::Sound* high = nullptr;
+    ASSERT_EQ(m_System->createSound(path.c_str(), FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &high), FMOD_OK);
+    remove(path.c_str());
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("filtered", &group);
+    FMOD::Channel* channel = Play(high);
+    channel->setChannelGroup(group);
+    channel->set3DPanLevel(0.0f);
+    FMOD_VECTOR ahead = { 0, 0, 2 }, still = { 0, 0, 0 };
+    channel->set3DAttributes(&ahead, &still);
+    double open = Level();
+    ASSERT_GT(open, 0.1);
+    FMOD::DSP* lowpass = Unit(FMOD_DSP_TYPE_LOWPASS);
+    ASSERT_EQ(group->addDSP(lowpass, nullptr), FMOD_OK);
+    lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 10.0f);
+    EXPECT_LE(Level(), 0.01 * open);
+    channel->set3DPanLevel(0.5f);
+    EXPECT_LE(Level(), 0.01 * open);
+    lowpass->release();
+    high->release();
+}
+
 TEST_F(AudioLayerEffects, Echo_RepeatsAnImpulseAfterItsDelay_DryMixScalesTheDirectPath)
 {
     FMOD::DSP* echo = Unit(FMOD_DSP_TYPE_ECHO);
@@ -1520,6 +1610,9 @@ TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChann
     FMOD::DSP* unit = Custom(RampRead, "Ramp", &ramp);
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel), FMOD_OK);
+    // The unit's stream has no position: a start from 0 is taken and changes nothing.
+    EXPECT_EQ(channel->setPosition(0, FMOD_TIMEUNIT_PCM), FMOD_OK);
+    EXPECT_EQ(channel->setPosition(0, FMOD_TIMEUNIT_PCMBYTES), FMOD_ERR_INVALID_PARAM);
     Render(2);
     EXPECT_EQ(ramp.calls, 0) << "paused: not run";
     for (size_t f = 0; f < Frames(); ++f)

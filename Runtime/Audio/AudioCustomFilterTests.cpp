@@ -254,8 +254,10 @@ namespace
     {
         Zuvev::GameObject& gameObject = MakeGameObject("Both");
         MonoBehaviour& script = AddScript(gameObject, ScriptClass("", "Negating"));
-        AudioSource& source = AddSource(gameObject);
+        LogCapture log;
+        AudioSource& source = AddSource(gameObject);  // plays on awake: the flag is cleared after
         source.Play();
+        EXPECT_EQ("", log.Text()) << "the filter's channel starts from 0 without a message";
         ASSERT_TRUE(source.GetChannel().IsValid()) << "the filter is the source's sound";
         FMOD::DSP* dsp = script.GetDSP();
         AddAudio<AudioListener>(gameObject);

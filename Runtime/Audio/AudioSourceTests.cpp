@@ -31,6 +31,13 @@ namespace
         return found;
     }
 
+    float s_Peak = 0.0F;
+    void RecordPeak(const float* frames, unsigned int count, int channels, void*)
+    {
+        for (unsigned int i = 0; i < count * (unsigned)channels; ++i)
+            s_Peak = std::max(s_Peak, std::fabs(frames[i]));
+    }
+
     class AudioSourceTest : public AudioSceneTest
     {
     protected:
@@ -85,6 +92,19 @@ namespace
             float cutoff = 0.0F;
             EXPECT_EQ(FMOD_OK, filter.GetDSP()->getParameter(FMOD_DSP_LOWPASS_CUTOFF, &cutoff, nullptr, 0));
             return cutoff;
+        }
+        // The loudest output sample of eight frames after the source starts; stops it.
+        float RenderedPeak(AudioSource& source)
+        {
+            EXPECT_EQ(FMOD_OK, FMOD_System_SetOutputTap(manager->GetFMODSystem(), RecordPeak, nullptr));
+            source.Play();
+            Frame();
+            s_Peak = 0.0F;
+            for (int frame = 0; frame < 8; ++frame)
+                Frame();
+            FMOD_System_SetOutputTap(manager->GetFMODSystem(), nullptr, nullptr);
+            source.Stop(true);
+            return s_Peak;
         }
         std::vector<AudioClip*> clips;
     };
@@ -166,13 +186,6 @@ namespace
         }
     }
 
-    float s_Peak = 0.0F;
-    void RecordPeak(const float* frames, unsigned int count, int channels, void*)
-    {
-        for (unsigned int i = 0; i < count * (unsigned)channels; ++i)
-            s_Peak = std::max(s_Peak, std::fabs(frames[i]));
-    }
-
     TEST_F(AudioSourceTest, Rendered_ASourceFourUnitsAway_PlaysAtAQuarterOfOneAtTheMinimumDistance)
     {
         MakeListener();
@@ -180,20 +193,32 @@ namespace
         float peaks[2] = {};
         const float distances[] = { 1.0F, 4.0F };
         for (int i = 0; i < 2; ++i)
-        {
-            AudioSource& source = MakeSource("Speaker", &clip, Vector3f(0, 0, distances[i]));
-            ASSERT_EQ(FMOD_OK, FMOD_System_SetOutputTap(manager->GetFMODSystem(), RecordPeak, nullptr));
-            source.Play();
-            Frame();
-            s_Peak = 0.0F;
-            for (int frame = 0; frame < 8; ++frame)
-                Frame();
-            peaks[i] = s_Peak;
-            FMOD_System_SetOutputTap(manager->GetFMODSystem(), nullptr, nullptr);
-            source.Stop(true);
-        }
+            peaks[i] = RenderedPeak(MakeSource("Speaker", &clip, Vector3f(0, 0, distances[i])));
         ASSERT_GT(peaks[0], 0.1F);
         EXPECT_NEAR(0.25F, peaks[1] / peaks[0], 0.01F);
+    }
+
+    // Distance fades the 3D part only: ten units away (rolloff 0.1) a source
+    // plays at 1 - level + level * 0.1 of itself at the minimum distance.
+    TEST_F(AudioSourceTest, Rendered_FarAway_TheSpatialBlendLevelSetsHowMuchDistanceFades)
+    {
+        MakeListener();
+        AudioClip& clip = ToneClip("blend.wav");
+        const struct { float level, expected; } cases[] = { { 0.0F, 1.0F }, { 0.5F, 0.55F }, { 1.0F, 0.1F } };
+        for (const auto& c : cases)
+        {
+            float peaks[2] = {};
+            const float distances[] = { 1.0F, 10.0F };
+            for (int i = 0; i < 2; ++i)
+            {
+                AudioSource& source = MakeSource("Speaker", &clip, Vector3f(0, 0, distances[i]));
+                source.GetPanLevelCustomCurve().m_Curve.clear();
+                source.GetPanLevelCustomCurve().AddKey(Keyframe(0.0F, c.level));
+                peaks[i] = RenderedPeak(source);
+            }
+            ASSERT_GT(peaks[0], 0.1F) << c.level;
+            EXPECT_NEAR(c.expected, peaks[1] / peaks[0], 0.01F) << "spatial blend " << c.level;
+        }
     }
 
     TEST_F(AudioSourceTest, ChannelParameters_SpreadAndStereoPanAreClamped_ReverbMixBecomesRoomLevels)

@@ -195,9 +195,17 @@ BANDS = _sounds_module.SOUNDS
 # frames at 48 kHz), so a sound starts at the first block rendered after its
 # frame: up to one block after the frame's first sample.
 FRAME_SAMPLES = 800
-# Below this amplitude a band is silent (of a clip's 12000 peak; what the
-# kit's resampling leaves of the triangles' folded harmonics is below 5).
+# Below this amplitude a band is silent (of a clip's 12000 peak) while no
+# clip plays.
 QUIET = 20
+# While clips play, what they leave in other bands scales with them: the
+# clips are triangles written at 22050 Hz without band limiting, so their
+# upper harmonics fold back over every band (a 2 kHz clip's 11th lands near
+# 600 Hz at 1/121 of its amplitude). A band is heard above the louder of
+# 2 x QUIET and this share of the loudest clip that plays (30 dB below it;
+# what is folded stays below 1/70), and a clip a source plays by mistake
+# sounds at its own level.
+LEAKAGE = 1 / 32
 BLOCK_SAMPLES = 1024
 # The engine's pitch runs from 1 to 2 (Car.Update).
 ENGINE_PITCHES = (1.0, 2.0)
@@ -318,7 +326,6 @@ def check_sounds(name, lines, wav):
         if clip == "Engine":
             end = min(cut, next((f for f in ends if f >= frame), last_frame))
             active.append((frame, end, low * ENGINE_PITCHES[0], high * ENGINE_PITCHES[1]))
-            check_engine(name, spectrum, lines, frame, end, frame_sample)
         else:
             active.append((frame, min(cut, frame + math.ceil(milliseconds / 1000 * 60 / pitch)), low * pitch, high * pitch))
     # Each line's onset: where the amplitude at the clip's first frequency
@@ -345,44 +352,79 @@ def check_sounds(name, lines, wav):
         check(onset is not None and -FRAME_SAMPLES // 2 <= onset - expected <= BLOCK_SAMPLES + FRAME_SAMPLES // 2,
               f"{name}: frame {frame}: {clip} on {path} starts at sample {onset}, wanted within a block of {expected} (amplitude {steady:.0f})")
 
-    # No band sounds without a line: a band is heard where a line's clip
-    # (or its third or fifth harmonic, a ninth and a 25th of it: the clips
-    # are triangles) plays within a window's width of it. A window in which
-    # a clip starts (or cuts another) spreads a little of it over every
-    # band: up to an eighth of the starting clip's amplitude.
-    margin = 150
-    threshold = 2 * QUIET
-    for clip, (low, high, _) in sorted(BANDS.items()):
-        probes = band_probes(low, high)
-        for window in range(spectrum.windows()):
-            frame = (window * FRAME_SAMPLES + origin) / FRAME_SAMPLES
-            heard = [(f, a) for f in probes for a in [spectrum.amplitude(f, window * FRAME_SAMPLES)] if a > threshold]
+    playing = list(zip(active, steadies))
+    for i, (frame, _, clip, _, _) in enumerate(sounds):
+        if clip == "Engine":
+            after = min([f for f, _, c, _, _ in sounds[i + 1:] if c == "Engine"] + [last_frame])
+            check_engine(name, spectrum, lines, frame, active[i][1], after, playing[:i] + playing[i + 1:], frame_sample)
+
+    # No band sounds without a line.
+    failed = set()
+    for window in range(spectrum.windows()):
+        frame = (window * FRAME_SAMPLES + origin) / FRAME_SAMPLES
+        threshold = heard_above(playing, frame)
+        for clip, (low, high, _) in sorted(BANDS.items()):
+            if clip in failed:
+                continue
+            heard = [(f, a) for f in band_probes(low, high) for a in [spectrum.amplitude(f, window * FRAME_SAMPLES)] if a > threshold]
             if not heard:
                 continue
-            explained = any(start - 2 <= frame <= end + 3 and any(h * lo - margin <= f <= h * hi + margin for f, _ in heard for h in (1, 3, 5))
-                            for start, end, lo, hi in active)
-            explained = explained or any(start - 1 <= frame <= start + 2 and max(a for _, a in heard) <= steady / 8
-                                         for (start, _, _, _), steady in zip(active, steadies))
+            explained = explains(playing, frame, heard)
             check(explained, f"{name}: the {clip} band ({low} to {high} Hz) sounds at frame {frame:.0f} without a sound line "
-                             f"(amplitude {max(a for _, a in heard):.0f})")
+                             f"(amplitude {max(a for _, a in heard):.0f}, heard above {threshold:.0f})")
             if not explained:
-                break
+                failed.add(clip)
+
+
+def heard_above(playing, frame):
+    """The amplitude above which a band is heard at a frame: the louder of
+    2 x QUIET and the share LEAKAGE of the loudest line playing within a
+    window's width of it. playing: ((start, end, lowest Hz, highest Hz), level)."""
+    return max([2 * QUIET] + [level * LEAKAGE for (start, end, _, _), level in playing if start - 2 <= frame <= end + 3])
+
+
+def explains(playing, frame, heard):
+    """Whether the lines playing explain what is heard ((Hz, amplitude)) at a
+    frame: a line's clip, or its third or fifth harmonic at up to twice what
+    a triangle has there (a ninth and a 25th of it), plays within a window's
+    width of the frame at a heard frequency; or a line starts or ends within
+    a window, which spreads a little of its clip over every band: up to an
+    eighth of it. playing: ((start, end, lowest Hz, highest Hz), level)."""
+    margin = 150
+    loudest = max(a for _, a in heard)
+    return any(start - 2 <= frame <= end + 3 and any(h * low - margin <= f <= h * high + margin and a <= 2 * level / (h * h)
+                                                     for f, a in heard for h in (1, 3, 5))
+               or any(edge - 1 <= frame <= edge + 2 for edge in (start, end)) and loudest <= level / 8
+               for (start, end, low, high), level in playing)
+
+
+def engine_probes(pitches=ENGINE_PITCHES):
+    low, high, _ = BANDS["Engine"]
+    return range(int(low * pitches[0]), int(high * pitches[1]) + 1, 25)
 
 
 def engine_frequency(spectrum, sample):
-    low, high, _ = BANDS["Engine"]
-    probes = range(int(low * ENGINE_PITCHES[0]), int(high * ENGINE_PITCHES[1]) + 1, 25)
+    probes = engine_probes()
     return max(probes, key=lambda f: spectrum.amplitude(f, sample)), max(spectrum.amplitude(f, sample) for f in probes)
 
 
-def check_engine(name, spectrum, lines, start, end, frame_sample):
-    """The engine sounds from its start to the run's end (and not after), its
-    pitch rising while the screen is held: 1 at the run's start, 2 some 40
-    frames into the hold."""
+def check_engine(name, spectrum, lines, start, end, after, others, frame_sample):
+    """The engine sounds from its start to the run's end, its pitch rising
+    while the screen is held: 1 at the run's start, 2 some 40 frames into the
+    hold. From three frames after the end (the stop's block rendered) for a
+    second, or until the next engine line, it is silent at every pitch the
+    car gives it (0.5 once the run is over) where no other line's clip
+    (others: (line, level)) explains the frequency."""
     quiet = [frame for frame in range(start + 2, end - 1, 10) if engine_frequency(spectrum, frame_sample(frame))[1] < 300]
     check(not quiet, f"{name}: the engine silent at frames {quiet[:5]} of its run {start} to {end}")
-    _, after = engine_frequency(spectrum, frame_sample(end + 3))
-    check(after < 100, f"{name}: the engine still sounds after the run's end at frame {end} (amplitude {after:.0f})")
+    for frame in range(end + 3, min(end + 63, after - 2)):
+        threshold = heard_above(others, frame)
+        heard = [(f, a) for f in engine_probes((0.5, ENGINE_PITCHES[1])) for a in [spectrum.amplitude(f, frame_sample(frame))] if a > threshold]
+        unexplained = [(f, a) for f, a in heard if not explains(others, frame, [(f, a)])]
+        check(not unexplained, f"{name}: the engine still sounds at frame {frame} after the run's end at frame {end} "
+                               f"({max([a for _, a in unexplained] + [0]):.0f} at {[f for f, _ in unexplained][:3]} Hz, heard above {threshold:.0f})")
+        if unexplained:
+            break
     low = BANDS["Engine"][0]
     first_frequency, _ = engine_frequency(spectrum, frame_sample(start + 1))
     check(abs(first_frequency - low) <= 25, f"{name}: the engine starts at {first_frequency} Hz, wanted {low}")
