@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -155,7 +156,13 @@ namespace
                 renderer = &m_Renderer;
             CullResults results;
             if (lights != nullptr)
+            {
+                // The results release a reference on each record, as they do
+                // the references light culling takes.
                 results.activeLights = *lights;
+                for (const ActiveLight& light : results.activeLights.lights)
+                    const_cast<SharedLightData*>(light.light)->AddRef();
+            }
             VisibleNode node;
             static_cast<TransformInfo&>(node) = renderer->GetTransformInfo();
             node.renderer = renderer;
