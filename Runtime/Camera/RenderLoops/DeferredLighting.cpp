@@ -181,15 +181,6 @@ uint32_t LightMask(uint32_t cullingMask, const LightingLayers& layers)
     return result;
 }
 
-int GetLightBakeState(const SharedLightData& light)
-{
-    if (light.GetType() == kLightArea)
-        return 2;
-    if (!light.m_ActuallyLightmapped)
-        return 0;
-    return light.m_Lightmapping == 1 ? 1 : 2;
-}
-
 void SetupLightContext(LightingContext& context, const ActiveLight& light, const CullResults* results, ShadowMapCache* cache,
                        const MinMaxAABB& bounds)
 {
@@ -426,7 +417,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     Zuvev::Material& material = *pass.material;
 
-    const int bake = GetLightBakeState(data);
+    const int bake = light.lightmapState;
     const Vector3f position = Column(data.m_LocalToWorld, 3);
     const Vector3f direction = Column(data.m_LocalToWorld, 2);
     SetupLightShaderKeyword(data, passContext);

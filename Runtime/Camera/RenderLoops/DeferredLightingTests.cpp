@@ -56,7 +56,7 @@ TEST(DeferredLighting, LightBakeStates)
         light.m_Type = c.type;
         light.m_ActuallyLightmapped = c.lightmapped;
         light.m_Lightmapping = c.mode;
-        EXPECT_EQ(c.state, GetLightBakeState(light)) << "type " << c.type << " mode " << c.mode;
+        EXPECT_EQ(c.state, GetLightmapState(light)) << "type " << c.type << " mode " << c.mode;
     }
 }
 
