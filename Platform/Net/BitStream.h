@@ -10,6 +10,7 @@
 // fails (returns false), leaves the output zeroed and the read position where
 // it was. A stream is a value owned by one thread at a time.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,13 +27,63 @@ namespace RakNet
         BitStream(const uint8_t* data, uint32_t lengthInBytes);
 
         // Raw bits from input (numberOfBitsToWrite of them, see above).
-        void WriteBits(const uint8_t* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits = true);
-        bool ReadBits(uint8_t* output, uint32_t numberOfBitsToRead, bool alignBitsToRight = true);
+        void WriteBits(const uint8_t* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits = true)
+        {
+            if (numberOfBitsToWrite == 0)
+                return;
+            ReserveBits(numberOfBitsToWrite);
+            while (numberOfBitsToWrite >= 8)
+            {
+                const uint32_t bytes = numberOfBitsToWrite / 8 < kChunkBytes ? numberOfBitsToWrite / 8 : kChunkBytes;
+                uint64_t word = 0;
+                for (uint32_t i = 0; i < bytes; ++i)
+                    word = word << 8 | *input++;
+                AppendBits(word << (64 - 8 * bytes), 8 * bytes);
+                numberOfBitsToWrite -= 8 * bytes;
+            }
+            if (numberOfBitsToWrite > 0)
+            {
+                const uint8_t last = rightAlignedBits ? static_cast<uint8_t>(*input << (8 - numberOfBitsToWrite)) : *input;
+                AppendBits(static_cast<uint64_t>(last & static_cast<uint8_t>(0xFF00u >> numberOfBitsToWrite)) << 56, numberOfBitsToWrite);
+            }
+        }
+        bool ReadBits(uint8_t* output, uint32_t numberOfBitsToRead, bool alignBitsToRight = true)
+        {
+            if (numberOfBitsToRead > GetNumberOfUnreadBits())
+            {
+                std::memset(output, 0, (numberOfBitsToRead + 7) / 8);
+                return false;
+            }
+            while (numberOfBitsToRead >= 8)
+            {
+                const uint32_t bytes = numberOfBitsToRead / 8 < kChunkBytes ? numberOfBitsToRead / 8 : kChunkBytes;
+                const uint64_t word = TakeBits(8 * bytes);
+                for (uint32_t i = 0; i < bytes; ++i)
+                    *output++ = static_cast<uint8_t>(word >> (8 * (bytes - 1 - i)));
+                numberOfBitsToRead -= 8 * bytes;
+            }
+            if (numberOfBitsToRead > 0)
+            {
+                const uint8_t bits = static_cast<uint8_t>(TakeBits(numberOfBitsToRead));
+                *output = alignBitsToRight ? bits : static_cast<uint8_t>(bits << (8 - numberOfBitsToRead));
+            }
+            return true;
+        }
 
         void Write0() { WriteBit(false); }
         void Write1() { WriteBit(true); }
-        void WriteBit(bool bit);
-        bool ReadBit(bool& bit);
+        void WriteBit(bool bit)
+        {
+            ReserveBits(1);
+            AppendBits(bit ? 1ull << 63 : 0, 1);
+        }
+        bool ReadBit(bool& bit)
+        {
+            if (m_ReadOffset >= m_BitsUsed)
+                return false;
+            bit = TakeBits(1) != 0;
+            return true;
+        }
 
         // Arithmetic values in network byte order; a bool is one bit.
         template<class T>
@@ -43,9 +94,18 @@ namespace RakNet
                 WriteBit(value);
             else
             {
-                uint8_t bytes[sizeof(T)];
-                ToNetworkOrder(&value, bytes, sizeof(T));
-                WriteBits(bytes, sizeof(T) * 8);
+                // The value's bits from the most significant: network byte order.
+                typedef typename Unsigned<sizeof(T)>::Type Bits;
+                Bits bits;
+                std::memcpy(&bits, &value, sizeof(T));
+                ReserveBits(sizeof(T) * 8);
+                if constexpr (sizeof(T) == 8)
+                {
+                    AppendBits(static_cast<uint64_t>(bits >> 32) << 32, 32);
+                    AppendBits(static_cast<uint64_t>(bits) << 32, 32);
+                }
+                else
+                    AppendBits(static_cast<uint64_t>(bits) << (64 - 8 * sizeof(T)), 8 * sizeof(T));
             }
         }
         template<class T>
@@ -58,12 +118,18 @@ namespace RakNet
                 return ReadBit(value);
             else
             {
-                uint8_t bytes[sizeof(T)];
-                if (!ReadBits(bytes, sizeof(T) * 8))
+                if (GetNumberOfUnreadBits() < sizeof(T) * 8)
                     return false;
-                T result;
-                ToNetworkOrder(bytes, &result, sizeof(T));
-                value = result;
+                typedef typename Unsigned<sizeof(T)>::Type Bits;
+                Bits bits;
+                if constexpr (sizeof(T) == 8)
+                {
+                    const uint64_t high = TakeBits(32);
+                    bits = high << 32 | TakeBits(32);
+                }
+                else
+                    bits = static_cast<Bits>(TakeBits(8 * sizeof(T)));
+                std::memcpy(&value, &bits, sizeof(T));
                 return true;
             }
         }
@@ -88,9 +154,9 @@ namespace RakNet
         bool IgnoreBytes(uint32_t numberOfBytes) { return IgnoreBits(numberOfBytes * 8); }
         void AlignReadToByteBoundary();
         void ResetReadPointer() { m_ReadOffset = 0; }
-        // Empties the stream (keeping its capacity).
-        void Reset() { m_Data.clear(); m_BitsUsed = 0; m_ReadOffset = 0; }
-        void Reserve(uint32_t bytes) { m_Data.reserve(bytes); }
+        // Empties the stream (keeping its buffer).
+        void Reset() { m_BitsUsed = 0; m_ReadOffset = 0; }
+        void Reserve(uint32_t bytes) { ReserveBits(bytes * 8 > m_BitsUsed ? bytes * 8 - m_BitsUsed : 0); }
 
         const uint8_t* GetData() const { return m_Data.data(); }
 
@@ -103,20 +169,53 @@ namespace RakNet
         }
 
     private:
-        static void ToNetworkOrder(const void* in, void* out, size_t size)
+        template<size_t Size>
+        struct Unsigned
         {
-            const uint8_t* from = static_cast<const uint8_t*>(in);
-            uint8_t* to = static_cast<uint8_t*>(out);
-            if (IsNetworkOrder())
-                std::memcpy(to, from, size);
+            typedef std::conditional_t<Size == 1, uint8_t, std::conditional_t<Size == 2, uint16_t, std::conditional_t<Size == 4, uint32_t, uint64_t>>> Type;
+        };
+
+        // Whole bytes moved at a time: with the bit offset they stay within one 64-bit word.
+        static constexpr uint32_t kChunkBytes = 7;
+        // The buffer keeps 8 bytes beyond the bits in use, so that a word
+        // can be stored or loaded at any byte of them.
+        static constexpr uint32_t kSlackBytes = 8;
+
+        static uint64_t BigEndianWord(uint64_t word)
+        {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_bswap64(word);
             else
-                for (size_t i = 0; i < size; ++i)
-                    to[i] = from[size - 1 - i];
+                return word;
         }
-        // Appends the top `count` bits (1..8) of `bits` at the write position.
-        void AppendHighBits(uint8_t bits, uint32_t count);
-        // The `count` (1..8) bits at the read position, right-aligned; the caller checked the bounds.
-        uint8_t TakeBits(uint32_t count);
+        void ReserveBits(uint32_t bits)
+        {
+            const size_t neededBytes = (static_cast<size_t>(m_BitsUsed) + bits + 7) / 8 + kSlackBytes;
+            if (m_Data.size() < neededBytes)
+                m_Data.resize(neededBytes < 2 * m_Data.size() ? 2 * m_Data.size() : neededBytes);
+        }
+        // Appends the top `count` bits (1..57) of `bits`, whose other bits are
+        // 0; the caller reserved them.
+        void AppendBits(uint64_t bits, uint32_t count)
+        {
+            const uint32_t offset = m_BitsUsed & 7;
+            uint8_t* at = m_Data.data() + (m_BitsUsed >> 3);
+            const uint64_t kept = static_cast<uint64_t>(at[0] & static_cast<uint8_t>(0xFF00u >> offset)) << 56;
+            const uint64_t word = BigEndianWord(kept | (bits >> offset));
+            std::memcpy(at, &word, sizeof(word));
+            m_BitsUsed += count;
+        }
+        // The `count` (1..57) bits at the read position, right-aligned; the
+        // caller checked the bounds.
+        uint64_t TakeBits(uint32_t count)
+        {
+            const uint8_t* at = m_Data.data() + (m_ReadOffset >> 3);
+            uint64_t word;
+            std::memcpy(&word, at, sizeof(word));
+            word = BigEndianWord(word) << (m_ReadOffset & 7);
+            m_ReadOffset += count;
+            return word >> (64 - count);
+        }
 
         std::vector<uint8_t> m_Data;
         uint32_t m_BitsUsed = 0;

@@ -595,7 +595,10 @@ void RakPeerInterface::Service()
 
 Packet* RakPeerInterface::NextPacket(bool runRPCs)
 {
-    Service();
+    // The host is serviced once the packets it gave are handed out, so that
+    // draining the queue costs no socket call a packet.
+    if (m_Incoming.empty())
+        Service();
     while (!m_Incoming.empty())
     {
         Packet* packet = m_Incoming.front();

@@ -57,6 +57,24 @@ void BitstreamPacker::WriteState(const void* data, size_t size)
     m_NewStateWritePosition = static_cast<int>(end);
 }
 
+// The fixed-width entries: one constant-size copy each.
+template<class T>
+void BitstreamPacker::WriteFixed(const T& value)
+{
+    if (m_NewState == nullptr)
+        return;
+    const size_t end = static_cast<size_t>(m_NewStateWritePosition) + sizeof(T);
+    if (m_NewState->size() < end)
+        m_NewState->resize(end);
+    std::memcpy(m_NewState->data() + m_NewStateWritePosition, &value, sizeof(T));
+    m_NewStateWritePosition = static_cast<int>(end);
+}
+
+void BitstreamPacker::WritePackState(float value) { WriteFixed(value); }
+void BitstreamPacker::WritePackState(unsigned int value) { WriteFixed(value); }
+void BitstreamPacker::WritePackState(short value) { WriteFixed(value); }
+void BitstreamPacker::WritePackState(unsigned char value) { WriteFixed(value); }
+
 void BitstreamPacker::ReadPackState(NetworkViewID& value)
 {
     ReadFixed(value.m_LevelPrefix);
@@ -66,9 +84,9 @@ void BitstreamPacker::ReadPackState(NetworkViewID& value)
 
 void BitstreamPacker::WritePackState(const NetworkViewID& value)
 {
-    WritePackState(static_cast<unsigned int>(value.m_LevelPrefix));
-    WritePackState(static_cast<unsigned int>(value.m_ID));
-    WritePackState(static_cast<unsigned int>(value.m_Type));
+    WriteFixed(value.m_LevelPrefix);
+    WriteFixed(value.m_ID);
+    WriteFixed(value.m_Type);
 }
 
 void BitstreamPacker::ReadPackState(bool& value)
@@ -78,7 +96,7 @@ void BitstreamPacker::ReadPackState(bool& value)
     value = byte != 0;
 }
 
-void BitstreamPacker::WritePackState(bool value) { WritePackState(static_cast<unsigned char>(value ? 1 : 0)); }
+void BitstreamPacker::WritePackState(bool value) { WriteFixed(static_cast<unsigned char>(value ? 1 : 0)); }
 
 void BitstreamPacker::ReadPackState(std::string& value)
 {
@@ -99,8 +117,7 @@ void BitstreamPacker::ReadPackState(std::string& value)
 
 void BitstreamPacker::WritePackState(const std::string& value)
 {
-    const int32_t length = static_cast<int32_t>(value.size());
-    WriteState(&length, sizeof(length));
+    WriteFixed(static_cast<int32_t>(value.size()));
     WriteState(value.data(), value.size());
 }
 

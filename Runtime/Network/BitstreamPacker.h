@@ -67,16 +67,18 @@ public:
     void ReadPackState(std::string& value);
 
     void WritePackState(const NetworkViewID& value);
-    void WritePackState(float value) { WriteState(&value, sizeof(value)); }
+    void WritePackState(float value);
     void WritePackState(bool value);
-    void WritePackState(unsigned int value) { WriteState(&value, sizeof(value)); }
-    void WritePackState(short value) { WriteState(&value, sizeof(value)); }
-    void WritePackState(unsigned char value) { WriteState(&value, sizeof(value)); }
+    void WritePackState(unsigned int value);
+    void WritePackState(short value);
+    void WritePackState(unsigned char value);
     void WritePackState(const std::string& value);
 
 private:
     template<class T>
     void ReadFixed(T& value);
+    template<class T>
+    void WriteFixed(const T& value);
     void WriteState(const void* data, size_t size);
     template<class T, class Unchanged>
     void SerializeValue(T& value, Unchanged unchanged);

@@ -68,12 +68,12 @@ namespace
             for (int i = 0; i < kStates; ++i)
             {
                 const uint8_t* previous = reinterpret_cast<const uint8_t*>(&work.previous[i * kFloats]);
-                TransformState source;
-                std::memcpy(&source, &work.current[i * kFloats], sizeof(source));
+                const float* c = &work.current[i * kFloats];
+                TransformState source{Vector3f(c[0], c[1], c[2]), Quaternionf(c[3], c[4], c[5], c[6]), Vector3f(c[7], c[8], c[9])};
                 stream.Reset();
                 BitstreamPacker writer(stream, &packed, previous, kFloats * sizeof(float), false);
                 Serialize(writer, source);
-                TransformState target;
+                TransformState target{};
                 BitstreamPacker reader(stream, &unpacked, previous, kFloats * sizeof(float), true);
                 Serialize(reader, target);
                 checksum += target.position.x + target.scale.z;
