@@ -70,6 +70,10 @@ void BitstreamPacker::WriteFixed(const T& value)
     m_NewStateWritePosition = static_cast<int>(end);
 }
 
+void BitstreamPacker::ReadPackState(float& value) { ReadFixed(value); }
+void BitstreamPacker::ReadPackState(unsigned int& value) { ReadFixed(value); }
+void BitstreamPacker::ReadPackState(short& value) { ReadFixed(value); }
+void BitstreamPacker::ReadPackState(unsigned char& value) { ReadFixed(value); }
 void BitstreamPacker::WritePackState(float value) { WriteFixed(value); }
 void BitstreamPacker::WritePackState(unsigned int value) { WriteFixed(value); }
 void BitstreamPacker::WritePackState(short value) { WriteFixed(value); }

@@ -59,11 +59,11 @@ public:
     void Serialize(char* data, int length);
 
     void ReadPackState(NetworkViewID& value);
-    void ReadPackState(float& value) { ReadFixed(value); }
+    void ReadPackState(float& value);
     void ReadPackState(bool& value);
-    void ReadPackState(unsigned int& value) { ReadFixed(value); }
-    void ReadPackState(short& value) { ReadFixed(value); }
-    void ReadPackState(unsigned char& value) { ReadFixed(value); }
+    void ReadPackState(unsigned int& value);
+    void ReadPackState(short& value);
+    void ReadPackState(unsigned char& value);
     void ReadPackState(std::string& value);
 
     void WritePackState(const NetworkViewID& value);
