@@ -165,6 +165,21 @@ namespace
             return nullptr;
         }
 
+        // Services every peer for a number of rounds 5 ms apart.
+        void Pump(int rounds)
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (RakPeerInterface* peer : peers)
+                    while (Packet* packet = peer->Receive())
+                    {
+                        received.push_back(packet);
+                        owners.push_back(peer);
+                    }
+                RakSleep(5);
+            }
+        }
+
         bool Saw(RakPeerInterface* at, uint8_t id) const
         {
             for (size_t i = 0; i < received.size(); ++i)
@@ -426,4 +441,32 @@ TEST(NetRemoteCallFrames, MalformedFrames_AreRefusedWithAReason_NothingRuns)
         EXPECT_NE(nullptr, std::strstr(error, c.reason)) << error;
     }
     EXPECT_EQ(1, s_Call.calls);
+}
+
+TEST_F(Peers, APing_GetsAPongWithItsTime_UnlessTheAnswerIsForPeersWithRoomAndThereIsNone)
+{
+    RakPeerInterface* server = Start(1);
+    RakPeerInterface* client = Start(1);
+    const RakNet::Time before = RakNet::GetTime();
+    ASSERT_TRUE(client->Ping("127.0.0.1", server->GetInternalID().port, true));
+    Packet* pong = WaitFor(client, ID_PONG);
+    ASSERT_NE(nullptr, pong);
+    ASSERT_EQ(9u, pong->length);
+    RakNet::BitStream stream(pong->data + 1, 8);
+    RakNet::Time sent = 0;
+    ASSERT_TRUE(stream.Read(sent));
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, RakNet::GetTime());
+    EXPECT_EQ(Loopback(server), pong->systemAddress);
+
+    // The server full: no answer to a ping that wants room; an answer to one that does not.
+    RakPeerInterface* other = Start(1);
+    ASSERT_TRUE(other->Connect("127.0.0.1", server->GetInternalID().port, nullptr, 0));
+    ASSERT_NE(nullptr, WaitFor(other, ID_CONNECTION_REQUEST_ACCEPTED));
+    ASSERT_TRUE(client->Ping("127.0.0.1", server->GetInternalID().port, true));
+    ASSERT_TRUE(client->Ping("127.0.0.1", server->GetInternalID().port, false));
+    ASSERT_NE(nullptr, WaitFor(client, ID_PONG));
+    Pump(40);
+    EXPECT_FALSE(Saw(client, ID_PONG)) << "one pong only";
+    EXPECT_EQ(1, server->NumberOfConnections());
 }

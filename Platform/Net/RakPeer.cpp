@@ -49,6 +49,22 @@ namespace
 
     int s_ENetUsers = 0;
 
+    // Unconnected pings and pongs: raw datagrams beside ENet's, told apart by
+    // their first bytes (no ENet datagram of ours begins so): the marker,
+    // the kind, the ping's time (uint64, network order), whether the sender
+    // wants an answer only from a peer with room.
+    const uint8_t kDatagramMarker[6] = {0xFF, 0xFF, 'Z', 'N', 'E', 'T'};
+    enum DatagramKind : uint8_t
+    {
+        kDatagramPing = 1,
+        kDatagramPong = 2,
+    };
+    constexpr size_t kDatagramLength = sizeof(kDatagramMarker) + 1 + 8 + 1;
+
+    // The peer whose host is being serviced: ENet's intercept callback has no
+    // user data, and a peer is serviced on one thread at a time.
+    thread_local RakPeerInterface* t_ServicedPeer = nullptr;
+
     SystemAddress FromENet(const ENetAddress& address)
     {
         SystemAddress result;
@@ -182,6 +198,7 @@ bool RakPeerInterface::Startup(unsigned short maxConnections, int, unsigned shor
             enet_deinitialize();
         return false;
     }
+    m_Host->intercept = &RakPeerInterface::Intercept;
     m_MaxConnections = maxConnections;
     return true;
 }
@@ -568,10 +585,73 @@ void RakPeerInterface::OnDisconnect(ENetPeer* peer, uint32_t data)
     m_Connections.erase(found);
 }
 
+int RakPeerInterface::Intercept(ENetHost* host, ENetEvent*)
+{
+    RakPeerInterface* peer = t_ServicedPeer;
+    if (peer == nullptr || peer->m_Host != host)
+        return 0;
+    return peer->HandleDatagram(host->receivedData, host->receivedDataLength, FromENet(host->receivedAddress)) ? 1 : 0;
+}
+
+bool RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
+{
+    if (length < sizeof(kDatagramMarker) || std::memcmp(data, kDatagramMarker, sizeof(kDatagramMarker)) != 0)
+        return false;
+    // Ours from here on: a malformed one is swallowed, never handed to ENet.
+    if (length != kDatagramLength)
+        return true;
+    const uint8_t kind = data[sizeof(kDatagramMarker)];
+    const uint8_t* time = data + sizeof(kDatagramMarker) + 1;
+    if (kind == kDatagramPing)
+    {
+        const bool onlyWithRoom = data[kDatagramLength - 1] != 0;
+        if (onlyWithRoom && NumberOfConnections() >= m_MaxConnections)
+            return true;
+        uint8_t pong[kDatagramLength];
+        std::memcpy(pong, data, kDatagramLength);
+        pong[sizeof(kDatagramMarker)] = kDatagramPong;
+        ENetBuffer buffer;
+        buffer.data = pong;
+        buffer.dataLength = sizeof(pong);
+        ENetAddress to;
+        to.host = from.binaryAddress;
+        to.port = from.port;
+        enet_socket_send(m_Host->socket, &to, &buffer, 1);
+    }
+    else if (kind == kDatagramPong)
+    {
+        uint8_t packet[9];
+        packet[0] = ID_PONG;
+        std::memcpy(packet + 1, time, 8);
+        Queue(packet, sizeof(packet), from, UNASSIGNED_RAKNET_GUID);
+    }
+    return true;
+}
+
+bool RakPeerInterface::Ping(const char* host, unsigned short remotePort, bool onlyReplyOnAcceptingConnections)
+{
+    char ip[16];
+    ENetAddress to;
+    if (m_Host == nullptr || !SocketLayer::DomainNameToIP(host, ip) || enet_address_set_host_ip(&to, ip) != 0)
+        return false;
+    to.port = remotePort;
+    RakNet::BitStream ping;
+    ping.Write(reinterpret_cast<const char*>(kDatagramMarker), sizeof(kDatagramMarker));
+    ping.Write(static_cast<uint8_t>(kDatagramPing));
+    ping.Write(static_cast<uint64_t>(RakNet::GetTime()));
+    ping.Write(static_cast<uint8_t>(onlyReplyOnAcceptingConnections ? 1 : 0));
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(ping.GetData());
+    buffer.dataLength = ping.GetNumberOfBytesUsed();
+    return enet_socket_send(m_Host->socket, &to, &buffer, 1) == static_cast<int>(buffer.dataLength);
+}
+
 void RakPeerInterface::Service()
 {
     if (m_Host == nullptr)
         return;
+    RakPeerInterface* const outer = t_ServicedPeer;
+    t_ServicedPeer = this;
     ENetEvent event;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
     {
@@ -591,6 +671,7 @@ void RakPeerInterface::Service()
                 break;
         }
     }
+    t_ServicedPeer = outer;
 }
 
 Packet* RakPeerInterface::NextPacket(bool runRPCs)

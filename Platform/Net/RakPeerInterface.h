@@ -97,6 +97,12 @@ public:
     // The GUID of a connection, ours for the unassigned address, else unassigned.
     RakNetGUID GetGuidFromSystemAddress(SystemAddress target) const;
 
+    // An unconnected ping: a datagram outside any connection, which an active
+    // peer answers with a pong, arriving here as packet 28 (the ping's time,
+    // uint64) from the answering address. With onlyReplyOnAcceptingConnections
+    // a full peer does not answer. False when inactive or unresolved.
+    bool Ping(const char* host, unsigned short remotePort, bool onlyReplyOnAcceptingConnections);
+
     // Sends to one accepted connection. UNRELIABLE_SEQUENCED drops late
     // packets; RELIABLE and RELIABLE_ORDERED both arrive in order, on
     // channels of their own. Priority and ordering channel are accepted for
@@ -132,6 +138,8 @@ private:
     struct Connection;
 
     void Service();
+    static int Intercept(struct _ENetHost* host, struct _ENetEvent* event);
+    bool HandleDatagram(const uint8_t* data, size_t length, const SystemAddress& from);
     void OnConnect(struct _ENetPeer* peer);
     void OnReceive(struct _ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
     void OnDisconnect(struct _ENetPeer* peer, uint32_t data);
