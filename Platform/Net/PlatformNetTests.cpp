@@ -316,39 +316,41 @@ TEST_F(Peers, AThousandReliableOrderedMessages_ArriveInOrder_AndUnacceptedTraffi
     for (uint32_t i = 0; i < 1000; ++i)
         ASSERT_EQ(i, order[i]);
 
-    // A raw ENet peer that skips the handshake and sends data is dropped.
+    // A raw ENet peer that skips the handshake and sends data is dropped; so
+    // is one that sends nothing within the silence timeout.
+    server->SetTimeoutTime(300, UNASSIGNED_SYSTEM_ADDRESS);
     ENetHost* raw = enet_host_create(nullptr, 1, 4, 0, 0);
     ASSERT_NE(nullptr, raw);
     ENetAddress address;
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = server->GetInternalID().port;
-    ENetPeer* rawPeer = enet_host_connect(raw, &address, 4, 0);
-    bool dropped = false;
-    bool sent = false;
-    for (int round = 0; round < 200 && !dropped; ++round)
+    for (bool sends : {true, false})
     {
-        ENetEvent event;
-        while (enet_host_service(raw, &event, 0) > 0)
+        ENetPeer* rawPeer = enet_host_connect(raw, &address, 4, 0);
+        bool dropped = false;
+        for (int round = 0; round < 200 && !dropped; ++round)
         {
-            if (event.type == ENET_EVENT_TYPE_CONNECT && !sent)
+            ENetEvent event;
+            while (enet_host_service(raw, &event, 0) > 0)
             {
-                sent = true;
-                enet_peer_send(rawPeer, 0, enet_packet_create("\x0b\x00", 2, ENET_PACKET_FLAG_RELIABLE));
+                if (event.type == ENET_EVENT_TYPE_CONNECT && sends)
+                    enet_peer_send(rawPeer, 0, enet_packet_create("\x0b\x00", 2, ENET_PACKET_FLAG_RELIABLE));
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                    dropped = true;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
             }
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
-                dropped = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                enet_packet_destroy(event.packet);
+            while (Packet* packet = server->Receive())
+            {
+                EXPECT_NE(ID_RPC, packet->data[0]);
+                EXPECT_NE(ID_NEW_INCOMING_CONNECTION, packet->data[0]);
+                server->DeallocatePacket(packet);
+            }
+            RakSleep(5);
         }
-        while (Packet* packet = server->Receive())
-        {
-            EXPECT_NE(ID_RPC, packet->data[0]);
-            server->DeallocatePacket(packet);
-        }
-        RakSleep(5);
+        EXPECT_TRUE(dropped) << sends;
     }
     enet_host_destroy(raw);
-    EXPECT_TRUE(dropped);
     EXPECT_EQ(1, server->NumberOfConnections());
 }
 

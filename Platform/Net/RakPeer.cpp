@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 
 #include "Platform/Clock/PlatformClock.h"
@@ -47,7 +48,25 @@ namespace
     // own timeout sends none) counts as a lost connection.
     constexpr uint32_t kDisconnectNotice = 0x5A4E0001u;
 
+    // ENet's global set-up, shared by every peer of the process.
+    std::mutex s_ENetUsersMutex;
     int s_ENetUsers = 0;
+
+    bool AcquireENet()
+    {
+        std::lock_guard<std::mutex> lock(s_ENetUsersMutex);
+        if (s_ENetUsers == 0 && enet_initialize() != 0)
+            return false;
+        ++s_ENetUsers;
+        return true;
+    }
+
+    void ReleaseENet()
+    {
+        std::lock_guard<std::mutex> lock(s_ENetUsersMutex);
+        if (--s_ENetUsers == 0)
+            enet_deinitialize();
+    }
 
     // Unconnected pings and pongs: raw datagrams beside ENet's, told apart by
     // their first bytes (no ENet datagram of ours begins so): the marker,
@@ -159,6 +178,8 @@ struct RakPeerInterface::Connection
     SystemAddress external = UNASSIGNED_SYSTEM_ADDRESS;
     State state = kConnecting;
     bool outgoing = false;
+    // Incoming: when the request must have come.
+    RakNet::Time requestDeadline = 0;
     std::string password;
 };
 
@@ -177,25 +198,20 @@ bool RakPeerInterface::Startup(unsigned short maxConnections, int, unsigned shor
 {
     if (m_Host != nullptr || maxConnections == 0)
         return false;
-    if (s_ENetUsers++ == 0 && enet_initialize() != 0)
-    {
-        --s_ENetUsers;
+    if (!AcquireENet())
         return false;
-    }
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = port;
     if (bindAddress != nullptr && enet_address_set_host_ip(&address, bindAddress) != 0)
     {
-        if (--s_ENetUsers == 0)
-            enet_deinitialize();
+        ReleaseENet();
         return false;
     }
     m_Host = enet_host_create(&address, static_cast<size_t>(maxConnections) + 1, kChannelCount, 0, 0);
     if (m_Host == nullptr)
     {
-        if (--s_ENetUsers == 0)
-            enet_deinitialize();
+        ReleaseENet();
         return false;
     }
     m_Host->intercept = &RakPeerInterface::Intercept;
@@ -218,8 +234,7 @@ void RakPeerInterface::Shutdown(unsigned blockDuration)
             enet_peer_reset(entry.first);
         enet_host_destroy(m_Host);
         m_Host = nullptr;
-        if (--s_ENetUsers == 0)
-            enet_deinitialize();
+        ReleaseENet();
     }
     m_Connections.clear();
     for (Packet* packet : m_Incoming)
@@ -464,9 +479,14 @@ void RakPeerInterface::OnConnect(ENetPeer* peer)
     connection->address = FromENet(peer->address);
     connection->guid = UNASSIGNED_RAKNET_GUID;
     connection->state = Connection::kAwaitingRequest;
-    // The request must come within the connect timeout.
-    ConfigureTimeout(peer, 6000);
+    // The request must come within the silence timeout.
+    connection->requestDeadline = RakNet::GetTime() + m_TimeoutMS;
+    ConfigureTimeout(peer, m_TimeoutMS);
+    Connection& added = *connection;
     m_Connections[peer] = std::move(connection);
+    // A peer that cannot carry every channel of ours is not one of ours.
+    if (peer->channelCount < kChannelCount)
+        Drop(added);
 }
 
 void RakPeerInterface::HandleControl(Connection& connection, const uint8_t* data, size_t length)
@@ -672,6 +692,14 @@ void RakPeerInterface::Service()
         }
     }
     t_ServicedPeer = outer;
+    // Incoming connections that never sent their request are dropped.
+    if (m_Host != nullptr)
+    {
+        const RakNet::Time now = RakNet::GetTime();
+        for (auto& entry : m_Connections)
+            if (entry.second->state == Connection::kAwaitingRequest && now >= entry.second->requestDeadline)
+                Drop(*entry.second);
+    }
 }
 
 Packet* RakPeerInterface::NextPacket(bool runRPCs)
