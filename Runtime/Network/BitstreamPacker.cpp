@@ -37,13 +37,13 @@ BitstreamPacker::BitstreamPacker(RakNet::BitStream& stream, bool reading) : Bits
 template<class T>
 void BitstreamPacker::ReadFixed(T& value)
 {
-    const int position = m_PreviousStateReadPosition;
-    if (position <= m_PreviousStateSize - static_cast<int>(sizeof(T)))
-        std::memcpy(&value, m_PreviousState + position, sizeof(T));
+    // Past the end every entry reads zero; the position still advances
+    // (by a few bytes a value: it cannot overflow within one pack).
+    if (m_PreviousStateReadPosition <= m_PreviousStateSize - static_cast<int>(sizeof(T)))
+        std::memcpy(&value, m_PreviousState + m_PreviousStateReadPosition, sizeof(T));
     else
         value = T();
-    // Past the end every entry reads zero: the position need not go further.
-    m_PreviousStateReadPosition = position + static_cast<int>(sizeof(T)) < m_PreviousStateSize ? position + static_cast<int>(sizeof(T)) : m_PreviousStateSize;
+    m_PreviousStateReadPosition += static_cast<int>(sizeof(T));
 }
 
 void BitstreamPacker::WriteState(const void* data, size_t size)
