@@ -63,7 +63,7 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
         p.energy -= deltaTime;
         if (p.energy <= 0.0F)
         {
-            KillParticle(particles, i);
+            KillLegacyParticle(particles, i);
             continue;
         }
         if (m_DoesAnimateColor)

@@ -15,6 +15,8 @@
 
 namespace
 {
+    const int kParticleRendererClassID = 26;
+
     List<ListNode<ParticleEmitter> >& ActiveEmitters()
     {
         static List<ListNode<ParticleEmitter> > s_ActiveEmitters;   // gActiveEmitters
@@ -120,9 +122,13 @@ void ParticleEmitter::UpdateParticleSystem(float deltaTime)
     if (WorldParticleCollider* collider = QueryComponent<WorldParticleCollider>())
         collider->UpdateParticleCollider(m_Particles, m_PrivateInfo, deltaTime);
 
-    if (GetGameObjectPtr() != nullptr)
-        if (Renderer* renderer = static_cast<Renderer*>(GetGameObject().QueryComponentImplementation(26)))
-            renderer->UpdateManagerState(true);
+    // The legacy particle renderer (26) on the game object, when it is one
+    // of the renderers: it joins their per-frame transform update.
+    if (GetGameObjectPtr() == nullptr)
+        return;
+    Zuvev::Component* renderer = GetGameObject().QueryComponentImplementation(kParticleRendererClassID);
+    if (renderer != nullptr && Object::IsDerivedFromClassID(renderer->GetClassID(), Renderer::GetClassIDStatic()))
+        static_cast<Renderer*>(renderer)->UpdateManagerState(true);
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)

@@ -56,7 +56,7 @@ struct PrivateParticleInfo
 enum { kMaxLegacyParticles = 16250 };
 
 // Removes particle i by moving the last particle into its place.
-inline void KillParticle(ParticleArray& particles, size_t i)
+inline void KillLegacyParticle(ParticleArray& particles, size_t i)
 {
     particles[i] = particles[particles.size() - 1];
     particles.pop_back();

@@ -86,7 +86,7 @@ void WorldParticleCollider::UpdateParticleCollider(ParticleArray& particles, Pri
         particle.energy -= m_CollisionEnergyLoss;
         if (particle.energy <= 0.0F || SqrMagnitude(velocity) < killSquared)
         {
-            KillParticle(particles, i);
+            KillLegacyParticle(particles, i);
             continue;
         }
         info.Encapsulate(position);
