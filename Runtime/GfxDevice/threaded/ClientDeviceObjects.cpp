@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
 
 namespace
 {
@@ -183,4 +184,95 @@ void CopyClientRenderSurfaceDesc(ClientDeviceRenderSurface& destination, const C
     RenderSurfaceBase* real = destination.internalHandle;
     destination = source;
     destination.internalHandle = real;
+}
+
+namespace
+{
+    void SetState(ClientDeviceRenderSurface* surface, ClientSurfaceState state)
+    {
+        if (surface != nullptr)
+            surface->state = state;
+    }
+    void MarkLeft(ClientDeviceRenderSurface* surface)
+    {
+        if (surface != nullptr && surface->state != kClientSurfaceUnused)
+            surface->state = kClientSurfaceLeft;
+    }
+}
+
+void ClientDeviceRenderTargets::OnClear(unsigned clearFlags, bool collecting)
+{
+    if (!collecting)
+        return;
+    if ((clearFlags & 1) != 0)
+        for (int i = 0; i < m_ColorCount; ++i)
+            SetState(m_Color[i], kClientSurfaceCleared);
+    if ((clearFlags & 6) != 0)
+        SetState(m_Depth, kClientSurfaceCleared);
+}
+
+void ClientDeviceRenderTargets::OnBeforeDraw(bool collecting)
+{
+    if (!collecting)
+        return;
+    for (int i = 0; i < m_ColorCount; ++i)
+        SetState(m_Color[i], kClientSurfaceDrawn);
+    SetState(m_Depth, kClientSurfaceDrawn);
+}
+
+void ClientDeviceRenderTargets::Set(const GfxRenderTargetSetup& setup, bool collecting)
+{
+    int count = setup.colorCount;
+    if (count < 0)
+        count = 0;
+    if (count > kMaxSupportedRenderTargets)
+        count = kMaxSupportedRenderTargets;
+    ClientDeviceRenderSurface* newDepth = static_cast<ClientDeviceRenderSurface*>(setup.depth);
+    if (collecting)
+    {
+        for (int i = 0; i < m_ColorCount; ++i)
+            if (i >= count || setup.color[i] != m_Color[i])
+                MarkLeft(m_Color[i]);
+        if (newDepth != m_Depth)
+            MarkLeft(m_Depth);
+    }
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+        m_Color[i] = i < count ? static_cast<ClientDeviceRenderSurface*>(setup.color[i]) : nullptr;
+    m_Depth = newDepth;
+    m_ColorCount = count;
+
+    const ClientDeviceRenderSurface* color = m_Color[0];
+    if (color != nullptr && color->backBuffer == 0 && m_Depth != nullptr && (color->width != m_Depth->width || color->height != m_Depth->height))
+        DebugStringToFile("Dimensions of color surface does not match dimensions of depth surface", 0, __FILE__, __LINE__, 1);
+}
+
+void ClientDeviceRenderTargets::ResetActiveStates()
+{
+    for (int i = 0; i < m_ColorCount; ++i)
+        SetState(m_Color[i], kClientSurfaceUnused);
+    SetState(m_Depth, kClientSurfaceUnused);
+}
+
+void ClientDeviceRenderTargets::Forget()
+{
+    for (ClientDeviceRenderSurface*& color : m_Color)
+        color = nullptr;
+    m_Depth = nullptr;
+    m_ColorCount = 0;
+}
+
+int ClientDeviceRenderTargets::GetWidth() const
+{
+    const ClientDeviceRenderSurface* color = m_Color[0];
+    if (color->width == 0 && color->internalHandle != nullptr)
+        return color->internalHandle->width;
+    return color->width;
+}
+
+int ClientDeviceRenderTargets::GetHeight() const
+{
+    const ClientDeviceRenderSurface* color = m_Color[0];
+    if (color->height == 0 && color->internalHandle != nullptr)
+        return color->internalHandle->height;
+    return color->height;
 }

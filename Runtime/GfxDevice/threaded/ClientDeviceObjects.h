@@ -13,6 +13,7 @@
 #include <map>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxRenderTargetSetup.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 
 // ---------------------------------------------------------------- render states
@@ -170,6 +171,40 @@ void FreeClientRenderSurface(ClientDeviceRenderSurface* surface);
 // Copies the whole client surface, the state included, except the
 // destination's real surface.
 void CopyClientRenderSurfaceDesc(ClientDeviceRenderSurface& destination, const ClientDeviceRenderSurface& source);
+
+// The client's mirror of the active render targets (client surfaces) and
+// the use states it keeps on them. `collecting`: the frame statistics are
+// being gathered (between BeginFrameStats and EndFrameStats), the only time
+// clears, draws and target changes are recorded.
+class ClientDeviceRenderTargets
+{
+public:
+    // Clear flag bit 0 marks the colour targets cleared, bit 1 or 2 the depth target.
+    void OnClear(unsigned clearFlags, bool collecting);
+    // Every active target drawn into.
+    void OnBeforeDraw(bool collecting);
+    // Marks as left each target the setup drops (when it has a state), then
+    // takes the setup's targets. Logs when colour target 0 (not a back
+    // buffer) and the depth target differ in size; the targets are set all the same.
+    void Set(const GfxRenderTargetSetup& setup, bool collecting);
+    // Every active target to nothing to report.
+    void ResetActiveStates();
+    // No active targets and a count of 0, as after another device's context data.
+    void Forget();
+
+    ClientDeviceRenderSurface* GetColor(int index) const { return m_Color[index]; }
+    ClientDeviceRenderSurface* GetDepth() const { return m_Depth; }
+    int GetColorCount() const { return m_ColorCount; }
+    // Of colour target 0, which must be set: the stored size, or the real
+    // surface's when the stored one is 0.
+    int GetWidth() const;
+    int GetHeight() const;
+
+private:
+    ClientDeviceRenderSurface* m_Color[kMaxSupportedRenderTargets] = {};
+    ClientDeviceRenderSurface* m_Depth = nullptr;
+    int m_ColorCount = 1;
+};
 
 // ---------------------------------------------------------------- compute
 // The client hands out the cell's address as the program handle (label

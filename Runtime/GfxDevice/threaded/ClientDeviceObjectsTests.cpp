@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceObjects.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -171,4 +172,100 @@ TEST(ClientDeviceRenderSurface, CopyDesc_KeepsTheDestinationsRealSurfaceAndTakes
     EXPECT_EQ((int)kClientSurfaceDrawn, destination->state);
     FreeClientRenderSurface(source);
     FreeClientRenderSurface(destination);
+}
+
+namespace
+{
+    struct Surfaces
+    {
+        ClientDeviceRenderSurface* color = AllocClientRenderSurface(true);
+        ClientDeviceRenderSurface* other = AllocClientRenderSurface(true);
+        ClientDeviceRenderSurface* depth = AllocClientRenderSurface(false);
+        ~Surfaces()
+        {
+            FreeClientRenderSurface(color);
+            FreeClientRenderSurface(other);
+            FreeClientRenderSurface(depth);
+        }
+    };
+
+    GfxRenderTargetSetup TargetSetup(ClientDeviceRenderSurface* color, ClientDeviceRenderSurface* depth)
+    {
+        GfxRenderTargetSetup setup = {};
+        setup.color[0] = color;
+        setup.depth = depth;
+        setup.colorCount = 1;
+        setup.cubemapFace = -1;
+        return setup;
+    }
+}
+
+TEST(ClientDeviceRenderTargets, SurfaceStates_ClearedDrawnLeftAndReset_OnlyWhileCollecting)
+{
+    Surfaces s;
+    ClientDeviceRenderTargets targets;
+    targets.Set(TargetSetup(s.color, s.depth), true);
+
+    targets.OnClear(2, false);
+    EXPECT_EQ((int)kClientSurfaceUnused, s.depth->state) << "not collecting";
+    targets.OnClear(1, true);
+    EXPECT_EQ((int)kClientSurfaceCleared, s.color->state);
+    EXPECT_EQ((int)kClientSurfaceUnused, s.depth->state) << "bit 0 clears colour only";
+    targets.OnClear(4, true);
+    EXPECT_EQ((int)kClientSurfaceCleared, s.depth->state);
+    targets.OnBeforeDraw(true);
+    EXPECT_EQ((int)kClientSurfaceDrawn, s.color->state);
+    EXPECT_EQ((int)kClientSurfaceDrawn, s.depth->state);
+
+    // A new colour target, the same depth: only the colour target is left.
+    targets.Set(TargetSetup(s.other, s.depth), true);
+    EXPECT_EQ((int)kClientSurfaceLeft, s.color->state);
+    EXPECT_EQ((int)kClientSurfaceDrawn, s.depth->state);
+    EXPECT_EQ((int)kClientSurfaceUnused, s.other->state) << "an unused target stays unused";
+    EXPECT_EQ(s.other, targets.GetColor(0));
+
+    targets.ResetActiveStates();
+    EXPECT_EQ((int)kClientSurfaceUnused, s.depth->state);
+    EXPECT_EQ((int)kClientSurfaceLeft, s.color->state) << "no longer active";
+}
+
+TEST(ClientDeviceRenderTargets, ColourAndDepthOfDifferentSizes_AreLoggedAndSetAllTheSame)
+{
+    Surfaces s;
+    s.color->width = 64;
+    s.color->height = 64;
+    s.depth->width = 64;
+    s.depth->height = 32;
+    ClientDeviceRenderTargets targets;
+    {
+        LogCapture log;
+        targets.Set(TargetSetup(s.color, s.depth), false);
+        EXPECT_EQ(1u, log.Count("Dimensions of color surface does not match dimensions of depth surface"));
+    }
+    EXPECT_EQ(s.depth, targets.GetDepth());
+
+    // The back buffer's surfaces are exempt, and equal sizes pass.
+    s.color->backBuffer = 1;
+    {
+        LogCapture log;
+        targets.Set(TargetSetup(s.color, s.depth), false);
+        s.color->backBuffer = 0;
+        s.depth->height = 64;
+        targets.Set(TargetSetup(s.color, s.depth), false);
+        EXPECT_FALSE(log.Contains("Dimensions of color surface"));
+    }
+}
+
+TEST(ClientDeviceRenderTargets, ActiveSurfaceSize_IsTheStoredOneOrTheRealSurfacesWhenZero)
+{
+    Surfaces s;
+    RenderSurfaceBase real = {};
+    real.width = 320;
+    real.height = 240;
+    s.color->internalHandle = &real;
+    s.color->height = 100;
+    ClientDeviceRenderTargets targets;
+    targets.Set(TargetSetup(s.color, nullptr), false);
+    EXPECT_EQ(320, targets.GetWidth());
+    EXPECT_EQ(100, targets.GetHeight());
 }
