@@ -14,14 +14,25 @@ Cases:
              touch held and pauses (ticks without frames) until focus
              returns; minimising and restoring go to the background and
              back; closing the window ends the player with status 0;
+  promotion  with the publisher's hosts (a loopback server) and reachability
+             in the bundle's information, the cross-promotion's interstitial
+             covers the menu in the window: the image at its centre over the
+             darkened game, the close and validate icons at its corners; a
+             click on the close button (over the open screen) starts no run
+             and fades it out, a click after starts one; the impression is
+             reported;
   no-display without DISPLAY, --window prints one line and exits 1.
 Each prints "passed: CASE" or lines holding WRONG.
 """
+import http.server
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
+import threading
+import zlib
 
 SCREEN = ["--scale", "1", "--screen", "320x568"]
 SHOT = 200        # the menu has faded in and the camera closed in by then
@@ -111,6 +122,102 @@ def case_session(player, bundle, work):
         wrong("the life cycle: %s" % after_launch, log)
 
 
+def png(width, height, rgb):
+    """A PNG of one opaque colour."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + bytes(rgb + (255,)) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+# The advertisement: 280 x 160 pixels, shown at scale 2 on a 320-point screen
+# as 140 x 80 points at (90, 244); the 60-pixel icons are 30 points square.
+AD, CLOSE, VALIDATE = (250, 20, 20), (20, 230, 20), (20, 20, 230)
+AD_CENTRE, CLOSE_CENTRE, VALIDATE_CENTRE = (160, 284), (110, 304), (210, 304)
+
+
+def serve_promotion(requests):
+    """The publisher's servers on 127.0.0.1: the feed, the pictures, the statistics."""
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            requests.append(self.path)
+            base = "http://127.0.0.1:%d" % self.server.server_address[1]
+            path = self.path.split("?")[0]
+            bodies = {
+                "/crosspromo/interstitiel/interstitiel.xml": (
+                    "Id:7;Repeat:3;Link:https://store.example/7;Itunesid:12345;Image:%s/ad.png;Appname:eggroll;Video:;"
+                    "Headerimage:;Logoimage:;Playimage:;Videoresolution:640x360;Survey:no;\n" % base).encode(),
+                "/ad.png": png(280, 160, AD),
+                "/iphone/pushnotification/close@2x.png": png(60, 60, CLOSE),
+                "/iphone/pushnotification/validate@2x.png": png(60, 60, VALIDATE),
+            }
+            body = bodies.get(path, b"ok" if path.startswith("/stats/") else None)
+            self.send_response(200 if body is not None else 404)
+            self.send_header("Content-Length", str(len(body or b"")))
+            self.end_headers()
+            self.wfile.write(body or b"")
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def pixel(ppm, x, y):
+    width, _, pixels = ppm
+    at = (y * width + x) * 3
+    return tuple(pixels[at:at + 3])
+
+
+def near(a, b):
+    return all(abs(x - y) <= TOLERANCE for x, y in zip(a, b))
+
+
+def case_promotion(player, bundle, work):
+    requests = []
+    server = serve_promotion(requests)
+    host = "http://127.0.0.1:%d" % server.server_address[1]
+    # The bundle's information is the application folder's "Info.txt".
+    root = os.path.join(work, "root")
+    os.makedirs(os.path.join(root, "Application"))
+    with open(os.path.join(root, "Application", "Info.txt"), "w") as info:
+        info.write("OrvantaPromoServer=%s\nOrvantaImageServer=%s\nZuvevReachabilityFlags=2\n" % (host, host))
+    report = os.path.join(work, "report.txt")
+    close_x, close_y = CLOSE_CENTRE
+    x, y = OPEN_SCREEN
+    args = [player, "--window", *SCREEN, "--folders", root, "--report", report,
+            "--test-window-capture", "%d:%s" % (SHOT, os.path.join(work, "shot")),
+            "--test-window-event", "%d:down:%d:%d" % (SHOT + 10, close_x, close_y),
+            "--test-window-event", "%d:up:%d:%d" % (SHOT + 13, close_x, close_y),
+            "--test-window-event", "%d:down:%d:%d" % (SHOT + 80, x, y),
+            "--test-window-event", "%d:up:%d:%d" % (SHOT + 83, x, y),
+            "--test-window-event", "%d:close" % (SHOT + 120), bundle]
+    status, log = run(args)
+    server.shutdown()
+    if status != 0 or "window capture at pump %d written" % SHOT not in log:
+        wrong("the windowed run (status %d)" % status, log)
+    shot = read_ppm(os.path.join(work, "shot.window"))
+    for name, place, colour in (("image", AD_CENTRE, AD), ("close icon", CLOSE_CENTRE, CLOSE), ("validate icon", VALIDATE_CENTRE, VALIDATE)):
+        if not near(pixel(shot, *place), colour):
+            wrong("the %s at %s: %s" % (name, place, pixel(shot, *place)), log)
+    corner = pixel(shot, 5, 5)
+    if max(corner) > 255 * 0.2 + TOLERANCE:
+        wrong("the backdrop leaves %s at the corner" % (corner,), log)
+    compare(os.path.join(work, "shot.window"), os.path.join(work, "shot.frame"), "window and painted frame")
+    if not any(path.startswith("/stats/impression.php") for path in requests):
+        wrong("no impression: %s" % requests, log)
+    text = open(report).read()
+    if re.search(r"press at \(%d, %d\)" % (close_x, 568 - close_y), text):
+        wrong("the close button's click reached the game", text)
+    press = re.search(r"^(\d+) \S+ press at \(%d, %d\) on open screen$" % (x, 568 - y), text, re.M)
+    run_start = re.search(r"^(\d+) \S+ state 2$", text, re.M)
+    if not press or not run_start or int(run_start.group(1)) < int(press.group(1)):
+        wrong("the click after the fade starts no run", text)
+
+
 def case_no_display(player, bundle, work):
     env = dict(os.environ)
     env.pop("DISPLAY", None)
@@ -126,7 +233,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     os.chdir(work)
-    {"frame": case_frame, "session": case_session, "no-display": case_no_display}[case](player, bundle, work)
+    {"frame": case_frame, "session": case_session, "promotion": case_promotion, "no-display": case_no_display}[case](player, bundle, work)
     print("passed: " + case)
 
 

@@ -49,6 +49,11 @@ namespace display
 
     void SetImageDecoder(ImageDecoder decoder) { s_Decoder = std::move(decoder); }
 
+    std::shared_ptr<const Image> ImageWithData(const std::string& bytes, const std::string& name)
+    {
+        return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
+    }
+
     std::shared_ptr<const Image> ImageNamed(const std::string& name)
     {
         s_Lookups.push_back("catalogue " + name);
@@ -70,6 +75,7 @@ namespace display
     ImageView::ImageView(std::shared_ptr<const Image> image)
         : View(image != nullptr ? Rect{ 0.0, 0.0, double(image->width), double(image->height) } : Rect{}), m_Image(std::move(image))
     {
+        SetUserInteractionEnabled(false);
     }
 
     ActivityIndicatorView::ActivityIndicatorView(int style) : View(Rect{ 0.0, 0.0, style == 0 ? 37.0 : 20.0, style == 0 ? 37.0 : 20.0 }), m_Style(style) {}

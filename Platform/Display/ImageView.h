@@ -53,16 +53,21 @@ namespace display
     // The bundle resource "name.type", decoded; null when missing or unreadable.
     std::shared_ptr<const Image> ImageWithContentsOfResource(const std::string& name, const std::string& type);
 
+    // Encoded bytes from elsewhere (a download), decoded; null when they do
+    // not decode. Not a lookup.
+    std::shared_ptr<const Image> ImageWithData(const std::string& bytes, const std::string& name);
+
     // The lookups made so far, in order ("catalogue NAME" or "resource NAME.TYPE"),
     // and the reset.
     const std::vector<std::string>& ImageLookups();
     void ResetImageLookups();
 
-    // Shows one image (or none) scaled into its bounds.
+    // Shows one image (or none) scaled into its bounds. Takes no touches
+    // unless switched on: a touch goes to the view below.
     class ImageView : public View
     {
     public:
-        explicit ImageView(const Rect& frame) : View(frame) {}
+        explicit ImageView(const Rect& frame) : View(frame) { SetUserInteractionEnabled(false); }
         // A view the image's size (in points) showing it; an empty view for none.
         explicit ImageView(std::shared_ptr<const Image> image);
         const Image* GetImage() const { return m_Image.get(); }

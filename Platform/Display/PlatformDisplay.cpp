@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Application/PlatformApplication.h"
+#include "Platform/Application/RunLoop.h"
 #include "Platform/Display/ViewController.h"
 
 namespace display
@@ -14,6 +15,7 @@ namespace display
         std::vector<std::unique_ptr<Screen>> s_AllScreens;
         std::vector<Screen*> s_Screens;
 
+        LayerOverlayPainter s_OverlayPainter = nullptr;
         bool s_AnimationsEnabled = true;
         int s_AnimationDepth = 0;
         StatusBar s_StatusBar;
@@ -235,6 +237,90 @@ namespace display
         m_Superview = nullptr;
     }
 
+    void View::BringSubviewToFront(View* view)
+    {
+        const auto found = std::find(m_Subviews.begin(), m_Subviews.end(), view);
+        if (found != m_Subviews.end())
+            std::rotate(found, found + 1, m_Subviews.end());
+    }
+
+    void View::SetAlpha(double alpha)
+    {
+        m_AlphaAnimation.reset();
+        ++m_AnimationGeneration;
+        m_Alpha = alpha;
+    }
+
+    double View::PresentedAlpha() const
+    {
+        if (m_AlphaAnimation == nullptr)
+            return m_Alpha;
+        const AlphaAnimation& animation = *m_AlphaAnimation;
+        const double elapsed = app::RunLoop::Main().Now() - animation.start;
+        if (animation.duration <= 0.0 || elapsed >= animation.duration)
+            return animation.to;
+        const double t = std::max(0.0, elapsed / animation.duration);
+        return animation.from + (animation.to - animation.from) * t;
+    }
+
+    View* View::HitTest(double x, double y)
+    {
+        if (m_Hidden || !m_UserInteraction || PresentedAlpha() <= 0.01)
+            return nullptr;
+        if (x < m_Bounds.x || y < m_Bounds.y || x >= m_Bounds.x + m_Bounds.width || y >= m_Bounds.y + m_Bounds.height)
+            return nullptr;
+        for (auto it = m_Subviews.rbegin(); it != m_Subviews.rend(); ++it)
+        {
+            View& subview = **it;
+            const double subX = x - m_Bounds.x - subview.m_Frame.x + subview.m_Bounds.x;
+            const double subY = y - m_Bounds.y - subview.m_Frame.y + subview.m_Bounds.y;
+            if (View* hit = subview.HitTest(subX, subY))
+                return hit;
+        }
+        return this;
+    }
+
+    void View::ConvertPoint(double& x, double& y, const View& to) const
+    {
+        // Both to the top view's points, then down to the other view.
+        for (const View* view = this; view->m_Superview != nullptr; view = view->m_Superview)
+        {
+            x += view->m_Frame.x - view->m_Bounds.x;
+            y += view->m_Frame.y - view->m_Bounds.y;
+        }
+        for (const View* view = &to; view->m_Superview != nullptr; view = view->m_Superview)
+        {
+            x -= view->m_Frame.x - view->m_Bounds.x;
+            y -= view->m_Frame.y - view->m_Bounds.y;
+        }
+    }
+
+    void AnimateAlpha(View& view, double alpha, double duration, std::function<void()> completion)
+    {
+        app::RunLoop& loop = app::RunLoop::Main();
+        const double from = view.PresentedAlpha();
+        view.SetAlpha(alpha);
+        if (AreAnimationsEnabled() && duration > 0.0)
+        {
+            view.m_AlphaAnimation = std::make_unique<View::AlphaAnimation>();
+            *view.m_AlphaAnimation = View::AlphaAnimation{ from, alpha, loop.Now(), duration };
+        }
+        else
+            duration = 0.0;
+        std::weak_ptr<const void> alive = view.m_Lifetime;
+        const uint64_t generation = view.m_AnimationGeneration;
+        View* target = &view;
+        loop.PerformAfterDelay(
+            [alive, generation, target, completion = std::move(completion)] {
+                if (alive.expired() || target->m_AnimationGeneration != generation)
+                    return;
+                target->m_AlphaAnimation.reset();
+                if (completion)
+                    completion();
+            },
+            duration, app::kCommonRunLoopModes);
+    }
+
     Window* View::GetWindow() const
     {
         const View* view = this;
@@ -254,5 +340,17 @@ namespace display
         m_Shown.height = height;
         m_Shown.pixels = std::move(pixels);
         ++m_Shown.presentCount;
+        m_HasOverlay = false;
+        if (s_OverlayPainter == nullptr)
+            return;
+        for (const View* subview : m_View.Subviews())
+            if (!subview->IsHidden())
+            {
+                s_OverlayPainter(m_View, m_Shown);
+                m_HasOverlay = true;
+                return;
+            }
     }
+
+    void SetLayerOverlayPainter(LayerOverlayPainter painter) { s_OverlayPainter = painter; }
 }

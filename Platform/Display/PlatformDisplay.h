@@ -17,6 +17,7 @@
 // Threads: main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,13 @@ namespace display
         double height = 0.0;
         Size size() const { return { width, height }; }
         bool operator==(const Rect&) const = default;
+    };
+
+    // A colour, components 0 to 1.
+    struct Color
+    {
+        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+        bool operator==(const Color&) const = default;
     };
 
     // A 2D affine transform, as the platform composes them: a point (x, y)
@@ -245,8 +253,44 @@ namespace display
         bool IsHidden() const { return m_Hidden; }
         void SetHidden(bool hidden) { m_Hidden = hidden; }
 
+        // Drawn by the painter (ViewPainter.h): the background colour (clear
+        // by default), the alpha (the model value; PresentedAlpha is what an
+        // alpha animation shows now), the corner radius and whether the view
+        // clips its subviews to its bounds.
+        Color BackgroundColor() const { return m_BackgroundColor; }
+        void SetBackgroundColor(Color color) { m_BackgroundColor = color; }
+        double Alpha() const { return m_Alpha; }
+        // Ends a running alpha animation (its completion is not called).
+        void SetAlpha(double alpha);
+        double PresentedAlpha() const;
+        double CornerRadius() const { return m_CornerRadius; }
+        void SetCornerRadius(double radius) { m_CornerRadius = radius; }
+        bool ClipsToBounds() const { return m_ClipsToBounds; }
+        void SetClipsToBounds(bool clips) { m_ClipsToBounds = clips; }
+        // A number of the owner's choosing (0 by default).
+        int Tag() const { return m_Tag; }
+        void SetTag(int tag) { m_Tag = tag; }
+
+        // Touches: a view takes them while its interaction switch is on (the
+        // default), it is shown and its alpha is above 0.01. HitTest answers
+        // the deepest such view under the point (the view's bounds points),
+        // the front subview first, or null outside; a touch that begins on a
+        // view other than the one the platform delivers to goes to that
+        // view's TouchChanged (phase as in Touch.h, the point in its bounds).
+        bool UserInteractionEnabled() const { return m_UserInteraction; }
+        void SetUserInteractionEnabled(bool enabled) { m_UserInteraction = enabled; }
+        View* HitTest(double x, double y);
+        virtual void TouchChanged(int phase, double x, double y) {}
+        // The point of this view's bounds in the other view's bounds (both
+        // under one top view; frame origins up the chain, no transforms).
+        void ConvertPoint(double& x, double& y, const View& to) const;
+        // Expires when the view goes, so that what refers to it can tell.
+        std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
+
         // Subviews in order, not owned; a view has one superview at a time.
         void AddSubview(View* view);
+        // Moves a subview to the end of the order (drawn last, hit first).
+        void BringSubviewToFront(View* view);
         void RemoveFromSuperview();
         View* Superview() const { return m_Superview; }
         const std::vector<View*>& Subviews() const { return m_Subviews; }
@@ -258,8 +302,23 @@ namespace display
 
     private:
         friend class Window;
+        friend void AnimateAlpha(View& view, double alpha, double duration, std::function<void()> completion);
+        struct AlphaAnimation
+        {
+            double from = 1.0, to = 1.0;
+            double start = 0.0, duration = 0.0;  // main run loop seconds
+        };
         Rect m_Frame;
         Rect m_Bounds;
+        Color m_BackgroundColor;
+        double m_Alpha = 1.0;
+        double m_CornerRadius = 0.0;
+        bool m_ClipsToBounds = false;
+        int m_Tag = 0;
+        bool m_UserInteraction = true;
+        std::unique_ptr<AlphaAnimation> m_AlphaAnimation;
+        uint64_t m_AnimationGeneration = 0;
+        std::shared_ptr<const void> m_Lifetime = std::make_shared<int>(0);
         AffineTransform m_Transform;
         bool m_NeedsLayout = true;
         bool m_MultipleTouch = false;
@@ -274,6 +333,15 @@ namespace display
         std::vector<View*> m_Subviews;
         std::unique_ptr<GLLayer> m_Layer;
     };
+
+    // Animates the view's alpha to `alpha` over `duration` seconds of the main
+    // run loop's clock on the linear curve: the model value is set at once,
+    // PresentedAlpha moves, and the completion runs on the main run loop once
+    // the time is over (not when the view went, or a later SetAlpha or
+    // animation replaced this one). With animations switched off, or a
+    // duration of 0, the change is immediate and the completion runs on the
+    // next pass.
+    void AnimateAlpha(View& view, double alpha, double duration, std::function<void()> completion = nullptr);
 
     // A layer's drawable colour formats.
     enum DrawableColorFormat
@@ -290,6 +358,12 @@ namespace display
         std::vector<uint8_t> pixels;  // width * height * 4
         uint64_t presentCount = 0;    // presents so far
     };
+
+    // Draws a rendering view's subviews over the image just presented to its
+    // layer (ViewPainter.h has one); none installed, the image stays as
+    // presented.
+    typedef void (*LayerOverlayPainter)(const View& view, LayerImage& image);
+    void SetLayerOverlayPainter(LayerOverlayPainter painter);
 
     class GLLayer
     {
@@ -316,8 +390,13 @@ namespace display
 
         // What was presented last (empty before the first present).
         const LayerImage& ShownImage() const { return m_Shown; }
-        // Called by the GL layer's present: the pixels become the shown image.
+        // Called by the GL layer's present: the pixels become the shown image,
+        // with the view's shown subviews painted over them when an overlay
+        // painter is installed.
         void Show(int width, int height, std::vector<uint8_t> pixels);
+        // Whether the last shown image has subviews painted over it (a
+        // window then shows the shown image, not the presented pixels).
+        bool HasOverlay() const { return m_HasOverlay; }
         // Expires when the layer goes, so that what refers to it can tell.
         std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
 
@@ -327,6 +406,7 @@ namespace display
         bool m_RetainedBacking = false;
         DrawableColorFormat m_ColorFormat = kDrawableRGBA8;
         LayerImage m_Shown;
+        bool m_HasOverlay = false;
         std::shared_ptr<const void> m_Lifetime = std::make_shared<int>(0);
     };
 }

@@ -62,6 +62,13 @@ namespace display
                 m_Fingers.Change(0, action.finger, kPhases[action.action], action.x, action.y, timestamp, *view, touchMethod);
     }
 
+    void TouchTracker::DeliverToSubview(View& subview, const View& view, int phase, float x, float y)
+    {
+        double localX = x, localY = y;
+        view.ConvertPoint(localX, localY, subview);
+        subview.TouchChanged(phase, localX, localY);
+    }
+
     bool TouchTracker::Change(int64_t device, int64_t finger, int phase, float x, float y, double timestamp, View& view, const TouchMethod& touchMethod)
     {
         const auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Down& down) { return down.device == device && down.finger == finger; });
@@ -70,6 +77,13 @@ namespace display
         ZuvevTouchRef touch;
         if (phase == ZuvevTouch::kBegan)
         {
+            View* hit = view.HitTest(x, y);
+            if (hit != nullptr && hit != &view)
+            {
+                m_Down.push_back(Down{ device, finger, nullptr, hit, hit->Lifetime() });
+                DeliverToSubview(*hit, view, phase, x, y);
+                return false;
+            }
             const bool anotherDelivered = std::any_of(m_Down.begin(), m_Down.end(), [](const Down& down) { return down.touch != nullptr; });
             if (view.MultipleTouchEnabled() || !anotherDelivered)
             {
@@ -78,13 +92,21 @@ namespace display
                 touch->x = touch->previousX = x;
                 touch->y = touch->previousY = y;
             }
-            m_Down.push_back(Down{ device, finger, touch });
+            m_Down.push_back(Down{ device, finger, touch, nullptr, {} });
         }
         else
         {
             touch = found->touch;
+            View* subview = found->subviewAlive.expired() ? nullptr : found->subview;
+            const bool taken = found->subview != nullptr;
             if (phase != ZuvevTouch::kMoved)
                 m_Down.erase(found);
+            if (taken)
+            {
+                if (subview != nullptr)
+                    DeliverToSubview(*subview, view, phase, x, y);
+                return false;
+            }
             if (touch != nullptr)
             {
                 touch->previousX = touch->x;
@@ -113,7 +135,12 @@ namespace display
         while (!m_Down.empty())
         {
             const Down down = m_Down.back();
-            if (down.touch == nullptr)
+            if (down.subview != nullptr && !down.subviewAlive.expired())
+            {
+                m_Down.pop_back();
+                down.subview->TouchChanged(ZuvevTouch::kCancelled, -1.0, -1.0);
+            }
+            else if (down.touch == nullptr)
                 m_Down.pop_back();
             else
                 Change(down.device, down.finger, ZuvevTouch::kCancelled, down.touch->x, down.touch->y, timestamp, view, touchMethod);

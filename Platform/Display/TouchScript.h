@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ namespace display
     // and the event of every touch down at that moment (and the one that just
     // ended). While the view's multiple-touch flag is off, a finger that goes
     // down while a delivered one is down is kept from the view, as are its
-    // moves and its end.
+    // moves and its end. A finger that goes down on a subview that takes
+    // touches (View::HitTest) goes to that subview's TouchChanged instead,
+    // with its moves and its end, and never to the view's touch method.
     class TouchTracker
     {
     public:
@@ -47,7 +50,10 @@ namespace display
             int64_t device;
             int64_t finger;
             ZuvevTouchRef touch;  // null for a finger the view does not get
+            View* subview = nullptr;  // the subview that took the finger
+            std::weak_ptr<const void> subviewAlive;
         };
+        static void DeliverToSubview(View& subview, const View& view, int phase, float x, float y);
         std::vector<Down> m_Down;
     };
 

@@ -168,11 +168,70 @@ namespace
         return true;
     }
 
-    // The renderbuffer of the current context copied into the window
+    // One direction's pixel store (pack or unpack) set to plain rows for a
+    // transfer of our own: no buffer bound, no row length or skips (ES3
+    // only), the given alignment; the caller's state comes back when it goes.
+    class PlainPixelStore
+    {
+    public:
+        PlainPixelStore(bool pack, bool es3, GLint alignment)
+            : m_Buffer(pack ? GL_PIXEL_PACK_BUFFER : GL_PIXEL_UNPACK_BUFFER),
+              m_Names{ GLenum(pack ? GL_PACK_ALIGNMENT : GL_UNPACK_ALIGNMENT), GLenum(pack ? GL_PACK_ROW_LENGTH : GL_UNPACK_ROW_LENGTH),
+                       GLenum(pack ? GL_PACK_SKIP_ROWS : GL_UNPACK_SKIP_ROWS), GLenum(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS) },
+              m_Count(es3 ? 4 : 1)
+        {
+            for (int i = 0; i < m_Count; ++i)
+                glGetIntegerv(m_Names[i], &m_Values[i]);
+            if (es3)
+            {
+                glGetIntegerv(pack ? GL_PIXEL_PACK_BUFFER_BINDING : GL_PIXEL_UNPACK_BUFFER_BINDING, &m_BoundBuffer);
+                glBindBuffer(m_Buffer, 0);
+            }
+            glPixelStorei(m_Names[0], alignment);
+            for (int i = 1; i < m_Count; ++i)
+                glPixelStorei(m_Names[i], 0);
+        }
+        ~PlainPixelStore()
+        {
+            for (int i = 0; i < m_Count; ++i)
+                glPixelStorei(m_Names[i], m_Values[i]);
+            if (m_Count > 1)
+                glBindBuffer(m_Buffer, GLuint(m_BoundBuffer));
+        }
+        PlainPixelStore(const PlainPixelStore&) = delete;
+        PlainPixelStore& operator=(const PlainPixelStore&) = delete;
+
+    private:
+        GLenum m_Buffer;
+        GLenum m_Names[4];
+        GLint m_Values[4] = { 4, 0, 0, 0 };
+        GLint m_BoundBuffer = 0;
+        int m_Count;
+    };
+
+    // The layer's shown image (rows top first) in a texture of its own, for
+    // a window that shows the image with views painted over it; the
+    // caller's texture binding and unpack state are kept.
+    GLuint UploadShownImage(const display::LayerImage& image)
+    {
+        GLint texture2D = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture2D);
+        const PlainPixelStore unpack(false, true, 1);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture2D));
+        return texture;
+    }
+
+    // The renderbuffer of the current context (or, with `painted`, the
+    // layer's shown image with views painted over it) copied into the window
     // surface's back buffer (scaled to its pixels), then swapped; the
     // context is current on its pbuffer again after, with the caller's
     // framebuffer bindings and scissor test.
-    bool ShowInWindow(egl::Context context, GLuint renderbuffer, GLint width, GLint height, egl::WindowSurfaceRecord& window)
+    bool ShowInWindow(egl::Context context, GLuint renderbuffer, GLint width, GLint height, egl::WindowSurfaceRecord& window,
+                      const display::LayerImage* painted)
     {
         GLint readFramebuffer = 0, drawFramebuffer = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
@@ -188,20 +247,30 @@ namespace
         EGLint windowWidth = 0, windowHeight = 0;
         eglQuerySurface(s_Display.display, window.surface, EGL_WIDTH, &windowWidth);
         eglQuerySurface(s_Display.display, window.surface, EGL_HEIGHT, &windowHeight);
-        GLuint framebuffer = 0;
+        GLuint framebuffer = 0, texture = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        if (painted != nullptr)
+        {
+            texture = UploadShownImage(*painted);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        }
+        else
+            glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (scissor)
             glDisable(GL_SCISSOR_TEST);
         const bool sameSize = windowWidth == width && windowHeight == height;
-        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        // The shown image's rows are top first: read upside down.
+        const GLint sourceTop = painted != nullptr ? 0 : height, sourceBottom = painted != nullptr ? height : 0;
+        glBlitFramebuffer(0, sourceBottom, width, sourceTop, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         if (scissor)
             glEnable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
         glDeleteFramebuffers(1, &framebuffer);
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
         const bool swapped = eglSwapBuffers(s_Display.display, window.surface) == EGL_TRUE;
         if (!swapped)
             LogEGLError("eglSwapBuffers");
@@ -445,23 +514,11 @@ namespace egl
             return false;
         // Through a framebuffer of our own, leaving the caller's state as it was.
         const bool es3 = t_Current->majorVersion >= 3;
-        GLint drawFramebuffer = 0, readFramebuffer = 0, packBuffer = 0, packAlignment = 4;
-        GLint packRowLength = 0, packSkipRows = 0, packSkipPixels = 0;
+        GLint drawFramebuffer = 0, readFramebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
-        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
         if (es3)
-        {
             glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-            glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
-            glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
-            glGetIntegerv(GL_PACK_SKIP_ROWS, &packSkipRows);
-            glGetIntegerv(GL_PACK_SKIP_PIXELS, &packSkipPixels);
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        }
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        const PlainPixelStore pack(true, es3, 4);
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -477,16 +534,11 @@ namespace egl
         {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
             glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, GLuint(packBuffer));
-            glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
-            glPixelStorei(GL_PACK_SKIP_ROWS, packSkipRows);
-            glPixelStorei(GL_PACK_SKIP_PIXELS, packSkipPixels);
         }
         else
         {
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawFramebuffer));
         }
-        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
         return complete;
     }
 
@@ -527,7 +579,8 @@ namespace egl
             s_LayerWindows.erase(window);
             return true;
         }
-        return ShowInWindow(context, GLuint(renderbuffer), width, height, *window->second.surface);
+        const display::LayerImage* painted = layer->HasOverlay() ? &layer->ShownImage() : nullptr;
+        return ShowInWindow(context, GLuint(renderbuffer), width, height, *window->second.surface, painted);
     }
 
     void* GetCoreProcAddress(const char* name)

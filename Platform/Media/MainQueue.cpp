@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 #include <atomic>
 
 #include "Platform/Application/RunLoop.h"
@@ -42,10 +43,17 @@ namespace media
     int DrainMainQueue()
     {
         Queue& queue = TheQueue();
-        std::deque<std::function<void()>> calls;
+        // The calls move out, the queue keeps its own storage: a drain (one
+        // each pass of the main run loop) allocates only when there are calls.
+        std::vector<std::function<void()>> calls;
         {
             std::lock_guard<std::mutex> lock(queue.mutex);
-            calls.swap(queue.calls);
+            if (queue.calls.empty())
+                return 0;
+            calls.reserve(queue.calls.size());
+            for (std::function<void()>& call : queue.calls)
+                calls.push_back(std::move(call));
+            queue.calls.clear();
         }
         int ran = 0;
         for (std::function<void()>& call : calls)

@@ -9,6 +9,7 @@ namespace media
     const char* const kMovieSourceTypeAvailableNotification = "MPMovieSourceTypeAvailableNotification";
     const char* const kMovieMediaTypesAvailableNotification = "MPMovieMediaTypesAvailableNotification";
     const char* const kMovieNaturalSizeAvailableNotification = "MPMovieNaturalSizeAvailableNotification";
+    const char* const kMoviePlayerLoadStateDidChangeNotification = "MPMoviePlayerLoadStateDidChangeNotification";
 
     const char* const kPlayerViewControllerClassName = "AVPlayerViewController";
     const char* const kVideoGravityResizeAspect = "AVLayerVideoGravityResizeAspect";
@@ -61,6 +62,12 @@ namespace media
     {
         m_Playing = false;
         app::NotificationCenter::Default().Post(kMoviePlayerPlaybackDidFinishNotification, this);
+    }
+
+    void MoviePlayerController::ChangeLoadState(int loadState)
+    {
+        m_LoadState = loadState;
+        app::NotificationCenter::Default().Post(kMoviePlayerLoadStateDidChangeNotification, this);
     }
 
     void MoviePlayerController::ExitFullscreen() { app::NotificationCenter::Default().Post(kMoviePlayerDidExitFullscreenNotification, this); }

@@ -26,12 +26,9 @@ namespace media
     extern const char* const kMovieSourceTypeAvailableNotification;
     extern const char* const kMovieMediaTypesAvailableNotification;
     extern const char* const kMovieNaturalSizeAvailableNotification;
+    extern const char* const kMoviePlayerLoadStateDidChangeNotification;  // "MPMoviePlayerLoadStateDidChangeNotification"
 
-    struct Color
-    {
-        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
-        bool operator==(const Color&) const = default;
-    };
+    using Color = display::Color;
 
     enum MovieSourceType
     {
@@ -64,6 +61,16 @@ namespace media
         int64_t ScalingMode() const { return m_ScalingMode; }
         void SetScalingMode(int64_t mode) { m_ScalingMode = mode; }
 
+        int64_t MovieSourceTypeSetting() const { return m_SourceTypeSetting; }
+        void SetMovieSourceType(int64_t type) { m_SourceTypeSetting = type; }
+        // 0 none, 1 the movie loops.
+        int64_t RepeatMode() const { return m_RepeatMode; }
+        void SetRepeatMode(int64_t mode) { m_RepeatMode = mode; }
+        bool ShouldAutoplay() const { return m_ShouldAutoplay; }
+        void SetShouldAutoplay(bool autoplay) { m_ShouldAutoplay = autoplay; }
+        // Load state bits (1 playable, 2 playthrough OK, 4 stalled); 0 unknown.
+        int LoadState() const { return m_LoadState; }
+
         void PrepareToPlay() { m_Prepared = true; }
         bool IsPreparedToPlay() const { return m_Prepared; }
         void Play();
@@ -83,6 +90,7 @@ namespace media
         void FinishNaturalSizeDetection(display::Size size);
         void FinishPlayback();
         void ExitFullscreen();
+        void ChangeLoadState(int loadState);
 
     private:
         std::string m_URL;
@@ -91,6 +99,10 @@ namespace media
         Color m_BackgroundColor;
         int64_t m_ControlStyle = 0;
         int64_t m_ScalingMode = kMovieScalingModeAspectFit;
+        int64_t m_SourceTypeSetting = kMovieSourceTypeUnknown;
+        int64_t m_RepeatMode = 0;
+        bool m_ShouldAutoplay = true;
+        int m_LoadState = 0;
         bool m_Prepared = false;
         bool m_Playing = false;
         bool m_Stopped = false;

@@ -40,6 +40,9 @@ public:
     const SharedLightData& GetLightData() const { return *m_LightData; }
     // Replaces a record that anyone else references with a private copy.
     void UnshareLightData();
+    // The record made private, for a writer outside the light (its
+    // command-buffer events); valid until the light's next change is read.
+    SharedLightData& GetWritableLightData() { return Writable(); }
     void Precalc();
 
     LightType GetType() const { return m_LightData->GetType(); }

@@ -224,6 +224,7 @@ void RenderSettings::UpdateFinalAmbientProbe()
 void RenderSettings::ApplyFogParams()
 {
     const int mode = m_Fog ? m_FogMode : kFogOff;
+    DadedoRoz::g_GlobalFogMode = mode;
     if (IsGfxDevice())
     {
         BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();

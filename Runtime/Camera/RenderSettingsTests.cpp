@@ -113,7 +113,10 @@ namespace
 TEST_F(RenderSettingsTest, FogOff_WritesTheFarValues_NoKeyword_AndNoFogFactor)
 {
     GetSharedPassContext().m_Keywords.Enable(21);
+    DadedoRoz::g_GlobalFogMode = 2;
+    m_Settings->m_FogMode = 2;
     m_Settings->ApplyFogParams();
+    EXPECT_EQ(0, DadedoRoz::g_GlobalFogMode) << "fog off is mode 0 whatever the stored mode";
     EXPECT_EQ(Vector4f(10000.0F, 10000.0F, 10000.0F, 10000.0F), Vector(kShaderVecFogStart));
     EXPECT_EQ(Vector4f(20000.0F, 20000.0F, 20000.0F, 20000.0F), Vector(kShaderVecFogEnd));
     EXPECT_EQ(Vector4f(0.0F, 0.0F, 0.0F, 0.0F), Vector(kShaderVecFogDensity));
@@ -132,6 +135,7 @@ TEST_F(RenderSettingsTest, FogModes_SetTheirKeywordAndParameters)
     {
         m_Settings->m_FogMode = mode;
         m_Settings->SetUseFogNoDirty(true);
+        EXPECT_EQ(mode, DadedoRoz::g_GlobalFogMode);
         for (int keyword : { 20, 21, 22 })
             EXPECT_EQ(keyword == 19 + mode, Keyword(keyword)) << "mode " << mode << " keyword " << keyword;
         const Vector4f params = Vector(kShaderVecFogParams);
@@ -144,6 +148,7 @@ TEST_F(RenderSettingsTest, FogModes_SetTheirKeywordAndParameters)
         EXPECT_FLOAT_EQ(1.0F - std::exp(-(0.25F * 4.0F)), m_Settings->CalcFogFactor(2.0F)) << mode;
     }
     m_Settings->SetUseFogNoDirty(false);
+    EXPECT_EQ(0, DadedoRoz::g_GlobalFogMode);
     EXPECT_FALSE(Keyword(20) || Keyword(21) || Keyword(22));
 }
 

@@ -53,8 +53,19 @@ SharedLightData::SharedLightData(const SharedLightData& other)
       m_VertexLight(other.m_VertexLight),
       m_ConvertedFinalColor(other.m_ConvertedFinalColor),
       m_LocalToWorld(other.m_LocalToWorld),
-      m_WorldToLocal(other.m_WorldToLocal)
+      m_WorldToLocal(other.m_WorldToLocal),
+      m_Events(other.m_Events != nullptr ? other.m_EventsFunctions->copy(*other.m_Events) : nullptr),
+      m_EventsFunctions(other.m_EventsFunctions)
 {
+}
+
+SharedLightData::~SharedLightData() { MainThreadCleanup(); }
+
+void SharedLightData::MainThreadCleanup()
+{
+    if (m_Events != nullptr)
+        m_EventsFunctions->destroy(m_Events);
+    m_Events = nullptr;
 }
 
 void SharedLightData::Reset()

@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/ThreadSharedObject.h"
 
 class Flare;
+class RenderEventsContext;
 class Texture;
 class Transform;
 
@@ -78,13 +79,24 @@ struct GfxVertexLight
     int type = kLightPoint;
 };
 
+// How a light's command-buffer events are copied and destroyed: the
+// command-buffer code, above this library, makes the events and gives these
+// with them (Runtime/Graphics/CommandBuffer/LightRenderEvents.h).
+struct LightRenderEventsFunctions
+{
+    RenderEventsContext* (*copy)(const RenderEventsContext& events);  // new references to the same buffers
+    void (*destroy)(RenderEventsContext* events);                     // releases every buffer
+};
+
 class SharedLightData : public ThreadSharedObject
 {
 public:
     SharedLightData();
-    // Copies every field; the copy starts with one reference.
+    // Copies every field, the events with new references to the same
+    // command buffers; the copy starts with one reference.
     explicit SharedLightData(const SharedLightData& other);
     SharedLightData& operator=(const SharedLightData&) = delete;
+    ~SharedLightData() override;
 
     // The defaults of a new light (see the fields); the instance ID, the
     // lightmapped flag, the flare and cookie references, the vertex-light
@@ -96,8 +108,9 @@ public:
     void Precalc();
     void UpdateTransform(const Transform& transform);
     int GetFinalShadowResolution() const;
-    // Before the owning light goes away (main thread).
-    void MainThreadCleanup() {}
+    // Before the owning light goes away (main thread): removes every command
+    // buffer from the light's events.
+    void MainThreadCleanup();
 
     LightType GetType() const { return (LightType)m_Type; }
     ShadowType GetShadowType() const { return (ShadowType)m_Shadows.m_Type; }
@@ -130,4 +143,8 @@ public:
     ColorRGBAf m_ConvertedFinalColor;  // intensity x colour with RGB in linear space
     Matrix4x4f m_LocalToWorld = Matrix4x4f::identity;  // without scale: column 2 forward, 3 position
     Matrix4x4f m_WorldToLocal = Matrix4x4f::identity;
+    // The command buffers of the light's four events; null until the
+    // command-buffer code attaches the first, giving the functions with them.
+    RenderEventsContext* m_Events = nullptr;
+    const LightRenderEventsFunctions* m_EventsFunctions = nullptr;
 };

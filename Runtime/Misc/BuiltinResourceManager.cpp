@@ -56,6 +56,7 @@ namespace
         {48, 9003, "Internal-GUITextureBlit.shader"},
         {48, 10101, "Font.shader"},
         {48, 10753, "Sprites-Default.shader"},
+        {48, 10760, "Normal-Diffuse.shader"},
         {48, 10759, "UI-Default.shader"},
         {28, 10001, "Soft.psd"},
         {28, 10103, "Arial.ttf"},

@@ -39,7 +39,7 @@ TEST_F(BuiltinResourceManagerTest, InitializeResources_RegistersTheTableSortedBy
     manager.InitializeResources();
     const std::vector<BuiltinResourceManager::Resource>& resources = manager.GetResources();
 
-    EXPECT_EQ(67u, resources.size());
+    EXPECT_EQ(68u, resources.size());
     EXPECT_EQ(kResourcePath, manager.GetResourcePath());
     for (size_t i = 1; i < resources.size(); ++i)
     {
@@ -59,7 +59,7 @@ TEST_F(BuiltinResourceManagerTest, InitializeResources_RegistersTheTableSortedBy
     EXPECT_TRUE(LoadLog().empty()) << "registering loads nothing";
 
     manager.InitializeResources();
-    EXPECT_EQ(67u, manager.GetResources().size()) << "a second call replaces the table";
+    EXPECT_EQ(68u, manager.GetResources().size()) << "a second call replaces the table";
 }
 
 TEST_F(BuiltinResourceManagerTest, GetResource_LoadsFromTheResourceFileOnlyWhenTheClassFits)

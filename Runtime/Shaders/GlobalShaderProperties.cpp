@@ -71,6 +71,7 @@ void SetGlobalShaderTimeQuery(const GlobalShaderTimeQuery* query)
 namespace DadedoRoz
 {
     int g_GlobalMaximumShaderLOD = 0;
+    int g_GlobalFogMode = 0;
     std::string g_LastParsedShaderName;
 
     void UpdateGlobalShaderProperties(float t)

@@ -43,6 +43,9 @@ namespace DadedoRoz
     struct ParserShaderState;
 
     extern int g_GlobalMaximumShaderLOD;  // 2147483647 once InitDadedoRoz ran
+    // The scene's fog as the render settings last applied it: 0 none, 1
+    // linear, 2 exponential, 3 exponential squared. Main thread.
+    extern int g_GlobalFogMode;
     extern std::string g_LastParsedShaderName;
 
     // Writes "_Time", "_SinTime", "_CosTime", "_PiTime", "zuvev_DeltaTime" and

@@ -31,6 +31,7 @@ namespace
         {"Rigidbody2D", "m_Interpolate", 2},
         {"Rigidbody2D", "m_SleepingMode", 2},
         {"Camera", "m_ClearFlags", 4},
+        {"Light", "m_Type", 3},
         {"Light", "m_Shadows.m_Type", 2},
         {"Canvas", "m_RenderMode", 2},
     };

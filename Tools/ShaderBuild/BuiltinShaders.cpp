@@ -34,6 +34,11 @@ const struct
     { "Camera-DepthNormalTexture.shader", 10758 },
     // The canvas's default material's shader "UI/Default", found by name.
     { "UI-Default.shader", 10759 },
+    // The lit shader of the built-in table, and the deferred loops' light
+    // passes, which the graphics settings name.
+    { "Normal-Diffuse.shader", 10760 },
+    { "Internal-DeferredShading.shader", 10761 },
+    { "Internal-PrePassLighting.shader", 10762 },
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;

@@ -85,6 +85,28 @@ namespace
         return value;
     }
 
+    std::string ServerSetting(const char* key)
+    {
+        std::string server = BundleValue(key);
+        while (!server.empty() && server.back() == '/')
+            server.pop_back();
+        if (!server.empty() && !IsAllowedPromoHost(server))
+        {
+            ErrorString(("The cross-promotion server \"" + server + "\" is neither https nor a loopback host: nothing is fetched").c_str());
+            server.clear();
+        }
+        return server;
+    }
+
+    // The picture's bytes, or empty when the URL is refused or the download fails.
+    std::string FetchPicture(const std::string& url)
+    {
+        std::string bytes;
+        if (url.empty() || !IsAllowedPromoImageURL(url) || !FetchPromoText(url, kRequestTimeoutSeconds, bytes))
+            bytes.clear();
+        return bytes;
+    }
+
     std::string CurrentLanguage()
     {
         const char* language = ZuvevSystemLanguage();
@@ -105,6 +127,17 @@ bool FetchPromoText(const std::string& url, double timeoutSeconds, std::string& 
         connection->Cancel();
     connection->Wait();
     return fetch.Succeeded(text);
+}
+
+bool IsAllowedPromoImageURL(const std::string& url)
+{
+    HttpURLParts parts;
+    if (url.find_first_of(std::string(" \t\r\n\0", 5)) != std::string::npos || !SplitHttpURL(url, parts) || parts.host.empty() ||
+        !parts.user.empty() || !parts.password.empty())
+        return false;
+    if (strcasecmp(parts.scheme.c_str(), "https") == 0)
+        return true;
+    return strcasecmp(parts.scheme.c_str(), "http") == 0 && IsLoopbackHost(parts.host);
 }
 
 bool IsAllowedPromoHost(const std::string& baseURL)
@@ -178,19 +211,12 @@ std::string PromoFeedPath(bool pad, const std::string& appName, const std::strin
 }
 
 Interstitiel::Interstitiel(const display::Rect& frame, const std::string& appName, const std::string& orientation)
-    : m_WindowFrame(frame), m_AppName(appName), m_Orientation(orientation), m_Alive(std::make_shared<bool>(true))
+    : m_WindowFrame(frame), m_AppName(appName), m_Orientation(orientation), m_View(frame), m_Alive(std::make_shared<bool>(true))
 {
     PromoSurveyLabels(CurrentLanguage(), m_YesLabel, m_NoLabel);
     m_AdId = ZuvevVendorIdentifier();
-    std::string server = BundleValue(kOrvantaPromoServerKey);
-    while (!server.empty() && server.back() == '/')
-        server.pop_back();
-    if (!server.empty() && !IsAllowedPromoHost(server))
-    {
-        ErrorString(("The cross-promotion server \"" + server + "\" is neither https nor a loopback host: nothing is fetched").c_str());
-        server.clear();
-    }
-    m_Server = server;
+    m_Server = ServerSetting(kOrvantaPromoServerKey);
+    m_ImageServer = ServerSetting(kOrvantaImageServerKey);
     // The threads' results come back through the main queue, drained by the
     // main run loop; without a server nothing is ever posted.
     if (!m_Server.empty())
@@ -203,6 +229,7 @@ Interstitiel::Interstitiel(const display::Rect& frame, const std::string& appNam
 
 Interstitiel::~Interstitiel()
 {
+    stopObservingMovie();
     m_Alive.reset();
     waitForBackgroundWork();
 }
@@ -253,10 +280,12 @@ void Interstitiel::startSelection()
     const std::string url = m_Server + PromoFeedPath(display::CurrentUserInterfaceIdiom() == display::kIdiomPad, m_AppName,
                                                      m_Orientation, CurrentLanguage(), m_AdId);
     std::weak_ptr<bool> alive = m_Alive;
-    startThread([alive, this, url, stored = std::move(stored)]() mutable { Select(alive, this, url, std::move(stored)); });
+    startThread([alive, this, url, imageServer = m_ImageServer, stored = std::move(stored)]() mutable {
+        Select(alive, this, url, imageServer, std::move(stored));
+    });
 }
 
-void Interstitiel::Select(std::weak_ptr<bool> alive, Interstitiel* self, std::string feedURL, PromoRecords stored)
+void Interstitiel::Select(std::weak_ptr<bool> alive, Interstitiel* self, std::string feedURL, std::string imageServer, PromoRecords stored)
 {
     std::unique_ptr<Reachability> reachability = Reachability::reachabilityForInternetConnection();
     if (reachability->currentReachabilityStatus() == kNotReachable)
@@ -265,13 +294,34 @@ void Interstitiel::Select(std::weak_ptr<bool> alive, Interstitiel* self, std::st
     if (!FetchPromoText(feedURL, kRequestTimeoutSeconds, feed))
         return;
     PromoChoice choice = ChoosePromo(feed, stored, [](const std::string& url) { return PlatformCanOpenURL(url); });
-    media::PostToMainQueue([alive, self, choice = std::move(choice)]() mutable {
+    // The pictures are read here, so that the main thread never waits for them.
+    PromoImages images;
+    if (choice.outcome == PromoChoice::kChosen)
+    {
+        const auto field = [&choice](const char* key) {
+            const auto found = choice.record.find(key);
+            return found != choice.record.end() ? found->second : std::string();
+        };
+        images.image = FetchPicture(field("Image"));
+        if (!field("videoLink").empty())
+        {
+            images.logo = FetchPicture(field("Logoimage"));
+            images.header = FetchPicture(field("Headerimage"));
+            images.play = FetchPicture(field("Playimage"));
+        }
+        if (!imageServer.empty())
+        {
+            images.close = FetchPicture(imageServer + "/iphone/pushnotification/close@2x.png");
+            images.validate = FetchPicture(imageServer + "/iphone/pushnotification/validate@2x.png");
+        }
+    }
+    media::PostToMainQueue([alive, self, choice = std::move(choice), images = std::move(images)]() mutable {
         if (alive.lock() != nullptr)
-            self->takeChoice(std::move(choice));
+            self->takeChoice(std::move(choice), std::move(images));
     });
 }
 
-void Interstitiel::takeChoice(PromoChoice choice)
+void Interstitiel::takeChoice(PromoChoice choice, PromoImages images)
 {
     if (choice.outcome != PromoChoice::kChosen)
     {
@@ -283,6 +333,7 @@ void Interstitiel::takeChoice(PromoChoice choice)
     defaults.SetDictionary(choice.key, choice.record);
     defaults.Synchronize();
     m_AdDico = std::move(choice.record);
+    m_Images = std::move(images);
     m_OpenAd = true;
     displaySite();
 }
@@ -335,7 +386,7 @@ void Interstitiel::countClick()
                   "&image=" + PercentEncodeQueryValue(shownImage()) + "&source=" + PercentEncodeQueryValue(m_AppName));
 }
 
-void Interstitiel::surveyVote(bool yes)
+void Interstitiel::sendSurveyAnswer(bool yes)
 {
     sendStatistic("/stats/survey.php?adid=" + PercentEncodeQueryValue(m_AdId) + "&name=" + PercentEncodeQueryValue(value("Appname")) +
                   "&image=" + PercentEncodeQueryValue(shownImage()) + "&source=" + PercentEncodeQueryValue(m_AppName) +

@@ -199,8 +199,8 @@ TEST_F(InterstitielTest, Statistics_CarryEveryValueWhole_AndTheInstallationIsRep
     EXPECT_EQ("ok", installed->text);
 
     promo->countClick();
-    promo->surveyVote(true);
-    promo->surveyVote(false);
+    promo->surveyVote(0);
+    promo->surveyVote(1);
     Settle(*promo);
     EXPECT_EQ((std::vector<std::string>{"/stats/click.php?adid=" + id + "&name=eggroll&image=" + encodedImage + "&source=com.example.egg"}),
               PathsStartingWith("/stats/click.php"));

@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle/PlatformBundle.h"
 #include "Platform/Display/PlatformDisplay.h"
+#include "Platform/Display/ViewPainter.h"
 
 ZUVEV_APP_CONTROLLER_SUBCLASS(OrvantaController);
 
@@ -15,6 +16,9 @@ namespace
 OrvantaController::OrvantaController()
 {
     GetBundleInfoValue("CFBundleIdentifier", m_AppName);
+    // The interstitial's views lie over the game's rendering view: the
+    // painter draws them over each presented frame.
+    display::InstallViewPainter();
 }
 
 OrvantaController::~OrvantaController() = default;

@@ -5,7 +5,9 @@
 // a subclass (the player's) names itself instead, before main reads the name.
 // The first showOrvantaPromo makes the interstitial; it is kept for the
 // process, so later requests do nothing. A loaded advertisement is put over
-// the game's root view; nothing pauses the engine.
+// the game's root view, where the view painter (installed by the controller)
+// draws it over each presented frame and takes the touches on its buttons;
+// nothing pauses the engine.
 //
 // Threads: main thread.
 

@@ -18,6 +18,7 @@
 #include "Runtime/Camera/RenderLoops/ReplacementPasses.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightMatrix.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
@@ -186,31 +187,6 @@ int GetLightBakeState(const SharedLightData& light)
     if (!light.m_ActuallyLightmapped)
         return 0;
     return light.m_Lightmapping == 1 ? 1 : 2;
-}
-
-Matrix4x4f CalculateLightMatrix(const SharedLightData& light, const Matrix4x4f& current)
-{
-    Matrix4x4f translate, scale, result;
-    switch (light.GetType())
-    {
-        case kLightPoint: return light.m_WorldToLocal;
-        case kLightDirectional:
-        {
-            const float inverse = light.m_CookieSize != 0.0F ? 1.0F / light.m_CookieSize : 0.0F;
-            translate.SetTranslate(Vector3f(0.5F, 0.5F, 0.0F));
-            scale.SetScale(Vector3f(inverse, inverse, 0.0F));
-            return translate * scale * light.m_WorldToLocal;
-        }
-        case kLightSpot:
-        {
-            Matrix4x4f perspective;
-            translate.SetTranslate(Vector3f(0.5F, 0.5F, 0.0F));
-            perspective.SetPerspectiveCotan(light.m_CotanHalfSpotAngle, 0.0F, light.m_Range);
-            scale.SetScale(Vector3f(-0.5F, -0.5F, 1.0F));
-            return translate * perspective * scale * light.m_WorldToLocal;
-        }
-        default: return current;
-    }
 }
 
 void SetupLightContext(LightingContext& context, const ActiveLight& light, const CullResults* results, ShadowMapCache* cache,
@@ -453,7 +429,9 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     const Vector3f position = Column(data.m_LocalToWorld, 3);
     const Vector3f direction = Column(data.m_LocalToWorld, 2);
     SetupLightShaderKeyword(light, passContext);
-    values.SetMatrixParam(builtins.lightMatrix, CalculateLightMatrix(data, values.GetMatrixParam(builtins.lightMatrix)));
+    Matrix4x4f lightMatrix;
+    CalculateLightMatrix(data, lightMatrix);
+    values.SetMatrixParam(builtins.lightMatrix, lightMatrix);
     AssignCookieToMaterial(data, material);
 
     const bool local = data.GetType() == kLightSpot || data.GetType() == kLightPoint;

@@ -88,10 +88,6 @@ uint32_t LightMask(uint32_t cullingMask, const LightingLayers& layers);
 // 2 for area lights; else 1 when lightmapped with mode 1, 2 when lightmapped
 // otherwise, 0 when not lightmapped.
 int GetLightBakeState(const SharedLightData& light);
-// "_LightMatrix0" of the light: point lights the world-to-light matrix,
-// directional ones scaled by the cookie size into (0.5, 0.5), spot lights
-// through the cone's perspective, area lights unchanged (current).
-Matrix4x4f CalculateLightMatrix(const SharedLightData& light, const Matrix4x4f& current);
 
 struct LightingContext
 {

@@ -60,41 +60,6 @@ TEST(DeferredLighting, LightBakeStates)
     }
 }
 
-TEST(DeferredLighting, LightMatrixOfPointDirectionalAndSpotLights)
-{
-    SharedLightData light;
-    light.m_WorldToLocal.SetTranslate(Vector3f(-1.0F, -2.0F, -3.0F));
-    light.m_Type = kLightPoint;
-    const Matrix4x4f point = CalculateLightMatrix(light, Matrix4x4f::identity);
-    EXPECT_EQ(0, std::memcmp(point.m_Data, light.m_WorldToLocal.m_Data, sizeof(point.m_Data)));
-
-    // Directional, cookie size 2: light space (x, y) lands at (0.5 + x / 2, 0.5 + y / 2), z flattened.
-    light.m_Type = kLightDirectional;
-    light.m_CookieSize = 2.0F;
-    light.m_WorldToLocal = Matrix4x4f::identity;
-    const Vector3f uv = CalculateLightMatrix(light, Matrix4x4f::identity).MultiplyPoint3(Vector3f(1.0F, -1.0F, 7.0F));
-    EXPECT_FLOAT_EQ(1.0F, uv.x);
-    EXPECT_FLOAT_EQ(0.0F, uv.y);
-    EXPECT_FLOAT_EQ(0.0F, uv.z);
-
-    // Spot of 90 degrees (cotangent 1), range 10: the axis projects to the
-    // cookie's centre and the cone's +x edge to its u = 1 side.
-    light.m_Type = kLightSpot;
-    light.m_CotanHalfSpotAngle = 1.0F;
-    light.m_Range = 10.0F;
-    const Matrix4x4f spot = CalculateLightMatrix(light, Matrix4x4f::identity);
-    const Vector4f axis = spot.MultiplyVector4(Vector4f(0.0F, 0.0F, 5.0F, 1.0F));
-    const Vector4f edge = spot.MultiplyVector4(Vector4f(5.0F, 0.0F, 5.0F, 1.0F));
-    EXPECT_FLOAT_EQ(0.5F, axis.x / axis.w);
-    EXPECT_FLOAT_EQ(0.5F, axis.y / axis.w);
-    EXPECT_FLOAT_EQ(1.0F, edge.x / edge.w);
-
-    light.m_Type = kLightArea;
-    Matrix4x4f current;
-    current.SetScale(Vector3f(3.0F, 3.0F, 3.0F));
-    EXPECT_FLOAT_EQ(3.0F, CalculateLightMatrix(light, current).Get(0, 0)) << "area lights keep the current matrix";
-}
-
 TEST(DeferredLighting, ActiveLightsContextTakesVisibleLightsThenTheMainLight)
 {
     SharedLightData directional, point, spot;

@@ -1,6 +1,8 @@
-// The legacy deferred lighting loop on the OpenGL ES device over the
-// machine's driver: an unlit object drawn through its base and final passes
-// gives the pixels the forward loop gives.
+// The deferred loops on the OpenGL ES device over the machine's driver: an
+// unlit object drawn through the light pre-pass loop's base and final passes
+// gives the pixels the forward loop gives; a lit one drawn with the built-in
+// shaders gets a point light through the pre-pass loop's light buffer and
+// through the deferred shading loop's G-buffer as the forward lighting does.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <vector>
@@ -12,6 +14,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -27,8 +30,12 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 
 namespace
 {
@@ -58,6 +65,25 @@ namespace
             device.ImmediateVertex(1.0F, -1.0F, 0.0F);
             device.ImmediateVertex(1.0F, 1.0F, 0.0F);
             device.ImmediateVertex(-1.0F, 1.0F, 0.0F);
+            device.ImmediateEnd();
+        }
+    };
+
+    // The same square with its normal towards the camera (-z), wound
+    // clockwise as the camera sees it (the device's front faces).
+    class LitSquareRenderer : public CountingRenderer
+    {
+    public:
+        void Render(int, const ChannelAssigns& channels) override
+        {
+            GfxDevice& device = GetGfxDevice();
+            device.ImmediateBegin(kPrimitiveQuads, &channels);
+            const float corners[4][2] = { { -1.0F, -1.0F }, { -1.0F, 1.0F }, { 1.0F, 1.0F }, { 1.0F, -1.0F } };
+            for (const auto& corner : corners)
+            {
+                device.ImmediateNormal(0.0F, 0.0F, -1.0F);
+                device.ImmediateVertex(corner[0], corner[1], 0.0F);
+            }
             device.ImmediateEnd();
         }
     };
@@ -123,20 +149,30 @@ namespace
         }
 
         // One frame of the path into the target; its pixels.
-        std::vector<ColorRGBA32> Render(int path)
+        std::vector<ColorRGBA32> Render(int path, CountingRenderer* renderer = nullptr, const ActiveLights* lights = nullptr)
         {
+            if (renderer == nullptr)
+                renderer = &m_Renderer;
             CullResults results;
+            if (lights != nullptr)
+                results.activeLights = *lights;
             VisibleNode node;
-            static_cast<TransformInfo&>(node) = m_Renderer.GetTransformInfo();
-            node.renderer = &m_Renderer;
+            static_cast<TransformInfo&>(node) = renderer->GetTransformInfo();
+            node.renderer = renderer;
             results.nodes.push_back(node);
             results.perNodeLightOffsets.resize_initialized(2, 0);
             ShadowCullData cullData;
             results.shadowCullData = &cullData;
             RenderTexture::SetActive(m_Target);
             device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
+            CameraRenderingParams params;
+            m_Camera->ExtractCameraRenderingParams(params);
+            CameraRendering::SetCameraShaderProps(*m_Camera, GetSharedPassContext(), params);
             DoRenderLoop(*m_Loop, path, results, nullptr, false);
             m_BasePassRan = GetRenderLoopTempBuffer(*m_Loop, 7) != nullptr;
+            m_GBufferWritten = GetRenderLoopTempBuffer(*m_Loop, kBuiltinRenderTextureGBuffer0) != nullptr;
+            RenderTexture* lightBuffer = GetRenderLoopTempBuffer(*m_Loop, 8);
+            m_LightBufferName = lightBuffer != nullptr ? lightBuffer->GetName() : std::string();
             CleanupAfterRenderLoop(*m_Loop);
             RenderTexture::SetActive(m_Target);
             Image image(kSize, kSize, kTexFormatRGBA32);
@@ -154,7 +190,11 @@ namespace
         // The camera hooks the renderer class installed, given back at tear-down.
         RenderLoopCameraHooks m_InstalledHooks;
         SquareRenderer m_Renderer;
+        void ExpectPointLitSquare(int path);
+
         bool m_BasePassRan = false;
+        bool m_GBufferWritten = false;
+        std::string m_LightBufferName;
     };
 }
 
@@ -213,4 +253,95 @@ TEST_F(PrePassGLESTest, AnUnlitObjectThroughTheBaseAndFinalPassesMatchesTheForwa
             ADD_FAILURE() << "pixel " << i << ": forward " << (int)forward[i].r << "," << (int)forward[i].g << "," << (int)forward[i].b
                           << " pre-pass " << (int)prePass[i].r << "," << (int)prePass[i].g << "," << (int)prePass[i].b;
     EXPECT_EQ(0, different);
+}
+
+namespace
+{
+    const int kPathPrePass = 2, kPathDeferred = 3;
+}
+
+// The square in the built-in diffuse shader under a point light 1 in front of
+// its centre (range 3, drawn over the whole view) through the path, against
+// the forward lighting of its pixels.
+void PrePassGLESTest::ExpectPointLitSquare(int path)
+{
+    builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
+    builtintex::GenerateBuiltinTextures();
+    struct ForgetTextures
+    {
+        ~ForgetTextures()
+        {
+            GetSharedPassContext().m_GlobalProperties.Clear(false);
+            builtintex::ForgetBuiltinTexturesForTests();
+        }
+    } forget;
+    Shader* diffuse = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*diffuse, ReadSourceFile("Tools/BuiltinResources/Shaders/Normal-Diffuse.shader"));
+    Shader* lighting = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*lighting, ReadSourceFile(path == kPathDeferred ? "Tools/BuiltinResources/Shaders/Internal-DeferredShading.shader"
+                                                   : "Tools/BuiltinResources/Shaders/Internal-PrePassLighting.shader"));
+    ASSERT_TRUE(diffuse->IsSupported() && lighting->IsSupported());
+    GetGraphicsSettings().GetBuiltinShaderSettings(path == kPathDeferred ? GraphicsSettings::kDeferredShading : GraphicsSettings::kLegacyDeferredLighting).m_Shader =
+        PPtr<Shader>(lighting);
+    LitSquareRenderer square;
+    square.m_Materials.push_back(PPtr<Zuvev::Material>(Track(Zuvev::Material::CreateMaterial(diffuse, 0))));
+    square.MoveTo(Vector3f(0.0F, 0.0F, 5.0F));
+
+    // A point light 1 in front of the square's centre, range 3, drawn over the whole view.
+    const Vector3f position(0.0F, 0.0F, 4.0F);
+    const float range = 3.0F;
+    SharedLightData light;
+    light.m_Type = kLightPoint;
+    light.m_Range = range;
+    light.m_LocalToWorld.SetTranslate(position);
+    light.m_WorldToLocal.SetTranslate(-position);
+    light.m_VertexLight.color = Vector4f(0.8F, 0.6F, 1.0F, 1.0F);
+    ActiveLights lights;
+    ActiveLight active;
+    active.lightData = &light;
+    active.visible = true;
+    active.cullingMask = 0xFFFFFFFFu;
+    active.screenRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
+    active.intersectsNear = active.intersectsFar = true;
+    lights.lights.push_back(active);
+
+    const std::vector<ColorRGBA32> pixels = Render(path, &square, &lights);
+    if (path == kPathPrePass)
+    {
+        ASSERT_TRUE(m_BasePassRan);
+        EXPECT_EQ("Light Buffer", m_LightBufferName) << "the light went through the light buffer";
+    }
+    else
+        ASSERT_TRUE(m_GBufferWritten);
+    const float colour[3] = { 0.8F, 0.6F, 1.0F };
+    const Matrix4x4f cameraToWorld = m_Camera->GetCameraToWorldMatrix();
+    const float t = std::tan(m_Camera->GetFov() * 0.5F * 3.14159265F / 180.0F);
+    for (const int x : { 32, 35, 38, 41 })
+    {
+        const int y = 32;
+        // The camera looks down +z from the origin: the pixel's point of the square.
+        const Vector3f ray = cameraToWorld.MultiplyVector3(Vector3f(((x + 0.5F) / kSize * 2.0F - 1.0F) * t, ((y + 0.5F) / kSize * 2.0F - 1.0F) * t, -1.0F));
+        const Vector3f point = ray * (5.0F / ray.z);
+        const Vector3f toLight = position - point;
+        const float distanceSquared = Dot(toLight, toLight);
+        const float nDotL = std::max(0.0F, -toLight.z / std::sqrt(distanceSquared));
+        const float atten = LightAttenuateNormalized(distanceSquared / (range * range));
+        const ColorRGBA32 pixel = pixels[(size_t)(y * kSize + x)];
+        const int channels[3] = { pixel.r, pixel.g, pixel.b };
+        for (int channel = 0; channel < 3; ++channel)
+            // One step more than the forward test's: the 8-bit buffers hold exp2(-light).
+            EXPECT_NEAR(255.0F * colour[channel] * atten * nDotL, channels[channel], 4.0F) << "pixel " << x << " channel " << channel;
+    }
+    EXPECT_EQ(255, pixels[0].b) << "the background";
+}
+
+TEST_F(PrePassGLESTest, APointLightThroughTheLightBuffer_LightsTheBuiltinDiffuseShaderAsTheForwardPassDoes)
+{
+    ExpectPointLitSquare(kPathPrePass);
+}
+
+TEST_F(PrePassGLESTest, APointLightThroughTheGBuffer_LightsTheBuiltinDiffuseShaderAsTheForwardPassDoes)
+{
+    GetGraphicsCaps().hasDeferredRenderLoop = true;
+    ExpectPointLitSquare(kPathDeferred);
 }

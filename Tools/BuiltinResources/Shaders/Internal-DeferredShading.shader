@@ -1,0 +1,585 @@
+// The deferred shading loop's light pass and final pass. Pass 0 draws one
+// light from the G-buffer (albedo in 0, world normal in 2) and the depth
+// into the emission buffer, blended as the loop sets "_SrcBlend" and
+// "_DstBlend": multiplied as exp2(-light) without high dynamic range, added
+// with it. Pass 1 copies the emission buffer ("_LightBuffer") into the
+// camera's target, decoding exp2(-light) unless "ZUVEV_HDR_ON", on the
+// pixels the G-buffer pass marked (stencil bit "_StencilNonBackground").
+Shader "Hidden/Internal-DeferredShading" {
+    Properties {
+        _SrcBlend ("", Float) = 1
+        _DstBlend ("", Float) = 1
+    }
+    SubShader {
+        Pass {
+            ZWrite Off
+            Blend [_SrcBlend] [_DstBlend]
+            Program "vp" {
+                SubProgram "gles gles3 " { Keywords { "POINT" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec3 lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(exp2(-albedo * light), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    float atten = 1.0;
+    vec3 toLight = -_LightDir.xyz;
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(exp2(-albedo * light), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec4 lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(exp2(-albedo * light), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform samplerCube _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec3 lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(exp2(-albedo * light), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    vec3 toLight = -_LightDir.xyz;
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(exp2(-albedo * light), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT" "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec3 lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(albedo * light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    float atten = 1.0;
+    vec3 toLight = -_LightDir.xyz;
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(albedo * light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec4 lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(albedo * light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform samplerCube _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    vec3 lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_LightPos.xyz - world);
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(albedo * light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 zuvev_CameraInvProjection;
+uniform mat4 _CameraToWorld;
+uniform vec4 _LightPos;
+uniform vec4 _LightDir;
+uniform vec4 _LightColor;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTextureB0;
+varying highp vec4 xlv_SCREEN;
+// The scene point under the pixel: the depth texture's depth taken back
+// through the camera's projection, then into the world.
+vec3 WorldPosition(vec2 uv) {
+    float depth = texture2D(_CameraDepthTexture, uv).r;
+    vec4 view = zuvev_CameraInvProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    view /= view.w;
+    return (_CameraToWorld * vec4(view.xy, -view.z, 1.0)).xyz;
+}
+uniform sampler2D _CameraGBufferTexture0;
+uniform sampler2D _CameraGBufferTexture2;
+uniform sampler2D _LightTexture0;
+void main() {
+    vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    vec3 world = WorldPosition(uv);
+    vec3 normal = normalize(texture2D(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
+    vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    vec3 toLight = -_LightDir.xyz;
+    vec3 light = _LightColor.rgb * (max(0.0, dot(normal, toLight)) * atten);
+    gl_FragData[0] = vec4(albedo * light, 0.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { Keywords { "POINT" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT" "ZUVEV_HDR_ON" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "ZUVEV_HDR_ON" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "ZUVEV_HDR_ON" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "ZUVEV_HDR_ON" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "ZUVEV_HDR_ON" } "" }
+            }
+        }
+        Pass {
+            ZTest Always
+            Cull Off
+            ZWrite Off
+            Stencil {
+                Ref [_StencilNonBackground]
+                ReadMask [_StencilNonBackground]
+                CompBack Equal
+                CompFront Equal
+            }
+            Program "vp" {
+                SubProgram "gles gles3 " { "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _LightBuffer;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+    vec4 c = texture2D(_LightBuffer, xlv_TEXCOORD0);
+    gl_FragData[0] = vec4(-log2(max(c.rgb, vec3(0.0000001))), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "ZUVEV_HDR_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _LightBuffer;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+    vec4 c = texture2D(_LightBuffer, xlv_TEXCOORD0);
+    gl_FragData[0] = vec4(c.rgb, 1.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { "" }
+                SubProgram "gles gles3 " { Keywords { "ZUVEV_HDR_ON" } "" }
+            }
+        }
+    }
+    Fallback Off
+}

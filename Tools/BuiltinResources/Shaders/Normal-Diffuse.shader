@@ -1,0 +1,2420 @@
+// Lambert lighting of the texture times the colour, for every render path:
+// the forward base pass (the main directional light, four vertex lights and
+// the spherical-harmonics probe), one additive pass per pixel light (point,
+// spot, directional, with or without a cookie), both in the scene's fog, the light pre-pass base
+// (world normal) and final (the light buffer plus the probe) passes, and the
+// deferred G-buffer pass (albedo, world normal, the ambient as emission).
+Shader "Legacy Shaders/Diffuse" {
+    Properties {
+        _Color ("Main Color", Color) = (1, 1, 1, 1)
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "RenderType" = "Opaque" }
+        LOD 200
+        Pass {
+            Name "FORWARD"
+            Tags { "LightMode" = "ForwardBase" }
+            Program "vp" {
+                SubProgram "gles gles3 " { "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = vec3(0.0);
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_4LightPosX0;
+uniform vec4 zuvev_4LightPosY0;
+uniform vec4 zuvev_4LightPosZ0;
+uniform vec4 zuvev_4LightAtten0;
+uniform vec4 zuvev_LightColor0;
+uniform vec4 zuvev_LightColor1;
+uniform vec4 zuvev_LightColor2;
+uniform vec4 zuvev_LightColor3;
+// Four point lights at a vertex: n.l x 1 / (1 + d^2 x 25 / range^2).
+vec3 Shade4PointLights(vec3 p, vec3 n) {
+    vec4 toX = zuvev_4LightPosX0 - p.x;
+    vec4 toY = zuvev_4LightPosY0 - p.y;
+    vec4 toZ = zuvev_4LightPosZ0 - p.z;
+    vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    vec4 ndotl = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+    vec4 diffuse = ndotl / (1.0 + lengthSq * zuvev_4LightAtten0);
+    return zuvev_LightColor0.rgb * diffuse.x + zuvev_LightColor1.rgb * diffuse.y + zuvev_LightColor2.rgb * diffuse.z + zuvev_LightColor3.rgb * diffuse.w;
+}
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = Shade4PointLights(xlv_POSITION, normalize(xlv_NORMAL));
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = vec3(0.0);
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_4LightPosX0;
+uniform vec4 zuvev_4LightPosY0;
+uniform vec4 zuvev_4LightPosZ0;
+uniform vec4 zuvev_4LightAtten0;
+uniform vec4 zuvev_LightColor0;
+uniform vec4 zuvev_LightColor1;
+uniform vec4 zuvev_LightColor2;
+uniform vec4 zuvev_LightColor3;
+// Four point lights at a vertex: n.l x 1 / (1 + d^2 x 25 / range^2).
+vec3 Shade4PointLights(vec3 p, vec3 n) {
+    vec4 toX = zuvev_4LightPosX0 - p.x;
+    vec4 toY = zuvev_4LightPosY0 - p.y;
+    vec4 toZ = zuvev_4LightPosZ0 - p.z;
+    vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    vec4 ndotl = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+    vec4 diffuse = ndotl / (1.0 + lengthSq * zuvev_4LightAtten0);
+    return zuvev_LightColor0.rgb * diffuse.x + zuvev_LightColor1.rgb * diffuse.y + zuvev_LightColor2.rgb * diffuse.z + zuvev_LightColor3.rgb * diffuse.w;
+}
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = Shade4PointLights(xlv_POSITION, normalize(xlv_NORMAL));
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = vec3(0.0);
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_4LightPosX0;
+uniform vec4 zuvev_4LightPosY0;
+uniform vec4 zuvev_4LightPosZ0;
+uniform vec4 zuvev_4LightAtten0;
+uniform vec4 zuvev_LightColor0;
+uniform vec4 zuvev_LightColor1;
+uniform vec4 zuvev_LightColor2;
+uniform vec4 zuvev_LightColor3;
+// Four point lights at a vertex: n.l x 1 / (1 + d^2 x 25 / range^2).
+vec3 Shade4PointLights(vec3 p, vec3 n) {
+    vec4 toX = zuvev_4LightPosX0 - p.x;
+    vec4 toY = zuvev_4LightPosY0 - p.y;
+    vec4 toZ = zuvev_4LightPosZ0 - p.z;
+    vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    vec4 ndotl = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+    vec4 diffuse = ndotl / (1.0 + lengthSq * zuvev_4LightAtten0);
+    return zuvev_LightColor0.rgb * diffuse.x + zuvev_LightColor1.rgb * diffuse.y + zuvev_LightColor2.rgb * diffuse.z + zuvev_LightColor3.rgb * diffuse.w;
+}
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = Shade4PointLights(xlv_POSITION, normalize(xlv_NORMAL));
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = vec3(0.0);
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_4LightPosX0;
+uniform vec4 zuvev_4LightPosY0;
+uniform vec4 zuvev_4LightPosZ0;
+uniform vec4 zuvev_4LightAtten0;
+uniform vec4 zuvev_LightColor0;
+uniform vec4 zuvev_LightColor1;
+uniform vec4 zuvev_LightColor2;
+uniform vec4 zuvev_LightColor3;
+// Four point lights at a vertex: n.l x 1 / (1 + d^2 x 25 / range^2).
+vec3 Shade4PointLights(vec3 p, vec3 n) {
+    vec4 toX = zuvev_4LightPosX0 - p.x;
+    vec4 toY = zuvev_4LightPosY0 - p.y;
+    vec4 toZ = zuvev_4LightPosZ0 - p.z;
+    vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+    vec4 ndotl = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+    vec4 diffuse = ndotl / (1.0 + lengthSq * zuvev_4LightAtten0);
+    return zuvev_LightColor0.rgb * diffuse.x + zuvev_LightColor1.rgb * diffuse.y + zuvev_LightColor2.rgb * diffuse.z + zuvev_LightColor3.rgb * diffuse.w;
+}
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+    xlv_VERTEXLIGHT = Shade4PointLights(xlv_POSITION, normalize(xlv_NORMAL));
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying lowp vec3 xlv_VERTEXLIGHT;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 light = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) + ShadeSH9(n) + xlv_VERTEXLIGHT;
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * light, zuvev_FogColor.rgb), albedo.a);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { "" }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" } "" }
+                SubProgram "gles gles3 " { Keywords { "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "FOG_EXP2" } "" }
+                SubProgram "gles gles3 " { Keywords { "VERTEXLIGHT_ON" "FOG_EXP2" } "" }
+            }
+        }
+        Pass {
+            Name "FORWARD_DELTA"
+            Tags { "LightMode" = "ForwardAdd" }
+            ZWrite Off
+            Blend One One
+            Program "vp" {
+                SubProgram "gles gles3 " { Keywords { "POINT" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec4 lightCoord = _LightMatrix0 * vec4(xlv_POSITION, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec4 lightCoord = _LightMatrix0 * vec4(xlv_POSITION, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec4 lightCoord = _LightMatrix0 * vec4(xlv_POSITION, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec4 lightCoord = _LightMatrix0 * vec4(xlv_POSITION, 1.0);
+    float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+    float atten = (lightCoord.z > 0.0 ? cookie : 0.0) * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { Keywords { "POINT" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP2" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" } "" }
+                SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP2" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP2" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" } "" }
+            }
+        }
+        Pass {
+            Name "PREPASS"
+            Tags { "LightMode" = "PrePassBase" }
+            Program "vp" {
+                SubProgram "gles gles3 " { "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying highp vec3 xlv_NORMAL;
+void main() {
+    gl_FragData[0] = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { "" }
+            }
+        }
+        Pass {
+            Name "PREPASS_FINAL"
+            Tags { "LightMode" = "PrePassFinal" }
+            Program "vp" {
+                SubProgram "gles gles3 " { "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform vec4 _Color;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+void main() {
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lights = texture2D(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5).rgb;
+#ifndef HDR_LIGHT_PREPASS_ON
+    lights = -log2(max(lights, vec3(0.0000001)));
+#endif
+    gl_FragData[0] = vec4(albedo.rgb * (lights + ShadeSH9(normalize(xlv_NORMAL))), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform vec4 _Color;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+void main() {
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lights = texture2D(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5).rgb;
+    gl_FragData[0] = vec4(albedo.rgb * (lights + ShadeSH9(normalize(xlv_NORMAL))), albedo.a);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles gles3 " { "" }
+                SubProgram "gles gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" } "" }
+            }
+        }
+        Pass {
+            Name "DEFERRED"
+            Tags { "LightMode" = "Deferred" }
+            Program "vp" {
+                SubProgram "gles3 " { "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+layout(location = 0) out vec4 gbuffer0;
+layout(location = 1) out vec4 gbuffer1;
+layout(location = 2) out vec4 gbuffer2;
+layout(location = 3) out vec4 gbuffer3;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    gbuffer0 = vec4(albedo.rgb, 1.0);
+    gbuffer1 = vec4(0.0);
+    gbuffer2 = vec4(n * 0.5 + 0.5, 1.0);
+    vec3 ambient = albedo.rgb * ShadeSH9(n);
+    // The emission buffer holds exp2(-light): lights multiply into it.
+    gbuffer3 = vec4(exp2(-ambient), 1.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "ZUVEV_HDR_ON" } "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+layout(location = 0) out vec4 gbuffer0;
+layout(location = 1) out vec4 gbuffer1;
+layout(location = 2) out vec4 gbuffer2;
+layout(location = 3) out vec4 gbuffer3;
+uniform vec4 zuvev_SHAr;
+uniform vec4 zuvev_SHAg;
+uniform vec4 zuvev_SHAb;
+uniform vec4 zuvev_SHBr;
+uniform vec4 zuvev_SHBg;
+uniform vec4 zuvev_SHBb;
+uniform vec4 zuvev_SHC;
+// The ambient probe (and the lights added to it) at the normal.
+vec3 ShadeSH9(vec3 n) {
+    vec4 n1 = vec4(n, 1.0);
+    vec3 result = vec3(dot(zuvev_SHAr, n1), dot(zuvev_SHAg, n1), dot(zuvev_SHAb, n1));
+    vec4 b = n.xyzz * n.yzzx;
+    result += vec3(dot(zuvev_SHBr, b), dot(zuvev_SHBg, b), dot(zuvev_SHBb, b));
+    result += zuvev_SHC.rgb * (n.x * n.x - n.y * n.y);
+    return max(result, vec3(0.0));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    gbuffer0 = vec4(albedo.rgb, 1.0);
+    gbuffer1 = vec4(0.0);
+    gbuffer2 = vec4(n * 0.5 + 0.5, 1.0);
+    vec3 ambient = albedo.rgb * ShadeSH9(n);
+    gbuffer3 = vec4(ambient, 1.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles3 " { "" }
+                SubProgram "gles3 " { Keywords { "ZUVEV_HDR_ON" } "" }
+            }
+        }
+    }
+    Fallback Off
+}
