@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,8 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags) : m_Flags(flags)
         m_CommandQueue = &m_TopLevelStream;
     }
     m_RecordingStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    if ((flags & (kFlagNoRealDevice | kFlagNeverWait)) == 0)
+        m_Worker = CreateGfxDeviceWorker(4, m_CommandQueue);
     m_ClientBackBufferColor = MakeBackBufferSurface(true);
     m_ClientBackBufferDepth = MakeBackBufferSurface(false);
     m_BackBufferColorSurface = m_ClientBackBufferColor;
@@ -58,6 +61,8 @@ GfxDeviceClient::~GfxDeviceClient()
         SubmitAndWait();
     }
     m_VertexDeclarations.Clear();
+    if (m_Worker != nullptr)
+        ZUVEV_DELETE(m_Worker, kMemGfxThread);
     m_TopLevelStream.Destroy();
     m_RecordingStream.Destroy();
     m_CommandQueue = nullptr;
@@ -70,8 +75,8 @@ GfxDeviceClient::~GfxDeviceClient()
 void GfxDeviceClient::SubmitAndWait()
 {
     Submit();
-    // The worker that would answer comes with the render thread; until one
-    // runs, nothing is waited for, as with creation flag 0x20.
+    if (m_Worker != nullptr && m_Worker->IsThreaded() && (m_Flags & kFlagNeverWait) == 0)
+        m_Worker->WaitForSignal();
 }
 
 void GfxDeviceClient::SetRealGfxDevice(GfxThreadableDevice* device)
@@ -1424,8 +1429,9 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = true;
     if (m_Serialize)
     {
-        // The worker's present event paces the frames once the worker runs;
-        // without one nothing is pending on it.
+        // At most one presented frame ahead of the render thread.
+        if (m_FramePending && m_Worker != nullptr && m_Worker->IsThreaded())
+            m_Worker->WaitForEvent(GfxDeviceWorker::kEventTypePresent);
         m_FramePending = false;
         Write(kGfxCmd_BeginFrame);
     }
@@ -1548,7 +1554,8 @@ void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
         DebugStringToFile("CPU fence is invalid or very old!", 0, __FILE__, __LINE__, 1);
         return;
     }
-    // The worker that passes fences comes with the render thread.
+    if (m_Worker != nullptr && m_Worker->IsThreaded())
+        m_Worker->WaitOnCPUFence(fence);
 }
 
 void GfxDeviceClient::AcquireThreadOwnership()
@@ -1763,7 +1770,8 @@ void GfxDeviceClient::SynchronizeStats()
             m_Stats.CopyAllDrawStats(m_RealDevice->GetFrameStats());
         return;
     }
-    // The worker's statistics of its last finished frame come with the worker.
+    if (m_Worker != nullptr)
+        m_Worker->GetLastFrameStats(m_Stats);
     Write(kGfxCmd_SynchronizeStats);
 }
 
@@ -2364,4 +2372,36 @@ DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
     // A generic dynamic VBO over this device's own buffers: its writes and
     // draws go through the client like any other.
     return ZUVEV_NEW(GenericDynamicVBO, kMemGfxThread)(*this, kGfxBufferModeDynamic, 1024 * 1024, 64 * 1024);
+}
+
+// ---------------------------------------------------------------- creation
+
+GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
+{
+    const bool deviceFlag = (flags & GfxDeviceClient::kFlagDeviceFlag) != 0;
+    if ((flags & GfxDeviceClient::kFlagDirect) != 0)
+        return CreateRealGfxDevice(renderer, deviceFlag);
+    const bool threaded = (flags & GfxDeviceClient::kFlagThreaded) != 0;
+    printf_console("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    SetGfxThreadingMode(threaded ? kGfxThreadingModeThreaded : kGfxThreadingModeNonThreaded);
+    GfxDeviceClient* client = ZUVEV_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, alignof(GfxDeviceClient))(threaded, flags);
+    if ((flags & GfxDeviceClient::kFlagNoRealDevice) != 0)
+    {
+        client->SetRealGfxDevice(nullptr);
+        return client;
+    }
+    const bool runThread = (flags & (GfxDeviceClient::kFlagThreaded | GfxDeviceClient::kFlagWorkerWithoutThread)) == GfxDeviceClient::kFlagThreaded;
+    GfxThreadableDevice* real = client->GetWorker()->Startup(renderer, runThread, deviceFlag);
+    if (real == nullptr)
+    {
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+        ZUVEV_DELETE(client, kMemGfxDevice);
+        return nullptr;
+    }
+    client->SetRealGfxDevice(real);
+    // The real device finishes its creation on this thread while the worker waits.
+    client->AcquireThreadOwnership();
+    real->OnDeviceCreated(false);
+    client->ReleaseThreadOwnership();
+    return client;
 }

@@ -19,6 +19,8 @@
 #include "Runtime/GfxDevice/threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/threaded/ThreadedCommandStream.h"
 
+class GfxDeviceWorker;
+
 class GfxDeviceClient : public GfxDevice
 {
 public:
@@ -45,6 +47,8 @@ public:
     // is threaded nor records.
     ThreadedStreamBuffer* GetCommandQueue() const { return m_CommandQueue; }
     unsigned GetCreationFlags() const { return m_Flags; }
+    // The worker replaying the ring (null with creation flag 0x08 or 0x20).
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
 
     // ---- the device interface
     void InvalidateState() override;
@@ -276,6 +280,7 @@ private:
 
     ClientDeviceRenderStates m_States;
     unsigned m_Flags;
+    GfxDeviceWorker* m_Worker = nullptr;
     GfxThreadableDevice* m_RealDevice = nullptr;
     bool m_Threaded;
     bool m_Serialize;
@@ -308,3 +313,9 @@ private:
     bool m_FramePending = false;
     dynamic_array<uint8_t> m_ParamScratch{ kMemGfxThread };
 };
+
+// The device to use for a renderer and creation flags: with flag 0x04 the
+// real device made directly; otherwise a client (threaded with 0x01) whose
+// worker makes the real device, or a client without one (0x08). Null, with
+// the threading mode back at 0, when the real device cannot be made.
+GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags);
