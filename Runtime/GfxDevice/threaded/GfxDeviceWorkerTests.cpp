@@ -2,6 +2,12 @@
 
 #include <cstring>
 #include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtime's own count of the heap in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -211,4 +217,140 @@ TEST_F(GfxDeviceWorkerTest, ClientWithoutThread_RunsNoWorkerThreadAndCallsTheRea
     EXPECT_FALSE(client.GetWorker()->IsThreaded());
     client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
     EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kClear));
+}
+
+namespace
+{
+    // Heap bytes in use (a sanitizer's quarantine of freed blocks not counted),
+    // and the most seen at the sampling points on either thread.
+    size_t AllocatedBytes()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+#endif
+    }
+    std::atomic<size_t> s_PeakAllocated{ 0 };
+    void SampleAllocated()
+    {
+        const size_t now = AllocatedBytes();
+        size_t peak = s_PeakAllocated.load();
+        while (now > peak && !s_PeakAllocated.compare_exchange_weak(peak, now)) {}
+    }
+
+    // A real device slower than its client: every draw takes a millisecond.
+    // It keeps no journal of its own (counting only, so that the journal's
+    // memory does not hide the stream's) but folds every call it gets, with
+    // its values and the bytes of each upload, into one order-sensitive hash.
+    class SlowDevice : public RecordingGfxDevice
+    {
+    public:
+        SlowDevice()
+        {
+            SetCountingOnly(true);
+            SetCopyDrawnBytes(false);
+        }
+        void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int vertexStreamCount, const DrawBuffersRange* drawRanges,
+                         int drawRangeCount, VertexDeclaration* vertexDecl, const ChannelAssigns& channels) override
+        {
+            SampleAllocated();
+            Thread::Sleep(0.001);
+            Fold(kDrawBuffers, &drawRanges[0].vertexCount, sizeof(uint32_t));
+            RecordingGfxDevice::DrawBuffers(indexBuffer, vertexStreams, vertexStreamCount, drawRanges, drawRangeCount, vertexDecl, channels);
+        }
+        void SetViewport(const RectT<int>& rect) override
+        {
+            Fold(kSetViewport, &rect, sizeof(rect));
+            RecordingGfxDevice::SetViewport(rect);
+        }
+        void UploadTexture2D(TextureID texture, TextureDimension dimension, const unsigned char* srcData, int srcSize, int width, int height,
+                             TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usageMode, TextureColorSpace colorSpace) override
+        {
+            Fold(kUploadTexture2D, srcData, (size_t)srcSize);
+            RecordingGfxDevice::UploadTexture2D(texture, dimension, srcData, srcSize, width, height, format, mipCount, uploadFlags, usageMode, colorSpace);
+        }
+        void UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, size_t size, const void* data, unsigned flags) override
+        {
+            Fold(kUpdateBuffer, data, size);
+            RecordingGfxDevice::UpdateBuffer(buffer, mode, label, size, data, flags);
+        }
+
+        uint64_t hash = 1469598103934665603ull;
+        int calls = 0;
+
+    private:
+        void Fold(Op op, const void* bytes, size_t size)
+        {
+            ++calls;
+            hash = (hash ^ (uint64_t)op) * 1099511628211ull;
+            const uint8_t* p = static_cast<const uint8_t*>(bytes);
+            for (size_t i = 0; i < size; ++i)
+                hash = (hash ^ p[i]) * 1099511628211ull;
+        }
+    };
+
+    SlowDevice* s_Slow = nullptr;
+    GfxThreadableDevice* MakeSlowDevice(GfxDeviceRenderer, bool)
+    {
+        s_Slow = ZUVEV_NEW(SlowDevice, kMemGfxDevice)();
+        return s_Slow;
+    }
+
+    // 200,000 commands with 64 MiB of texture and buffer data, each block
+    // larger than half the ring.
+    void WriteBusyStream(GfxDevice& device, const std::vector<uint8_t>& block)
+    {
+        GfxBuffer* buffer = device.CreateVertexBuffer();
+        VertexChannelsInfo channels;
+        channels.channels[kShaderChannelVertex].dimension = 3;
+        VertexDeclaration* declaration = device.GetVertexDeclaration(channels);
+        VertexStreamSource stream;
+        stream.buffer = buffer;
+        stream.stride = 12;
+        DrawBuffersRange range;
+        range.vertexCount = 3;
+        int commands = 3;
+        for (int i = 0; commands < 200000; ++i)
+        {
+            if (i % 2000 == 0)
+            {
+                SampleAllocated();
+                if ((i / 2000) % 2 == 0)
+                    device.UploadTexture2D(i + 1, kTexDim2D, block.data(), (int)block.size(), 1024, 1024, (TextureFormat)4, 1, 0, (TextureUsageMode)0,
+                                           (TextureColorSpace)0);
+                else
+                    device.UpdateBuffer(buffer, kGfxBufferModeDynamic, kGfxBufferLabelDefault, block.size(), block.data(), 0);
+                device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, ChannelAssigns());
+                commands += 2;
+                continue;
+            }
+            device.SetViewport(RectT<int>(0, 0, i % 640, 480));
+            ++commands;
+        }
+        device.DeleteBuffer(buffer);
+    }
+}
+
+TEST_F(GfxDeviceWorkerTest, WorkerThatFallsBehind_BlocksTheWriterWithinTheRingAndLosesNothing)
+{
+    std::vector<uint8_t> block(4 * 1024 * 1024 + 4);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = (uint8_t)(i * 7 + (i >> 16));
+
+    SlowDevice direct;
+    WriteBusyStream(direct, block);
+
+    GfxDeviceWorker::SetRealDeviceMakerForTests(&MakeSlowDevice);
+    GfxDeviceClient& client = Make(GfxDeviceClient::kFlagThreaded);
+    const size_t before = AllocatedBytes();
+    s_PeakAllocated = before;
+    WriteBusyStream(client, block);
+    client.FinishRendering();
+
+    EXPECT_GT(client.GetCommandQueue()->GetWriteWaitTime(), 0.0);
+    EXPECT_LT(s_PeakAllocated.load() - before, (size_t)24 * 1024 * 1024) << "the ring bounds what a worker that falls behind costs";
+    EXPECT_EQ(direct.calls, s_Slow->calls);
+    EXPECT_EQ(direct.hash, s_Slow->hash) << "every call, its values and its bytes, in order";
 }
