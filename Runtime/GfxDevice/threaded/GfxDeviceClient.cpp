@@ -772,7 +772,11 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsInf
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int vertexStreamCount,
                                   const DrawBuffersRange* drawRanges, int drawRangeCount, VertexDeclaration* vertexDecl, const ChannelAssigns& channels)
 {
-    if (vertexStreamCount < 0 || vertexStreamCount > kMaxVertexStreams || drawRangeCount < 0)
+    // A range array the ring cannot hold in one piece is refused before
+    // anything is written, so that no command is written in half.
+    if (vertexStreamCount < 0 || vertexStreamCount > kMaxVertexStreams || drawRangeCount < 0 ||
+        (m_Threaded && sizeof(DrawBuffersRange) * (size_t)drawRangeCount > m_CommandQueue->GetMaxNonStreamSize() &&
+         m_CommandQueue->GetMode() != ThreadedStreamBuffer::kModeGrowable))
         return;
     if (m_Threaded)
     {
@@ -784,10 +788,11 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
         record.channels = channels;
         Write(kGfxCmd_DrawBuffers);
         WriteValue(record);
-        for (int i = 0; i < vertexStreamCount; ++i)
-            WriteValue(vertexStreams[i]);
-        for (int i = 0; i < drawRangeCount; ++i)
-            WriteValue(drawRanges[i]);
+        // Each array is one item, so that the reader takes it in place.
+        if (void* streams = vertexStreamCount > 0 ? m_CommandQueue->GetWriteDataPointer(sizeof(VertexStreamSource) * vertexStreamCount, 8) : nullptr)
+            memcpy(streams, vertexStreams, sizeof(VertexStreamSource) * vertexStreamCount);
+        if (void* ranges = drawRangeCount > 0 ? m_CommandQueue->GetWriteDataPointer(sizeof(DrawBuffersRange) * drawRangeCount, 4) : nullptr)
+            memcpy(ranges, drawRanges, sizeof(DrawBuffersRange) * drawRangeCount);
         Submit();
         return;
     }

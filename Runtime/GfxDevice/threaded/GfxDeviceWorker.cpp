@@ -727,22 +727,21 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         case kGfxCmd_DrawBuffers:
         {
             const GfxCmdDrawBuffers r = Read<GfxCmdDrawBuffers>(stream);
+            // The client never writes more than four streams.
             VertexStreamSource streams[kMaxVertexStreams];
             const int streamCount = std::max(0, std::min<int>(r.streamCount, kMaxVertexStreams));
-            for (int i = 0; i < r.streamCount; ++i)
+            const VertexStreamSource* sources = streamCount > 0 ? static_cast<const VertexStreamSource*>(stream.GetReadDataPointer(
+                                                                      sizeof(VertexStreamSource) * streamCount, alignof(VertexStreamSource)))
+                                                                : nullptr;
+            for (int i = 0; i < streamCount; ++i)
             {
-                const VertexStreamSource& source = Read<VertexStreamSource>(stream);
-                if (i < streamCount)
-                {
-                    streams[i] = source;
-                    streams[i].buffer = RealBuffer(source.buffer);
-                }
+                streams[i] = sources[i];
+                streams[i].buffer = RealBuffer(sources[i].buffer);
             }
             const size_t rangeBytes = r.rangeCount > 0 ? sizeof(DrawBuffersRange) * (size_t)r.rangeCount : 0;
             const DrawBuffersRange* ranges = r.rangeCount > 0 ? static_cast<const DrawBuffersRange*>(stream.GetReadDataPointer((uint32_t)rangeBytes, 4)) : nullptr;
             if (r.rangeCount > 0 && ranges == nullptr)
                 break;
-            // Ranges are read one by one by the writer; the same bytes lie end to end.
             device.DrawBuffers(RealBuffer(r.indexBuffer), streams, streamCount, ranges, std::max(0, r.rangeCount), RealDecl(r.vertexDecl), r.channels);
             release = true;
             break;
