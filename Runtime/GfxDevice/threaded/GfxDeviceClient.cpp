@@ -168,76 +168,49 @@ void GfxDeviceClient::RenderTargetBarrier()
         CLIENT_DIRECT(RenderTargetBarrier());
 }
 
+template<typename Entry, typename RealState, typename Desc>
+Entry* GfxDeviceClient::MakeStateEntry(Entry* entry, bool isNew, GfxCommand command, RealState* (GfxDevice::*create)(const Desc&))
+{
+    if (!isNew)
+        return entry;
+    if (m_Serialize)
+    {
+        // The worker stores the real state in the entry.
+        Write(command);
+        WriteValue(entry);
+        Submit();
+    }
+    else if (m_RealDevice != nullptr)
+        entry->internalState = (m_RealDevice->*create)(entry->sourceState);
+    return entry;
+}
+
 DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
 {
     bool isNew = false;
     ClientDeviceBlendState* entry = m_States.GetBlendState(state, isNew);
-    if (isNew)
-    {
-        if (m_Serialize)
-        {
-            Write(kGfxCmd_CreateBlendState);
-            WriteValue(entry);
-            Submit();
-        }
-        else if (m_RealDevice != nullptr)
-            entry->internalState = m_RealDevice->CreateBlendState(entry->sourceState);
-    }
-    return reinterpret_cast<DeviceBlendState*>(entry);
+    return reinterpret_cast<DeviceBlendState*>(MakeStateEntry(entry, isNew, kGfxCmd_CreateBlendState, &GfxDevice::CreateBlendState));
 }
 
 DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
 {
     bool isNew = false;
     ClientDeviceDepthState* entry = m_States.GetDepthState(state, isNew);
-    if (isNew)
-    {
-        if (m_Serialize)
-        {
-            Write(kGfxCmd_CreateDepthState);
-            WriteValue(entry);
-            Submit();
-        }
-        else if (m_RealDevice != nullptr)
-            entry->internalState = m_RealDevice->CreateDepthState(entry->sourceState);
-    }
-    return reinterpret_cast<DeviceDepthState*>(entry);
+    return reinterpret_cast<DeviceDepthState*>(MakeStateEntry(entry, isNew, kGfxCmd_CreateDepthState, &GfxDevice::CreateDepthState));
 }
 
 DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& state)
 {
     bool isNew = false;
     ClientDeviceStencilState* entry = m_States.GetStencilState(state, isNew);
-    if (isNew)
-    {
-        if (m_Serialize)
-        {
-            Write(kGfxCmd_CreateStencilState);
-            WriteValue(entry);
-            Submit();
-        }
-        else if (m_RealDevice != nullptr)
-            entry->internalState = m_RealDevice->CreateStencilState(entry->sourceState);
-    }
-    return reinterpret_cast<DeviceStencilState*>(entry);
+    return reinterpret_cast<DeviceStencilState*>(MakeStateEntry(entry, isNew, kGfxCmd_CreateStencilState, &GfxDevice::CreateStencilState));
 }
 
 DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& state)
 {
     bool isNew = false;
     ClientDeviceRasterState* entry = m_States.GetRasterState(state, isNew);
-    if (isNew)
-    {
-        if (m_Serialize)
-        {
-            Write(kGfxCmd_CreateRasterState);
-            WriteValue(entry);
-            Submit();
-        }
-        else if (m_RealDevice != nullptr)
-            entry->internalState = m_RealDevice->CreateRasterState(entry->sourceState);
-    }
-    return reinterpret_cast<DeviceRasterState*>(entry);
+    return reinterpret_cast<DeviceRasterState*>(MakeStateEntry(entry, isNew, kGfxCmd_CreateRasterState, &GfxDevice::CreateRasterState));
 }
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)

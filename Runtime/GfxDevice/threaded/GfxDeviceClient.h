@@ -277,6 +277,9 @@ private:
     }
     static ClientDeviceRenderSurface* Client(RenderSurfaceBase* surface) { return static_cast<ClientDeviceRenderSurface*>(surface); }
     void WriteUploadData(const unsigned char* data, int size, bool byReference);
+    // A new render-state entry's real state: written, or made at once.
+    template<typename Entry, typename RealState, typename Desc>
+    Entry* MakeStateEntry(Entry* entry, bool isNew, GfxCommand command, RealState* (GfxDevice::*create)(const Desc&));
 
     ClientDeviceRenderStates m_States;
     unsigned m_Flags;

@@ -41,6 +41,15 @@ namespace
     }
 
     const unsigned kMaxListEntries = 16;
+
+    // The real state of the entry a creation command names, made from the
+    // description the entry holds.
+    template<typename Entry, typename RealState, typename Desc>
+    void MakeRealState(ThreadedStreamBuffer& stream, GfxDevice& device, RealState* (GfxDevice::*create)(const Desc&))
+    {
+        Entry* entry = Read<Entry*>(stream);
+        entry->internalState = (device.*create)(entry->sourceState);
+    }
 }
 
 void GfxDeviceWorker::ReleaseTempBuffer()
@@ -174,34 +183,10 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         case kGfxCmd_SetForceCullMode: device.SetForceCullMode((CullMode)Read<uint32_t>(stream)); break;
         case kGfxCmd_SetInvertProjectionMatrix: device.SetInvertProjectionMatrix(ReadBool(stream)); break;
         case kGfxCmd_RenderTargetBarrier: device.RenderTargetBarrier(); break;
-        case kGfxCmd_CreateBlendState:
-        {
-            ClientDeviceBlendState* entry = Read<ClientDeviceBlendState*>(stream);
-            entry->internalState = device.CreateBlendState(entry->sourceState);
-            release = true;
-            break;
-        }
-        case kGfxCmd_CreateDepthState:
-        {
-            ClientDeviceDepthState* entry = Read<ClientDeviceDepthState*>(stream);
-            entry->internalState = device.CreateDepthState(entry->sourceState);
-            release = true;
-            break;
-        }
-        case kGfxCmd_CreateStencilState:
-        {
-            ClientDeviceStencilState* entry = Read<ClientDeviceStencilState*>(stream);
-            entry->internalState = device.CreateStencilState(entry->sourceState);
-            release = true;
-            break;
-        }
-        case kGfxCmd_CreateRasterState:
-        {
-            ClientDeviceRasterState* entry = Read<ClientDeviceRasterState*>(stream);
-            entry->internalState = device.CreateRasterState(entry->sourceState);
-            release = true;
-            break;
-        }
+        case kGfxCmd_CreateBlendState: MakeRealState<ClientDeviceBlendState>(stream, device, &GfxDevice::CreateBlendState); release = true; break;
+        case kGfxCmd_CreateDepthState: MakeRealState<ClientDeviceDepthState>(stream, device, &GfxDevice::CreateDepthState); release = true; break;
+        case kGfxCmd_CreateStencilState: MakeRealState<ClientDeviceStencilState>(stream, device, &GfxDevice::CreateStencilState); release = true; break;
+        case kGfxCmd_CreateRasterState: MakeRealState<ClientDeviceRasterState>(stream, device, &GfxDevice::CreateRasterState); release = true; break;
         case kGfxCmd_SetBlendState:
         {
             const ClientDeviceBlendState* entry = Read<const ClientDeviceBlendState*>(stream);
