@@ -16,7 +16,6 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -38,11 +37,6 @@ namespace
     class RenderingAssetWrappers : public EngineScriptingAPITest::ComponentWrappers
     {
     protected:
-        void SetUp() override
-        {
-            RegisterParticleAndTrailRendererStandIns();
-            ComponentWrappers::SetUp();
-        }
         void TearDown() override
         {
             for (Script::Object* made : m_Assets)
