@@ -16,50 +16,23 @@ using math::trsX;
 
 namespace
 {
-enum
-{
-    kMotionRow = 0,
-    kRootRow = 7,
-    kGoalRow = 14,
-    kRowsPerTransform = 7,
-};
-
-// The curve of a row, or -1 for a row the clip does not animate (or one
-// whose curve has no start and stop values).
-int32_t RowCurve(const ClipMuscleConstant& constant, int32_t row)
-{
-    const int32_t curve = constant.m_IndexArray[row];
-    return curve >= 0 && (uint32_t)curve < constant.m_ValueArrayDeltaCount ? curve : -1;
-}
-
-// t from rows first..first+2, q from the next four (Q.w 1 when absent).
-template<typename Read>
-trsX AssembleTransform(const ClipMuscleConstant& constant, int32_t first, Read read)
-{
-    float v[kRowsPerTransform];
-    for (int32_t i = 0; i < kRowsPerTransform; ++i)
-    {
-        const int32_t curve = RowCurve(constant, first + i);
-        v[i] = curve >= 0 ? read(curve) : (i == kRowsPerTransform - 1 ? 1.0F : 0.0F);
-    }
-    return trsX(float4(v[0], v[1], v[2], 0.0F), math::normalize(float4(v[3], v[4], v[5], v[6])), math::float4_one());
-}
-
 trsX Sampled(const ClipMuscleConstant& constant, ClipMemory& memory, float clipTime, int32_t first)
 {
     const ClipInput input{clipTime};
-    return AssembleTransform(constant, first, [&](int32_t curve) {
+    return AssembleRowTransform(constant, first, [&](int32_t curve, float) {
         return EvaluateClipAtIndex(*constant.m_Clip, input, memory, (uint32_t)curve);
     });
 }
 
 trsX AtStart(const ClipMuscleConstant& constant, int32_t first)
 {
-    return AssembleTransform(constant, first, [&](int32_t curve) { return constant.m_ValueArrayDelta[curve].m_Start; });
+    return AssembleRowTransform(constant, first, [&](int32_t curve, float absent) { return StartValue(constant, curve, absent); });
 }
 trsX AtStop(const ClipMuscleConstant& constant, int32_t first)
 {
-    return AssembleTransform(constant, first, [&](int32_t curve) { return constant.m_ValueArrayDelta[curve].m_Stop; });
+    return AssembleRowTransform(constant, first, [&](int32_t curve, float absent) {
+        return (uint32_t)curve < constant.m_ValueArrayDeltaCount ? constant.m_ValueArrayDelta[curve].m_Stop : absent;
+    });
 }
 
 bool HasCurves(const ClipMuscleConstant& constant, int32_t first)

@@ -59,6 +59,19 @@ void EvaluateClipRootMotionDeltaX(const ClipMuscleConstant& constant, const Clip
 void EvaluateClipMusclePrevTime(const ClipMuscleConstant& constant, const ClipMuscleInput& input, MotionOutput& output,
                                 ClipMemory& memory);
 
+// The human pose of a value array (one value per clip curve) or of the
+// clip's start values (the constant's m_ValueArrayDelta), through the
+// muscle-clip rows; a row without a curve
+// reads 0, a Q.w row 1.
+void GetHumanPose(const ClipMuscleConstant& constant, const float* values, human::HumanPose& pose);
+void GetHumanPose(const ClipMuscleConstant& constant, const ValueDelta* values, human::HumanPose& pose);
+// A humanoid clip's values at the current time as a pose in the character's
+// motion frame, with the step's root motion, the previous feet in the motion
+// frame, the foot speeds and the target-matching transform. Runs after
+// EvaluateClipMusclePrevTime on the same output.
+void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const float* values,
+                        MotionOutput& output, human::HumanPose& pose, ClipMemory& memory);
+
 // Scale-free products of the clip evaluation.
 inline math::trsX xformMul(const math::trsX& a, const math::trsX& b)
 {

@@ -8,6 +8,41 @@ namespace zevuvaz
 {
 namespace animation
 {
+enum
+{
+    kMotionRow = 0,
+    kRootRow = 7,
+    kGoalRow = 14,
+    kRowsPerTransform = 7,  // T.x, T.y, T.z, Q.x, Q.y, Q.z, Q.w
+    kDoFRow = 42,
+    kLeftHandRow = 94,
+    kRightHandRow = 114,
+    kTDoFRow = 134,
+};
+
+// Rows first to first + 6 as a transform (scale 1, rotation normalised);
+// read (curve, absent) gives a curve's value, a row without a curve gives
+// absent: 0, or 1 for Q.w.
+template<typename Read>
+math::trsX AssembleRowTransform(const ClipMuscleConstant& constant, int32_t first, Read read)
+{
+    float v[kRowsPerTransform];
+    for (int32_t i = 0; i < kRowsPerTransform; ++i)
+    {
+        const float absent = i == kRowsPerTransform - 1 ? 1.0F : 0.0F;
+        const int32_t curve = constant.m_IndexArray[first + i];
+        v[i] = curve >= 0 ? read(curve, absent) : absent;
+    }
+    return math::trsX(math::float4(v[0], v[1], v[2], 0.0F), math::normalize(math::float4(v[3], v[4], v[5], v[6])),
+                      math::float4_one());
+}
+
+// A curve's value at the clip's start; absent past the stored values.
+inline float StartValue(const ClipMuscleConstant& constant, int32_t curve, float absent)
+{
+    return (uint32_t)curve < constant.m_ValueArrayDeltaCount ? constant.m_ValueArrayDelta[curve].m_Start : absent;
+}
+
 // The current and previous normalised times of a step, their integer parts
 // and their clip times.
 struct ClipTimes

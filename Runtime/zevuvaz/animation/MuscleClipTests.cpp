@@ -241,3 +241,212 @@ TEST(MuscleClipRootMotion, PowersOfATransform)
     ExpectNear4(xformMul(xformMul(step, step), step).t, three.t, 1e-5F);
     ExpectNear4(AxisAngleQuat(kUp, 3.0F * kPi / 8.0F), three.q, 1e-5F);
 }
+
+namespace
+{
+enum { kLeftFootRows = 14, kRightFootRows = 21 };
+
+const float4 kRight(1.0F, 0.0F, 0.0F, 0.0F);
+trsX Body(float t) { return xformMul(Walk(t), trsX(float4(0.0F, 1.0F, 0.0F, 0.0F), AxisAngleQuat(kRight, 0.2F * t), math::float4_one())); }
+// A left foot planted at one spot of the clip, a right foot swinging forward.
+const trsX kPlanted(float4(0.3F, 0.0F, 1.0F, 0.0F), AxisAngleQuat(kUp, 0.4F), math::float4_one());
+trsX LeftFoot(float t) { return xformInvMul(Body(t), kPlanted); }
+trsX RightFoot(float t) { return trsX(float4(-0.2F, -1.0F + 0.1F * t, 0.5F * t, 0.0F), AxisAngleQuat(kRight, t), math::float4_one()); }
+
+Rows HumanRows(bool motion)
+{
+    Rows rows;
+    if (motion)
+        TestMuscleClip::AddTransformRows(rows, kMotionRows, Walk);
+    TestMuscleClip::AddTransformRows(rows, kRootRows, Body);
+    TestMuscleClip::AddTransformRows(rows, kLeftFootRows, LeftFoot);
+    TestMuscleClip::AddTransformRows(rows, kRightFootRows, RightFoot);
+    return rows;
+}
+
+struct HumanStep
+{
+    MotionOutput output;
+    human::HumanPose pose;
+};
+
+HumanStep EvaluateHuman(TestMuscleClip& clip, const ClipMuscleInput& input)
+{
+    const ClipMuscleConstant& c = *clip.constant;
+    HumanStep step;
+    MotionOutputClear(step.output);
+    EvaluateClipMusclePrevTime(c, input, step.output, *clip.memory);
+    float normalized = 0.0F, whole = 0.0F;
+    const float clipTime = ComputeClipTime(input.m_Time, c.m_StartTime, c.m_StopTime, c.m_CycleOffset + input.m_CycleOffset,
+                                           c.m_LoopTime, input.m_Speed, normalized, whole, input.m_Time < 0.0F);
+    const std::vector<float> values = clip.Sample(clipTime);
+    EvaluateClipMuscle(c, input, values.data(), step.output, step.pose, *clip.memory);
+    return step;
+}
+
+ClipMuscleInput Times(float previous, float time)
+{
+    ClipMuscleInput input;
+    input.m_PreviousTime = previous;
+    input.m_Time = time;
+    return input;
+}
+
+void ExpectNearX(const trsX& expected, const trsX& actual, float tolerance)
+{
+    ExpectNear4(expected.t, actual.t, tolerance);
+    ExpectNear4(expected.q, SameHemisphere(expected.q, actual.q), tolerance);
+}
+}
+
+TEST(MuscleClipHuman, PoseInTheMotionFrameWithTheMotionCurvesVelocityAndPlantedFeet)
+{
+    TestMuscleClip clip(HumanRows(true));
+    const HumanStep step = EvaluateHuman(clip, Times(0.4F, 0.5F));
+    const trsX inMotion = xformInvMul(Walk(0.5F), Body(0.5F));
+    ExpectNearX(inMotion, step.pose.m_RootX, 1e-3F);
+    ExpectNearX(xformMul(inMotion, LeftFoot(0.5F)), step.pose.m_GoalArray[0].m_X, 1e-3F);
+    ExpectNearX(xformMul(inMotion, RightFoot(0.5F)), step.pose.m_GoalArray[1].m_X, 1e-3F);
+    ExpectNearX(Walk(0.5F), step.output.m_MotionX, 1e-4F);
+
+    const MotionOutput rootMotion = Step(*clip.constant, *clip.memory, 0.4F, 0.5F);
+    ExpectNear4(rootMotion.m_Velocity, step.output.m_Velocity, 1e-4F);
+    ExpectNear4(rootMotion.m_AngularVelocity, step.output.m_AngularVelocity, 1e-4F);
+    EXPECT_NEAR(0.1F, step.output.m_DeltaTime, 1e-6F);
+    EXPECT_EQ(0.0F, step.output.m_PivotWeight);  // left alone with motion curves
+
+    // The planted foot has not moved; the swinging one moved and turned as it did in the clip.
+    EXPECT_NEAR(0.0F, step.output.m_FootSpeeds[0], 2e-2F);
+    EXPECT_NEAR(0.0F, step.output.m_FootSpeeds[1], 2e-2F);
+    const trsX before = xformMul(Body(0.4F), RightFoot(0.4F)), after = xformMul(Body(0.5F), RightFoot(0.5F));
+    const float4 moved = after.t - before.t;
+    EXPECT_NEAR(std::sqrt(math::dot3(moved, moved)) / 0.1F, step.output.m_FootSpeeds[2], 0.02F);
+    const float4 turned = math::quatMul(math::quatConj(before.q), after.q);
+    EXPECT_NEAR(2.0F * std::acos(std::fabs(turned[3])) / 0.1F, step.output.m_FootSpeeds[3], 0.02F);
+    // The previous feet in the previous motion frame.
+    ExpectNearX(xformMul(xformInvMul(Walk(0.4F), Body(0.4F)), LeftFoot(0.4F)), step.output.m_PrevLeftFootX, 1e-3F);
+}
+
+TEST(MuscleClipHuman, WithoutMotionCurvesTheFrameFollowsTheBodyOnTheGround)
+{
+    TestMuscleClip clip(HumanRows(false));
+    clip.constant->m_KeepOriginalPositionY = false;
+    HumanStep step = EvaluateHuman(clip, Times(0.4F, 0.5F));
+    ExpectNear4(float4(), step.pose.m_RootX.t, 1e-4F);
+    EXPECT_NEAR(0.0F, step.pose.m_RootX.q[1], 1e-4F);  // no turn about +Y left
+    EXPECT_NEAR(std::sin(0.05F), std::fabs(step.pose.m_RootX.q[0]), 1e-3F);
+    EXPECT_EQ(1.0F, step.output.m_PivotWeight);
+
+    clip.constant->m_HeightFromFeet = true;
+    step = EvaluateHuman(clip, Times(0.4F, 0.5F));
+    EXPECT_NEAR(0.0F, std::min(step.pose.m_GoalArray[0].m_X.t[1], step.pose.m_GoalArray[1].m_X.t[1]), 1e-4F);
+}
+
+TEST(MuscleClipHuman, TargetsAtTheStopAtATimeAndLoopsLater)
+{
+    TestMuscleClip clip(HumanRows(true));
+    struct Case
+    {
+        float targetTime;
+        bool loopBlend;
+        trsX expected;
+    };
+    const trsX now = Walk(0.5F);
+    const Case cases[] = {
+        {1.0F, false, xformInvMul(now, Walk(1.0F))},
+        {0.7F, false, xformInvMul(now, Walk(0.7F))},
+        {1.7F, false, xformInvMul(now, Walk(0.7F))},
+        {1.7F, true, xformMul(xformInvMul(now, Walk(0.7F)), Walk(1.0F))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.targetTime);
+        clip.constant->m_LoopBlend = c.loopBlend;
+        ClipMuscleInput input = Times(0.4F, 0.5F);
+        input.m_TargetTime = c.targetTime;
+        ExpectNearX(c.expected, EvaluateHuman(clip, input).output.m_TargetX, 1e-3F);
+    }
+    ClipMuscleInput body = Times(0.4F, 0.5F);
+    body.m_TargetIndex = 3;
+    body.m_TargetTime = 0.7F;
+    ExpectNearX(xformInvMul(now, xformMul(Body(0.7F), RightFoot(0.7F))), EvaluateHuman(clip, body).output.m_TargetX, 1e-3F);
+}
+
+TEST(MuscleClipHuman, MirroringSwapsTheSidesAndFlipsTheMotion)
+{
+    TestMuscleClip clip(HumanRows(true));
+    ClipMuscleInput input = Times(0.4F, 0.5F);
+    input.m_TargetIndex = 2;
+    input.m_TargetTime = 0.7F;
+    const HumanStep plain = EvaluateHuman(clip, input);
+    input.m_Mirror = true;
+    const HumanStep mirrored = EvaluateHuman(clip, input);
+
+    auto mirrorFoot = [](trsX x) {
+        x.t = float4(-x.t[0], x.t[1], x.t[2], 0.0F);
+        x.q = math::quatMul(float4(x.q[0], -x.q[1], -x.q[2], x.q[3]), float4(0.0F, 1.0F, 0.0F, 0.0F));
+        return x;
+    };
+    ExpectNearX(mirrorFoot(plain.output.m_PrevRightFootX), mirrored.output.m_PrevLeftFootX, 1e-5F);
+    ExpectNearX(mirrorFoot(plain.output.m_PrevLeftFootX), mirrored.output.m_PrevRightFootX, 1e-5F);
+    ExpectNear4(swizzle<2, 3, 0, 1>(plain.output.m_FootSpeeds), mirrored.output.m_FootSpeeds, 1e-5F);
+    ExpectNear4(plain.output.m_Velocity * float4(-1.0F, 1.0F, 1.0F, 1.0F), mirrored.output.m_Velocity, 1e-5F);
+    ExpectNear4(plain.output.m_AngularVelocity * float4(1.0F, -1.0F, -1.0F, 1.0F), mirrored.output.m_AngularVelocity, 1e-5F);
+    ExpectNearX(plain.output.m_MotionX, mirrored.output.m_MotionX, 0.0F);
+    // Goal target 2 mirrored is the right foot's target seen in the mirror.
+    input.m_Mirror = false;
+    input.m_TargetIndex = 3;
+    ExpectNearX(mirrorFoot(EvaluateHuman(clip, input).output.m_TargetX), mirrored.output.m_TargetX, 1e-5F);
+    // The pose mirrored: the feet goals change sides.
+    EXPECT_NEAR(-plain.pose.m_GoalArray[1].m_X.t[0], mirrored.pose.m_GoalArray[0].m_X.t[0], 1e-5F);
+}
+
+TEST(MuscleClipHuman, AStandingStepOfAClipThatDoesNotLoopHasNoMotion)
+{
+    TestMuscleClip clip(HumanRows(true));
+    clip.constant->m_LoopTime = false;
+    const HumanStep step = EvaluateHuman(clip, Times(0.6F, 0.6F));
+    EXPECT_EQ(0.0F, step.output.m_DeltaTime);
+    ExpectNear4(float4(), step.output.m_Velocity, 0.0F);
+    ExpectNear4(float4(), step.output.m_AngularVelocity, 0.0F);
+    ExpectNear4(float4(), step.output.m_FootSpeeds, 0.0F);
+}
+
+TEST(MuscleClipHuman, GetHumanPoseReadsTheMuscleClipRows)
+{
+    ClipMuscleConstant constant;
+    std::vector<float> values(s_ClipMuscleCurveCount);
+    std::vector<ValueDelta> deltas(s_ClipMuscleCurveCount);
+    for (int32_t row = 0; row < s_ClipMuscleCurveCount; ++row)
+    {
+        constant.m_IndexArray[row] = row;
+        values[row] = 0.01F * (float)row;
+        deltas[row] = ValueDelta{-values[row], 0.0F};
+    }
+    constant.m_IndexArray[13] = -1;  // the root's Q.w
+    constant.m_ValueArrayDeltaCount = s_ClipMuscleCurveCount;
+    constant.m_ValueArrayDelta.Set(deltas.data());
+
+    human::HumanPose pose;
+    GetHumanPose(constant, values.data(), pose);
+    for (int32_t i = 0; i < human::kLastDoF; ++i)
+        EXPECT_EQ(values[42 + i], pose.m_DoFArray[i]) << i;
+    for (int32_t i = 0; i < hand::s_DoFCount; ++i)
+    {
+        EXPECT_EQ(values[94 + i], pose.m_LeftHandPose.m_DoFArray[i]) << i;
+        EXPECT_EQ(values[114 + i], pose.m_RightHandPose.m_DoFArray[i]) << i;
+    }
+    for (int32_t k = 0; k < human::kLastTDoF; ++k)
+        ExpectNear4(float4(values[134 + 3 * k], values[135 + 3 * k], values[136 + 3 * k], 0.0F), pose.m_TDoFArray[k], 0.0F);
+    ExpectNear4(float4(0.07F, 0.08F, 0.09F, 0.0F), pose.m_RootX.t, 1e-6F);
+    ExpectNear4(math::normalize(float4(0.10F, 0.11F, 0.12F, 1.0F)), pose.m_RootX.q, 1e-6F);
+    ExpectNear4(math::normalize(float4(values[38], values[39], values[40], values[41])), pose.m_GoalArray[3].m_X.q, 1e-6F);
+
+    GetHumanPose(constant, deltas.data(), pose);
+    EXPECT_EQ(-values[42], pose.m_DoFArray[0]);
+    EXPECT_EQ(-values[154], pose.m_TDoFArray[6][2]);
+    // Start values past the stored ones read as absent.
+    constant.m_ValueArrayDeltaCount = 100;
+    GetHumanPose(constant, deltas.data(), pose);
+    EXPECT_EQ(0.0F, pose.m_TDoFArray[0][0]);
+}

@@ -51,6 +51,15 @@ public:
     TestMuscleClip(const TestMuscleClip&) = delete;
     TestMuscleClip& operator=(const TestMuscleClip&) = delete;
 
+    // Every curve's value at a clip time, in curve order.
+    std::vector<float> Sample(float clipTime)
+    {
+        std::vector<float> values(m_Deltas.size());
+        for (uint32_t curve = 0; curve < values.size(); ++curve)
+            values[curve] = EvaluateClipAtIndex(m_Clip.clip(), ClipInput{clipTime}, *memory, curve);
+        return values;
+    }
+
     // Rows first..first+6 (T.x to Q.w) from one transform-valued function.
     template<typename X>
     static void AddTransformRows(std::vector<std::pair<int32_t, RowCurveFunction> >& rows, int32_t first, X x)
