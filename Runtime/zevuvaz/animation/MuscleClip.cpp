@@ -47,9 +47,12 @@ bool HasCurves(const ClipMuscleConstant& constant, int32_t first)
 float ComputeClipTime(float normalizedTimeIn, float startTime, float stopTime, float cycleOffset, bool loop, float speed,
                       float& normalizedTimeOut, float& timeInt, bool negative)
 {
-    float whole = 0.0F;
-    const float frac = std::modf(normalizedTimeIn + cycleOffset, &whole);
-    timeInt = whole;
+    // The parts of the sum as modff gives them, without the library call:
+    // truncation for |x| < 2^23, where a float can have a fraction.
+    const float x = normalizedTimeIn + cycleOffset;
+    const float whole = std::fabs(x) < 8388608.0F ? (float)(int32_t)x : x;
+    const float frac = whole == x ? std::copysign(0.0F, x) : x - whole;
+    timeInt = std::copysign(whole, x);
     float t = loop ? frac : std::min(std::max(normalizedTimeIn, 0.0F), 1.0F);
     if (loop && negative)
         t += 1.0F;
@@ -128,14 +131,22 @@ float4 Twist(float4 q) { return math::normalize(float4(0.0F, q[1], 0.0F, q[3]));
 
 RootOffset ComputeRootOffset(const ClipMuscleConstant& constant, const trsX& start)
 {
-    const float kPi = 3.14159265F, kTwoPi = 6.2831853F;
-    const float a = constant.m_OrientationOffsetY * 0.017453292F;
-    const float wrapped = std::copysign(std::fmod(std::fabs(a) + kPi, kTwoPi) - kPi, a);
-    const float h = std::clamp(wrapped * 0.5F, -1.5707954F, 1.5707954F);
     RootOffset offset;
-    offset.q = math::normalize(float4(0.0F, math::tan(h), 0.0F, 1.0F));
+    offset.q = math::quatIdentity();
+    if (constant.m_OrientationOffsetY != 0.0F)
+    {
+        const float kPi = 3.14159265F, kTwoPi = 6.2831853F;
+        const float a = constant.m_OrientationOffsetY * 0.017453292F;
+        const float wrapped = std::copysign(std::fmod(std::fabs(a) + kPi, kTwoPi) - kPi, a);
+        const float h = std::clamp(wrapped * 0.5F, -1.5707954F, 1.5707954F);
+        offset.q = math::normalize(float4(0.0F, math::tan(h), 0.0F, 1.0F));
+    }
+    offset.turns = constant.m_OrientationOffsetY != 0.0F;
     if (constant.m_KeepOriginalOrientation)
+    {
         offset.q = math::normalize(math::quatMul(offset.q, math::quatConj(start.q)));
+        offset.turns = true;
+    }
     const float y = constant.m_KeepOriginalPositionY ? constant.m_Level - start.t[1] : constant.m_Level;
     offset.t = constant.m_KeepOriginalPositionXZ ? float4(-start.t[0], y, -start.t[2], 0.0F) : float4(0.0F, y, 0.0F, 0.0F);
     return offset;
@@ -144,7 +155,8 @@ RootOffset ComputeRootOffset(const ClipMuscleConstant& constant, const trsX& sta
 void ApplyRootOffset(const RootOffset& offset, trsX& x)
 {
     x.t += offset.t;
-    x.q = math::normalize(math::quatMul(offset.q, x.q));
+    if (offset.turns)
+        x.q = math::normalize(math::quatMul(offset.q, x.q));
 }
 
 void ApplyLoopBlend(const ClipMuscleConstant& constant, const trsX& start, trsX& x)

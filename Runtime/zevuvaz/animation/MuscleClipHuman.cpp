@@ -118,7 +118,8 @@ void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInpu
         start = GetMotionStartX(constant);
         stop = GetMotionStopX(constant);
         prev = output.m_PrevMotionX;
-        cur = EvaluateMotion(constant, memory, times.curClip);
+        // The values are the clip at the current time: no second sampling.
+        cur = AssembleRowTransform(constant, kMotionRow, [values](int32_t curve, float) { return values[curve]; });
     }
     else
     {
@@ -152,9 +153,15 @@ void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInpu
     }
     else
     {
-        targetRoot = EvaluateRoot(constant, memory, targetClipTime);
-        targetFeet[0] = xformMul(targetRoot, EvaluateGoal(constant, memory, targetClipTime, 0));
-        targetFeet[1] = xformMul(targetRoot, EvaluateGoal(constant, memory, targetClipTime, 1));
+        // Only what the target and the height from the feet read is sampled.
+        const bool needsRoot = !motion || input.m_TargetIndex >= 1;
+        if (needsRoot)
+            targetRoot = EvaluateRoot(constant, memory, targetClipTime);
+        if (!motion && constant.m_HeightFromFeet)
+        {
+            targetFeet[0] = xformMul(targetRoot, EvaluateGoal(constant, memory, targetClipTime, 0));
+            targetFeet[1] = xformMul(targetRoot, EvaluateGoal(constant, memory, targetClipTime, 1));
+        }
         targetMotion = motion ? EvaluateMotion(constant, memory, targetClipTime) : GroundFrame(targetRoot);
     }
     const trsX targetGoalX =

@@ -62,6 +62,7 @@ struct RootOffset
 {
     math::float4 q;
     math::float4 t;
+    bool turns;  // false: q is the identity
 };
 RootOffset ComputeRootOffset(const ClipMuscleConstant& constant, const math::trsX& start);
 void ApplyRootOffset(const RootOffset& offset, math::trsX& x);
