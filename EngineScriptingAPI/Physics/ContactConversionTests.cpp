@@ -6,6 +6,7 @@
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicsContacts.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 
@@ -60,5 +61,27 @@ namespace
         EXPECT_EQ(wallID, toWall->get_contacts()[0].m_ThisColliderInstanceID);
         EXPECT_EQ(carID, toWall->get_contacts()[0].m_OtherColliderInstanceID);
         EXPECT_EQ(nullptr, ConvertContactToMono(nullptr));
+    }
+
+    TEST_F(ContactConversion, AControllerHit_CarriesTheControllerTheColliderAndTheMove)
+    {
+        Zuvev::GameObject& player = Make("Player", "CharacterController");
+        Zuvev::GameObject& wall = Make("Wall", "BoxCollider");
+        CharacterController& controller = *player.QueryComponent<CharacterController>();
+        RecordedControllerColliderHit hit;
+        hit.collider = wall.QueryComponent<Collider>();
+        hit.point = Vector3f(1.0F, 2.0F, 3.0F);
+        hit.normal = Vector3f(-1.0F, 0.0F, 0.0F);
+        hit.moveDirection = Vector3f(1.0F, 0.0F, 0.0F);
+        hit.moveLength = 2.5F;
+        Script::ControllerColliderHit* toScript = reinterpret_cast<Script::ControllerColliderHit*>(ConvertControllerColliderHitToMono(controller, hit));
+        ASSERT_NE(nullptr, toScript);
+        EXPECT_TRUE(Script::ObjectRef(toScript->get_controller()) == Script::ObjectRef(ScriptFor<Script::Collider>(&controller)));
+        EXPECT_TRUE(Script::ObjectRef(toScript->get_collider()) == Script::ObjectRef(ScriptFor<Script::Collider>(wall.QueryComponent<Collider>())));
+        EXPECT_EQ(2.0F, toScript->get_point().y);
+        EXPECT_EQ(-1.0F, toScript->get_normal().x);
+        EXPECT_EQ(1.0F, toScript->get_moveDirection().x);
+        EXPECT_EQ(2.5F, toScript->get_moveLength());
+        EXPECT_FALSE(toScript->get_push());
     }
 }

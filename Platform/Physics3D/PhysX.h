@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class btCollisionObject;
+class btCollisionWorld;
 class btCollisionShape;
 class btRigidBody;
 class btTypedConstraint;
@@ -1332,6 +1333,7 @@ private:
     friend void SceneRemoveActorObjects(PxScene&, PxRigidActor&);
     friend void SceneShapeRemoved(PxScene&, PxShape&, bool);
     friend void SceneStaticMoved(PxScene&, PxRigidActor&);
+    friend btCollisionWorld& SceneWorld(PxScene&);
     friend void SceneActorReleased(PxScene&, PxActor&);
     friend void SceneActorMassFrameChanged(PxScene&, PxRigidActor&);
     friend PxSimulationFilterShader SceneFilterShader(const PxScene&);
@@ -1390,6 +1392,437 @@ private:
     PxTolerancesScale m_Scale;
     PxU32 m_LastSerial = 0;
 };
+
+// --- Character controllers ------------------------------------------------------
+
+// Controller positions are kept in double precision, as the kit's are.
+struct PxExtendedVec3
+{
+    double x = 0, y = 0, z = 0;
+    PxExtendedVec3() = default;
+    PxExtendedVec3(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
+};
+
+struct PxControllerShapeType
+{
+    enum Enum { eBOX, eCAPSULE };
+};
+
+struct PxControllerCollisionFlag
+{
+    enum Enum { eCOLLISION_SIDES = 1 << 0, eCOLLISION_UP = 1 << 1, eCOLLISION_DOWN = 1 << 2 };
+};
+typedef PxFlags<PxControllerCollisionFlag::Enum, PxU8> PxControllerCollisionFlags;
+
+class PxController;
+
+// One contact of a move: where (world), the surface normal there, and the
+// direction and length of the sweep that met it.
+struct PxControllerHit
+{
+    PxController* controller = nullptr;
+    PxExtendedVec3 worldPos;
+    PxVec3 worldNormal;
+    PxVec3 dir;
+    PxReal length = 0;
+};
+
+struct PxControllerShapeHit : PxControllerHit
+{
+    PxShape* shape = nullptr;
+    PxRigidActor* actor = nullptr;
+    PxU32 triangleIndex = 0xFFFFFFFFu;
+};
+
+struct PxControllersHit : PxControllerHit
+{
+    PxController* other = nullptr;
+};
+
+struct PxControllerObstacleHit : PxControllerHit
+{
+    const void* userData = nullptr;
+};
+
+// Told of every contact of a move, synchronously, from inside move().
+class PxUserControllerHitReport
+{
+public:
+    virtual void onShapeHit(const PxControllerShapeHit& hit) = 0;
+    virtual void onControllerHit(const PxControllersHit& hit) = 0;
+    // Obstacle contexts are not supported: never called by this layer.
+    virtual void onObstacleHit(const PxControllerObstacleHit& hit) = 0;
+
+protected:
+    virtual ~PxUserControllerHitReport() = default;
+};
+
+// Whether two controllers collide (asked of the moving one's filters).
+class PxControllerFilterCallback
+{
+public:
+    virtual ~PxControllerFilterCallback() = default;
+    virtual bool filter(const PxController& a, const PxController& b) = 0;
+};
+
+// What a move collides with: the query flags pick static and dynamic
+// actors, the filter data and callback the shapes (as a scene query's
+// pre-filter: eNONE passes through, anything else blocks), the controller
+// filter other controllers (none: every controller blocks). Trigger shapes
+// never block a controller.
+struct PxControllerFilters
+{
+    explicit PxControllerFilters(const PxFilterData* filterData = nullptr, PxQueryFilterCallback* callback = nullptr,
+                                 PxControllerFilterCallback* cctFilterCallback = nullptr)
+        : mFilterData(filterData), mFilterCallback(callback), mCCTFilterCallback(cctFilterCallback)
+    {
+    }
+    const PxFilterData* mFilterData;
+    PxQueryFilterCallback* mFilterCallback;
+    PxQueryFlags mFilterFlags = PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER));
+    PxControllerFilterCallback* mCCTFilterCallback;
+};
+
+// Settings of a new controller. The up direction is +Y. The slope limit is
+// the cosine of the steepest walkable slope (0: every slope is walkable).
+class PxControllerDesc
+{
+public:
+    PxControllerShapeType::Enum getType() const { return m_Type; }
+    virtual bool isValid() const;
+
+    PxExtendedVec3 position; // the shape's centre
+    PxVec3 upDirection{0, 1, 0};
+    PxReal slopeLimit = 0.707f;
+    PxReal contactOffset = 0.1f; // the skin kept between the shape and what it meets
+    PxReal stepOffset = 0.5f;
+    PxReal density = 10;
+    PxUserControllerHitReport* reportCallback = nullptr;
+    PxMaterial* material = nullptr; // the physics object's default when null
+    void* userData = nullptr;
+
+protected:
+    explicit PxControllerDesc(PxControllerShapeType::Enum type) : m_Type(type) {}
+    virtual ~PxControllerDesc() = default;
+    PxControllerShapeType::Enum m_Type;
+};
+
+// An upright capsule: height is its cylinder's, between the caps' centres.
+class PxCapsuleControllerDesc : public PxControllerDesc
+{
+public:
+    PxCapsuleControllerDesc() : PxControllerDesc(PxControllerShapeType::eCAPSULE) {}
+    bool isValid() const override;
+    PxReal radius = 0, height = 0;
+};
+
+class PxBoxControllerDesc : public PxControllerDesc
+{
+public:
+    PxBoxControllerDesc() : PxControllerDesc(PxControllerShapeType::eBOX) {}
+    bool isValid() const override;
+    PxReal halfHeight = 1, halfSideExtent = 0.5f, halfForwardExtent = 0.5f;
+};
+
+class PxControllerManager;
+class PxObstacleContext;
+
+// A shape moved by collide-and-slide: each move sweeps it up (by the step
+// offset when it moves sideways, and by the motion's upward part), sideways
+// and down (the motion's downward part and the step taken back), each pass
+// sliding along what it meets at most four times. The shape keeps its
+// contact offset from what it meets; sideways, a slope steeper than the
+// limit is a wall. The controller's kinematic actor is in the scene at its
+// position, so that queries and other controllers meet it.
+class PxController : public PxUserAllocated
+{
+public:
+    // Moves by disp; a sweep shorter than minDist ends its pass. Obstacle
+    // contexts are not supported (obstacles must be null).
+    PxControllerCollisionFlags move(const PxVec3& disp, PxReal minDist, PxReal elapsedTime, const PxControllerFilters& filters,
+                                    const PxObstacleContext* obstacles = nullptr);
+    PxControllerShapeType::Enum getType() const { return m_Type; }
+    // Teleports the shape's centre (no sweep); false for a position that is not finite.
+    bool setPosition(const PxExtendedVec3& position);
+    const PxExtendedVec3& getPosition() const { return m_Position; }
+    // The bottom of the shape, less the contact offset.
+    PxExtendedVec3 getFootPosition() const;
+    bool setFootPosition(const PxExtendedVec3& position);
+    PxRigidDynamic* getActor() const { return m_Actor; }
+    PxScene* getScene();
+    void setStepOffset(PxReal offset) { m_StepOffset = offset; }
+    PxReal getStepOffset() const { return m_StepOffset; }
+    void setSlopeLimit(PxReal slopeLimit) { m_SlopeLimit = slopeLimit; }
+    PxReal getSlopeLimit() const { return m_SlopeLimit; }
+    void setContactOffset(PxReal offset) { m_ContactOffset = offset; }
+    PxReal getContactOffset() const { return m_ContactOffset; }
+    PxVec3 getUpDirection() const { return PxVec3(0, 1, 0); }
+    void* getUserData() const { return m_UserData; }
+    void setUserData(void* userData) { m_UserData = userData; }
+    // Removes the actor from its scene and frees it with the controller.
+    void release();
+
+protected:
+    friend class PxControllerManager;
+    PxController(PxControllerManager& manager, const PxControllerDesc& desc);
+    virtual ~PxController();
+    // Half the shape's extent along the up direction.
+    virtual PxReal HalfHeight() const = 0;
+    // Makes the sweep shape and the actor's shape (anew) for the geometry.
+    virtual void BuildShapes() = 0;
+    void SetShapes(btCollisionShape* sweepShape, const PxGeometry& geometry, const PxQuat& localRotation);
+    // Creates the actor in the scene: false when it cannot be made.
+    bool CreateActor(PxMaterial& material);
+
+    PxControllerManager& m_Manager;
+    PxControllerShapeType::Enum m_Type;
+    PxExtendedVec3 m_Position;
+    PxReal m_SlopeLimit, m_ContactOffset, m_StepOffset;
+    PxUserControllerHitReport* m_Report;
+    void* m_UserData;
+    PxRigidDynamic* m_Actor = nullptr;
+    btCollisionShape* m_SweepShape = nullptr;
+    PxMaterial* m_Material = nullptr;
+
+    // The actor at the controller's position, its bounds in the broad phase following.
+    void PoseActor();
+
+private:
+    // One pass of collide-and-slide; true when it met something.
+    bool SlidePass(PxVec3 motion, int pass, PxReal minDist, const PxControllerFilters& filters);
+};
+
+class PxCapsuleController : public PxController
+{
+public:
+    PxReal getRadius() const { return m_Radius; }
+    bool setRadius(PxReal radius);
+    PxReal getHeight() const { return m_Height; }
+    bool setHeight(PxReal height);
+
+private:
+    friend class PxControllerManager;
+    PxCapsuleController(PxControllerManager& manager, const PxCapsuleControllerDesc& desc);
+    PxReal HalfHeight() const override { return m_Height * 0.5f + m_Radius; }
+    void BuildShapes() override;
+    PxReal m_Radius, m_Height;
+};
+
+class PxBoxController : public PxController
+{
+public:
+    PxReal getHalfHeight() const { return m_HalfExtents.y; }
+    PxReal getHalfSideExtent() const { return m_HalfExtents.z; }
+    PxReal getHalfForwardExtent() const { return m_HalfExtents.x; }
+
+private:
+    friend class PxControllerManager;
+    PxBoxController(PxControllerManager& manager, const PxBoxControllerDesc& desc);
+    PxReal HalfHeight() const override { return m_HalfExtents.y; }
+    void BuildShapes() override;
+    PxVec3 m_HalfExtents;
+};
+
+// The controllers of one scene. Release it before its scene.
+class PxControllerManager : public PxUserAllocated
+{
+public:
+    // Null (reported) for an invalid description.
+    PxController* createController(const PxControllerDesc& desc);
+    PxU32 getNbControllers() const;
+    PxController* getController(PxU32 index);
+    // Releases every controller.
+    void purgeControllers();
+    // Releases the controllers and the manager.
+    void release();
+    PxScene& getScene() const { return m_Scene; }
+
+    struct Impl;
+
+private:
+    friend PxControllerManager* PxCreateControllerManager(PxScene& scene);
+    friend class PxController;
+    explicit PxControllerManager(PxScene& scene);
+    ~PxControllerManager();
+    PxScene& m_Scene;
+    Impl* m_Impl = nullptr;
+};
+
+PxControllerManager* PxCreateControllerManager(PxScene& scene);
+
+// --- Vehicles ------------------------------------------------------------------------
+
+class PxVehicleWheels;
+class PxVehicleDrivableSurfaceToTireFrictionPairs;
+struct PxVehicleWheelQueryResult;
+
+// The kit's vehicle support: nothing to set up here, kept for the callers' order.
+bool PxInitVehicleSDK(PxPhysics& physics);
+void PxCloseVehicleSDK();
+
+struct PxVehicleWheelData
+{
+    PxReal mRadius = 0, mWidth = 0, mMass = 20, mMOI = 0, mDampingRate = 0.25f;
+};
+
+// A spring from the rest pose: compressed by the jounce (up to
+// mMaxCompression, down to -mMaxDroop), it pushes with
+// mSprungMass × gravity + mSpringStrength × jounce + mSpringDamperRate × the
+// jounce's speed, never pulling.
+struct PxVehicleSuspensionData
+{
+    PxReal mSpringStrength = 0, mSpringDamperRate = 0, mMaxCompression = 0.3f, mMaxDroop = 0.1f, mSprungMass = 0;
+};
+
+// The wheels of one vehicle: geometry in the actor's frame, suspensions
+// and the filter data of their rays. Wheels start enabled.
+class PxVehicleWheelsSimData : public PxUserAllocated
+{
+public:
+    // No wheels; allocate gives a vehicle's worth.
+    PxVehicleWheelsSimData() = default;
+    PxU32 getNbWheels() const { return m_Count; }
+    void setWheelData(PxU32 wheel, const PxVehicleWheelData& data);
+    const PxVehicleWheelData& getWheelData(PxU32 wheel) const { return m_Wheels[wheel].wheel; }
+    void setSuspensionData(PxU32 wheel, const PxVehicleSuspensionData& data);
+    const PxVehicleSuspensionData& getSuspensionData(PxU32 wheel) const { return m_Wheels[wheel].suspension; }
+    // The unit direction the wheel travels as its spring extends (down).
+    void setSuspTravelDirection(PxU32 wheel, const PxVec3& dir);
+    const PxVec3& getSuspTravelDirection(PxU32 wheel) const { return m_Wheels[wheel].travel; }
+    // The wheel's centre at rest, from the centre of mass.
+    void setWheelCentreOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getWheelCentreOffset(PxU32 wheel) const { return m_Wheels[wheel].centre; }
+    void setSuspForceAppPointOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getSuspForceAppPointOffset(PxU32 wheel) const { return m_Wheels[wheel].suspensionPoint; }
+    void setTireForceAppPointOffset(PxU32 wheel, const PxVec3& offset);
+    const PxVec3& getTireForceAppPointOffset(PxU32 wheel) const { return m_Wheels[wheel].tirePoint; }
+    void setSceneQueryFilterData(PxU32 wheel, const PxFilterData& data);
+    const PxFilterData& getSceneQueryFilterData(PxU32 wheel) const { return m_Wheels[wheel].filter; }
+    void disableWheel(PxU32 wheel);
+    void enableWheel(PxU32 wheel);
+    bool getIsWheelDisabled(PxU32 wheel) const { return m_Wheels[wheel].disabled; }
+
+    // At most 20 wheels; null (reported) for more.
+    static PxVehicleWheelsSimData* allocate(PxU32 nbWheels);
+    void free();
+
+private:
+    friend class PxVehicleWheels;
+    friend class PxVehicleNoDrive;
+    friend void PxVehicleSuspensionRaycasts(PxBatchQuery*, PxU32, PxVehicleWheels**, PxU32, PxRaycastQueryResult*, const bool*);
+    friend void PxVehicleUpdates(PxReal, const PxVec3&, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32, PxVehicleWheels**,
+                                 PxVehicleWheelQueryResult*);
+    struct Wheel
+    {
+        PxVehicleWheelData wheel;
+        PxVehicleSuspensionData suspension;
+        PxVec3 travel{0, -1, 0}, centre, suspensionPoint, tirePoint;
+        PxFilterData filter;
+        bool disabled = false;
+    };
+    bool Valid(PxU32 wheel, const char* call) const;
+    // One field of one wheel, when the wheel is in range (else reported).
+    template <typename T>
+    void Set(PxU32 wheel, const char* call, T Wheel::*field, const T& value)
+    {
+        if (Valid(wheel, call))
+            m_Wheels[wheel].*field = value;
+    }
+    Wheel m_Wheels[20];
+    PxU32 m_Count = 0;
+};
+
+// What each wheel's last ray found.
+struct PxWheelQueryResult
+{
+    PxVec3 suspLineStart, suspLineDir;
+    PxReal suspLineLength = 0;
+    bool isInAir = true;
+    PxActor* tireContactActor = nullptr;
+    PxShape* tireContactShape = nullptr;
+    PxVec3 tireContactPoint, tireContactNormal;
+    PxReal suspJounce = 0;
+    PxReal suspSpringForce = 0;
+};
+
+struct PxVehicleWheelQueryResult
+{
+    PxWheelQueryResult* wheelQueryResults = nullptr;
+    PxU32 nbWheelQueryResults = 0;
+};
+
+// A vehicle's wheels on one rigid dynamic actor.
+class PxVehicleWheels : public PxUserAllocated
+{
+public:
+    PxRigidDynamic* getRigidDynamicActor() const { return m_Actor; }
+    PxU32 getNbWheels() const { return mWheelsSimData.getNbWheels(); }
+    // The user data of each wheel slot.
+    void setWheelUserData(PxU32 wheel, void* userData);
+    void* getWheelUserData(PxU32 wheel) const { return wheel < 20 ? m_UserData[wheel] : nullptr; }
+    // The jounce the last update found (negative: drooping).
+    PxReal getSuspJounce(PxU32 wheel) const { return wheel < 20 ? m_Jounce[wheel] : 0; }
+
+    PxVehicleWheelsSimData mWheelsSimData;
+
+protected:
+    friend void PxVehicleSuspensionRaycasts(PxBatchQuery*, PxU32, PxVehicleWheels**, PxU32, PxRaycastQueryResult*, const bool*);
+    friend void PxVehicleUpdates(PxReal, const PxVec3&, const PxVehicleDrivableSurfaceToTireFrictionPairs&, PxU32, PxVehicleWheels**,
+                                 PxVehicleWheelQueryResult*);
+    PxVehicleWheels() = default;
+    PxRigidDynamic* m_Actor = nullptr;
+    void* m_UserData[20] = {};
+    PxReal m_Jounce[20] = {};
+    // The last raycasts' results, and each wheel's ray among them (-1: none).
+    const PxRaycastQueryResult* m_Rays = nullptr;
+    PxI32 m_RayIndex[20] = {};
+};
+
+// A vehicle without drive: its wheels hold the actor on their springs.
+class PxVehicleNoDrive : public PxVehicleWheels
+{
+public:
+    // Null (reported) for more than 20 wheels.
+    static PxVehicleNoDrive* allocate(PxU32 nbWheels);
+    void setup(PxPhysics* physics, PxRigidDynamic* actor, const PxVehicleWheelsSimData& wheelsData);
+    void free();
+
+private:
+    PxVehicleNoDrive() = default;
+};
+
+// The tyres' friction per surface (kept; the layer applies no tyre forces).
+class PxVehicleDrivableSurfaceToTireFrictionPairs : public PxUserAllocated
+{
+public:
+    static PxVehicleDrivableSurfaceToTireFrictionPairs* allocate(PxU32 maxNbTireTypes, PxU32 maxNbSurfaceTypes);
+    void setup(PxU32 nbTireTypes, PxU32 nbSurfaceTypes, const PxMaterial** drivableSurfaceMaterials, const PxU32* drivableSurfaceTypes);
+    void release();
+
+private:
+    PxVehicleDrivableSurfaceToTireFrictionPairs() = default;
+    PxU32 m_TireTypes = 0, m_SurfaceTypes = 0;
+};
+
+// One ray per enabled wheel of each vehicle, in order, through the batch
+// (its pre-filter shader gets the wheel's filter data), executed at once:
+// from the wheel's centre at full compression down along its travel, as far
+// as full droop and its radius. The results array is the batch's result
+// buffer, with room for every wheel slot of every vehicle.
+void PxVehicleSuspensionRaycasts(PxBatchQuery* batchQuery, PxU32 nbVehicles, PxVehicleWheels** vehicles, PxU32 nbSceneQueryResults,
+                                 PxRaycastQueryResult* sceneQueryResults, const bool* vehiclesToRaycast = nullptr);
+// The springs' forces from the last raycasts onto each vehicle's actor, at
+// the wheels' suspension force points (acting over the next step); the
+// per-wheel results when asked for.
+void PxVehicleUpdates(PxReal timestep, const PxVec3& gravity, const PxVehicleDrivableSurfaceToTireFrictionPairs& pairs, PxU32 nbVehicles,
+                      PxVehicleWheels** vehicles, PxVehicleWheelQueryResult* vehicleWheelQueryResults);
+// The masses the springs at the coordinates must carry for the total mass
+// to rest about the centre of mass (gravity along axis 0, 1 or 2): exact for
+// one to three springs (three on a line: the least-norm answer), the
+// least-norm one of the balance equations beyond. A mass may come out
+// negative when the centre lies outside the springs' support.
+void PxVehicleComputeSprungMasses(PxU32 nbSprungMasses, const PxVec3* sprungMassCoordinates, const PxVec3& centreOfMass, PxReal totalMass,
+                                  PxU32 gravityDirection, PxReal* sprungMasses);
 
 // Null (reported through the foundation's error callback) on a version
 // mismatch or an invalid scale. Creates the default material (0.5, 0.5, 0).

@@ -634,6 +634,7 @@ btCollisionShape* CreateMeshBulletShape(const PxGeometry& g)
             hull->setMargin(0.001f);
             hull->setLocalScaling(ToBullet(c.scale.scale)); // also recomputes the cached bounds
             hull->initializePolyhedralFeatures();
+            hull->initializePolyhedralFeatures();
             return hull;
         }
         case PxGeometryType::eTRIANGLEMESH:

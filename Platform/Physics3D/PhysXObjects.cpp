@@ -263,7 +263,11 @@ btCollisionShape* CreateBulletShape(const PxGeometry& g)
     switch (g.getType())
     {
         case PxGeometryType::eBOX:
-            return new btBoxShape(ToBullet(static_cast<const PxBoxGeometry&>(g).halfExtents));
+        {
+            btBoxShape* box = new btBoxShape(ToBullet(static_cast<const PxBoxGeometry&>(g).halfExtents));
+            box->initializePolyhedralFeatures();
+            return box;
+        }
         case PxGeometryType::eSPHERE: return new btSphereShape(static_cast<const PxSphereGeometry&>(g).radius);
         case PxGeometryType::eCAPSULE:
         {

@@ -8,53 +8,24 @@
 
 namespace physx
 {
+PxShape* ResultShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info)
+{
+    return info ? ShapeOf(o, info->m_triangleIndex, info->m_shapePart) : ShapeOf(o, -1);
+}
+
+void FillLocationHit(PxLocationHit& hit, const btCollisionObject& o, PxShape* shape, PxReal distance, const PxVec3& position,
+                     const btVector3& normal, bool normalInWorldSpace)
+{
+    hit.actor = shape->getActor();
+    hit.shape = shape;
+    hit.distance = distance;
+    hit.position = position;
+    hit.normal = FromBullet(normalInWorldSpace ? normal : o.getWorldTransform().getBasis() * normal);
+    hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
+}
+
 namespace
 {
-// Decides what a shape is for one query.
-struct QueryFilter
-{
-    const PxQueryFilterData& data;
-    PxQueryFilterCallback* callback;
-    PxHitFlags hitFlags;
-
-    bool WantsActor(const PxRigidActor& actor) const
-    {
-        const PxQueryFlags f = data.flags;
-        return actor.getType() == PxActorType::eRIGID_STATIC ? f.isSet(PxQueryFlag::eSTATIC) : f.isSet(PxQueryFlag::eDYNAMIC);
-    }
-
-    PxQueryHitType::Enum Classify(const PxShape& shape, const PxRigidActor& actor) const
-    {
-        if (!shape.getFlags().isSet(PxShapeFlag::eSCENE_QUERY_SHAPE) || !WantsActor(actor))
-            return PxQueryHitType::eNONE;
-        const PxFilterData& q = data.data;
-        if ((q.word0 | q.word1 | q.word2 | q.word3) && !data.flags.isSet(PxQueryFlag::eBATCH_QUERY_LEGACY_BEHAVIOUR))
-        {
-            const PxFilterData s = shape.getQueryFilterData();
-            if (((q.word0 & s.word0) | (q.word1 & s.word1) | (q.word2 & s.word2) | (q.word3 & s.word3)) == 0)
-                return PxQueryHitType::eNONE;
-        }
-        PxQueryHitType::Enum type = PxQueryHitType::eBLOCK;
-        if (callback && data.flags.isSet(PxQueryFlag::ePREFILTER))
-        {
-            PxHitFlags flags = hitFlags;
-            type = callback->preFilter(q, &shape, &actor, flags);
-        }
-        if (type == PxQueryHitType::eBLOCK && data.flags.isSet(PxQueryFlag::eNO_BLOCK))
-            type = PxQueryHitType::eTOUCH;
-        return type;
-    }
-
-    PxQueryHitType::Enum PostFilter(PxQueryHitType::Enum type, const PxQueryHit& hit) const
-    {
-        if (callback && data.flags.isSet(PxQueryFlag::ePOSTFILTER))
-            type = callback->postFilter(data.data, hit);
-        if (type == PxQueryHitType::eBLOCK && data.flags.isSet(PxQueryFlag::eNO_BLOCK))
-            type = PxQueryHitType::eTOUCH;
-        return type;
-    }
-};
-
 // Collects the block and the touches of one query, then hands them over.
 template <typename HitType>
 struct HitCollector
@@ -107,13 +78,6 @@ struct HitCollector
     }
 };
 
-// The shape of a query result on a Bullet object: a trigger object's
-// shape, or the body's child shape.
-PxShape* ResultShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info)
-{
-    return info ? ShapeOf(o, info->m_triangleIndex, info->m_shapePart) : ShapeOf(o, -1);
-}
-
 // The triangle of a triangle-mesh hit and the hit's barycentric
 // coordinates on it (position = (1 − u − v)·a + u·b + v·c).
 void FillTriangleHit(PxRaycastHit& hit, const PxTriangleMeshGeometry& mesh, const PxTransform& shapePose, int triangle)
@@ -144,19 +108,6 @@ void FillMeshDetails(PxRaycastHit& hit, const PxShape& shape, const btCollisionW
     if (!info || info->m_shapePart < 0 || !shape.getTriangleMeshGeometry(mesh))
         return;
     FillTriangleHit(hit, mesh, shape.getActor()->getGlobalPose() * shape.getLocalPose(), info->m_triangleIndex);
-}
-
-// A hit on shape of object o; Bullet gives the normal in world space or in
-// the object's frame.
-void FillLocationHit(PxLocationHit& hit, const btCollisionObject& o, PxShape* shape, PxReal distance, const PxVec3& position,
-                     const btVector3& normal, bool normalInWorldSpace)
-{
-    hit.actor = shape->getActor();
-    hit.shape = shape;
-    hit.distance = distance;
-    hit.position = position;
-    hit.normal = FromBullet(normalInWorldSpace ? normal : o.getWorldTransform().getBasis() * normal);
-    hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
 }
 
 bool SingleShape(const btCollisionObject* o)

@@ -204,6 +204,7 @@ PxScene* PxPhysics::createScene(const PxSceneDesc& desc)
     // no energy: bounces keep their restitution.
     impl.world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     impl.world.getDispatchInfo().m_useContinuous = desc.flags.isSet(PxSceneFlag::eENABLE_CCD);
+    impl.world.getDispatchInfo().m_enableSatConvex = true;
     gContactAddedCallback = CombineMaterials;
     gCompoundChildShapePairCallback = ChildPairKept;
     gCompoundCompoundChildShapePairCallback = ChildPairKept;
@@ -433,6 +434,8 @@ void SceneActorMassFrameChanged(PxScene& scene, PxRigidActor& actor)
             joint->AddToScene();
         }
 }
+
+btCollisionWorld& SceneWorld(PxScene& scene) { return scene.m_Impl->world; }
 
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {

@@ -15,8 +15,11 @@ void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor);
 void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved);
 // The filter shader of the scene.
 PxSimulationFilterShader SceneFilterShader(const PxScene& scene);
-// A static actor moved: its bounds in the broad phase follow.
+// An actor moved between steps (a static one, or a controller's kinematic
+// one): its bounds in the broad phase follow.
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor);
+// The scene's Bullet world, for the controllers' sweeps.
+btCollisionWorld& SceneWorld(PxScene& scene);
 // The actor is being released: the scene's joints on it forget it and stay broken.
 void SceneActorReleased(PxScene& scene, PxActor& actor);
 // The actor's centre of mass moved: the scene's joints on it take their

@@ -33,6 +33,59 @@ struct ContactEvent
     PxU32 firstPoint;
 };
 
+// Decides what a shape is for one query.
+struct QueryFilter
+{
+    const PxQueryFilterData& data;
+    PxQueryFilterCallback* callback;
+    PxHitFlags hitFlags;
+
+    bool WantsActor(const PxRigidActor& actor) const
+    {
+        const PxQueryFlags f = data.flags;
+        return actor.getType() == PxActorType::eRIGID_STATIC ? f.isSet(PxQueryFlag::eSTATIC) : f.isSet(PxQueryFlag::eDYNAMIC);
+    }
+
+    PxQueryHitType::Enum Classify(const PxShape& shape, const PxRigidActor& actor) const
+    {
+        if (!shape.getFlags().isSet(PxShapeFlag::eSCENE_QUERY_SHAPE) || !WantsActor(actor))
+            return PxQueryHitType::eNONE;
+        const PxFilterData& q = data.data;
+        if ((q.word0 | q.word1 | q.word2 | q.word3) && !data.flags.isSet(PxQueryFlag::eBATCH_QUERY_LEGACY_BEHAVIOUR))
+        {
+            const PxFilterData s = shape.getQueryFilterData();
+            if (((q.word0 & s.word0) | (q.word1 & s.word1) | (q.word2 & s.word2) | (q.word3 & s.word3)) == 0)
+                return PxQueryHitType::eNONE;
+        }
+        PxQueryHitType::Enum type = PxQueryHitType::eBLOCK;
+        if (callback && data.flags.isSet(PxQueryFlag::ePREFILTER))
+        {
+            PxHitFlags flags = hitFlags;
+            type = callback->preFilter(q, &shape, &actor, flags);
+        }
+        if (type == PxQueryHitType::eBLOCK && data.flags.isSet(PxQueryFlag::eNO_BLOCK))
+            type = PxQueryHitType::eTOUCH;
+        return type;
+    }
+
+    PxQueryHitType::Enum PostFilter(PxQueryHitType::Enum type, const PxQueryHit& hit) const
+    {
+        if (callback && data.flags.isSet(PxQueryFlag::ePOSTFILTER))
+            type = callback->postFilter(data.data, hit);
+        if (type == PxQueryHitType::eBLOCK && data.flags.isSet(PxQueryFlag::eNO_BLOCK))
+            type = PxQueryHitType::eTOUCH;
+        return type;
+    }
+};
+
+// The shape of a query result on a Bullet object: a trigger object's
+// shape, or the body's child shape.
+PxShape* ResultShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info);
+// A hit on shape of object o; Bullet gives the normal in world space or in
+// the object's frame.
+void FillLocationHit(PxLocationHit& hit, const btCollisionObject& o, PxShape* shape, PxReal distance, const PxVec3& position,
+                     const btVector3& normal, bool normalInWorldSpace);
+
 class StepTask final : public PxBaseTask
 {
 public:

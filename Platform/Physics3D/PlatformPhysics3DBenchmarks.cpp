@@ -1,6 +1,6 @@
 // The 3D physics layer against Bullet used directly on the same bodies and
-// settings: stepping a pile of boxes with its contact reports, and a batch of
-// filtered single-hit rays.
+// settings: stepping a pile of boxes with its contact reports, a batch of
+// filtered single-hit rays, and a character controller walking among boxes.
 
 #include "Platform/Physics3D/PhysX.h"
 
@@ -325,4 +325,193 @@ void BM_Physics3DRaycastBatch_Baseline(benchmark::State& state)
     state.counters["hits_per_batch"] = double(hits) / double(state.iterations());
 }
 BENCHMARK(BM_Physics3DRaycastBatch_Baseline)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// --- Character controller ----------------------------------------------------------------
+
+namespace
+{
+const int kControllerBoxes = 200;
+const int kControllerMoves = 1000;
+const PxReal kSkin = 0.08f, kStep = 0.3f, kRadius = 0.5f, kCylinder = 1.0f;
+
+// 200 boxes of 0.2 to 1.2 on a 60 × 60 floor, the same for both sides.
+std::vector<std::pair<PxVec3, PxVec3>> ControllerBoxes()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-28.0f, 28.0f), size(0.1f, 0.6f);
+    std::vector<std::pair<PxVec3, PxVec3>> boxes;
+    boxes.emplace_back(PxVec3(0, -0.5f, 0), PxVec3(30, 0.5f, 30));
+    for (int i = 0; i < kControllerBoxes; ++i)
+    {
+        const PxVec3 half(size(random), size(random), size(random));
+        boxes.emplace_back(PxVec3(place(random), half.y, place(random)), half);
+    }
+    return boxes;
+}
+
+// A walk that turns slowly, falling as gravity would pull.
+PxVec3 Motion(int i)
+{
+    const float turn = float(i) * 0.01f;
+    return PxVec3(0.12f * std::cos(turn), -0.1f, 0.12f * std::sin(turn));
+}
+
+void BM_CharacterControllerMove(benchmark::State& state)
+{
+    Kit kit;
+    for (const auto& box : ControllerBoxes())
+    {
+        PxRigidStatic* actor = kit.physics->createRigidStatic(PxTransform(box.first));
+        actor->createShape(PxBoxGeometry(box.second), *kit.material);
+        kit.scene->addActor(*actor);
+    }
+    PxControllerManager* manager = PxCreateControllerManager(*kit.scene);
+    PxCapsuleControllerDesc desc;
+    desc.radius = kRadius;
+    desc.height = kCylinder;
+    desc.contactOffset = kSkin;
+    desc.stepOffset = kStep;
+    desc.position = PxExtendedVec3(-20, 1.1, -20);
+    PxController* controller = manager->createController(desc);
+    const PxControllerFilters filters;
+    double y = 0;
+    for (auto _ : state)
+    {
+        controller->setPosition(desc.position);
+        for (int i = 0; i < kControllerMoves; ++i)
+            controller->move(Motion(i), 0, 0.02f, filters);
+        y = controller->getPosition().x + controller->getPosition().z;
+    }
+    // Where the walk ended: both sides of the pair must agree.
+    state.counters["end"] = y;
+    manager->release();
+}
+BENCHMARK(BM_CharacterControllerMove)->Unit(benchmark::kMillisecond);
+
+// The nearest hit of one sweep, skipping the swept object itself.
+struct SkipSelfSweep final : btCollisionWorld::ClosestConvexResultCallback
+{
+    SkipSelfSweep(const btVector3& from, const btVector3& to, const btCollisionObject* s) : ClosestConvexResultCallback(from, to), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self;
+};
+
+// The same three passes (up by the step, sideways, down) and slides, as a
+// plain loop over convexSweepTest.
+struct PlainController
+{
+    btCollisionWorld& world;
+    btCapsuleShape& shape;
+    btCollisionObject& object;
+    double x, y, z; // in double, as the kit keeps controllers
+
+    btVector3 Position() const { return btVector3(btScalar(x), btScalar(y), btScalar(z)); }
+    void Advance(const btVector3& v)
+    {
+        x += double(v.x());
+        y += double(v.y());
+        z += double(v.z());
+    }
+
+    bool Pass(btVector3 motion, int pass)
+    {
+        bool met = false;
+        for (int slide = 0; slide < 4; ++slide)
+        {
+            const btScalar length = motion.length();
+            if (!(length > 1e-6f))
+                break;
+            const btVector3 dir = motion / length;
+            const btScalar reach = length + kSkin;
+            const btVector3 from = Position(), to = from + dir * reach;
+            SkipSelfSweep sweep(from, to, &object);
+            world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), sweep, 0);
+            if (!sweep.hasHit())
+            {
+                Advance(motion);
+                break;
+            }
+            btVector3 normal = sweep.m_hitNormalWorld;
+            if (normal.dot(dir) > 0)
+                normal = -normal;
+            const btScalar travel = std::max(sweep.m_closestHitFraction * reach - kSkin / std::max(-normal.dot(dir), btScalar(1e-3f)), btScalar(0));
+            Advance(dir * travel);
+            met = true;
+            const bool walkable = normal.y() >= 0.707f;
+            if (pass == 0 || (pass == 2 && walkable))
+                break;
+            if (pass == 1 && !walkable && normal.y() > 0)
+            {
+                normal.setY(0);
+                normal = normal.length() > 0 ? normal.normalized() : btVector3(-dir.x(), 0, -dir.z());
+            }
+            btVector3 rest = motion - dir * travel;
+            rest -= normal * rest.dot(normal);
+            if (pass == 1)
+                rest.setY(std::max(rest.y(), btScalar(0)));
+            motion = rest;
+        }
+        return met;
+    }
+
+    void Move(const PxVec3& disp)
+    {
+        const btScalar rise = std::max(disp.y, 0.0f), fall = std::max(-disp.y, 0.0f);
+        const btVector3 side(disp.x, 0, disp.z);
+        const btScalar lift = side.length() > 1e-6f ? kStep : 0;
+        const double start = y;
+        if (rise + lift > 0)
+            Pass(btVector3(0, rise + lift, 0), 0);
+        const btScalar stepTaken = std::max(btScalar(y - start) - rise, btScalar(0));
+        if (lift > 0)
+            Pass(side, 1);
+        if (fall + stepTaken > 0)
+            Pass(btVector3(0, -(fall + stepTaken), 0), 2);
+        object.getWorldTransform().setOrigin(Position());
+        world.updateSingleAabb(&object);
+    }
+};
+
+void BM_CharacterControllerMove_Baseline(benchmark::State& state)
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const auto& box : ControllerBoxes())
+    {
+        shapes.emplace_back(new btBoxShape(btVector3(box.second.x, box.second.y, box.second.z)));
+        objects.emplace_back(new btCollisionObject());
+        objects.back()->setCollisionShape(shapes.back().get());
+        objects.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(box.first.x, box.first.y, box.first.z)));
+        world.addCollisionObject(objects.back().get());
+    }
+    btCapsuleShape capsule(kRadius, kCylinder);
+    btCollisionObject body;
+    body.setCollisionShape(&capsule);
+    body.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    world.addCollisionObject(&body);
+    PlainController controller{world, capsule, body, 0, 0, 0};
+    double y = 0;
+    for (auto _ : state)
+    {
+        controller.x = -20;
+        controller.y = 1.1;
+        controller.z = -20;
+        for (int i = 0; i < kControllerMoves; ++i)
+            controller.Move(Motion(i));
+        y = controller.x + controller.z;
+    }
+    state.counters["end"] = y;
+    world.removeCollisionObject(&body);
+    for (auto& object : objects)
+        world.removeCollisionObject(object.get());
+}
+BENCHMARK(BM_CharacterControllerMove_Baseline)->Unit(benchmark::kMillisecond);
 } // namespace

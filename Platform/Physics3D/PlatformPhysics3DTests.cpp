@@ -722,6 +722,13 @@ protected:
         scene->addActor(*actor);
         return shape;
     }
+    PxShape* StaticBox(const PxVec3& at, const PxVec3& half, const PxQuat& rotation = PxQuat())
+    {
+        PxRigidStatic* actor = physics->createRigidStatic(PxTransform(at, rotation));
+        PxShape* shape = actor->createShape(PxBoxGeometry(half), *material);
+        scene->addActor(*actor);
+        return shape;
+    }
     PxQueryFilterData WithPreFilter() const
     {
         return PxQueryFilterData(PxFilterData(), PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER)));
@@ -1205,3 +1212,375 @@ TEST_F(Physics3DMeshTest, CorruptTriangleStreams_GiveNull)
     EXPECT_EQ(mesh->getTrianglesRemap()[1], 2u);
     mesh->release();
 }
+
+// --- Character controllers ---------------------------------------------------------
+
+namespace
+{
+// Keeps copies of every hit a move reports.
+struct RecordingHitReport : PxUserControllerHitReport
+{
+    void onShapeHit(const PxControllerShapeHit& hit) override { shapeHits.push_back(hit); }
+    void onControllerHit(const PxControllersHit& hit) override { controllerHits.push_back(hit); }
+    void onObstacleHit(const PxControllerObstacleHit&) override { ++obstacleHits; }
+    std::vector<PxControllerShapeHit> shapeHits;
+    std::vector<PxControllersHit> controllerHits;
+    int obstacleHits = 0;
+};
+
+// Answers a fixed verdict for every pair of controllers.
+struct FixedControllerFilter : PxControllerFilterCallback
+{
+    bool collide = true;
+    int asked = 0;
+    bool filter(const PxController&, const PxController&) override
+    {
+        ++asked;
+        return collide;
+    }
+};
+
+class Physics3DControllerTest : public Physics3DQueryTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics3DQueryTest::SetUp();
+        manager = PxCreateControllerManager(*scene);
+    }
+    void TearDown() override
+    {
+        if (manager)
+            manager->release();
+        Physics3DQueryTest::TearDown();
+    }
+
+    // A capsule of radius 0.5 and cylinder 1 (2 tall), skin 0.1, step 0.3.
+    PxCapsuleController* Capsule(const PxExtendedVec3& at)
+    {
+        PxCapsuleControllerDesc desc;
+        desc.position = at;
+        desc.radius = 0.5f;
+        desc.height = 1;
+        desc.contactOffset = 0.1f;
+        desc.stepOffset = 0.3f;
+        desc.slopeLimit = 0.707f;
+        desc.reportCallback = &hits;
+        return static_cast<PxCapsuleController*>(manager->createController(desc));
+    }
+
+    PxControllerManager* manager = nullptr;
+    RecordingHitReport hits;
+};
+
+TEST_F(Physics3DControllerTest, MoveOntoAFloor_StopsItsSkinAbove_FlagsBelow_AndReportsTheHit)
+{
+    PxShape* floor = StaticBox(PxVec3(0, -0.5f, 0), PxVec3(20, 0.5f, 20));
+    PxCapsuleController* controller = Capsule(PxExtendedVec3(0, 3, 0));
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->getActor(), nullptr);
+    EXPECT_EQ(controller->getActor()->getScene(), scene);
+    EXPECT_TRUE(controller->getActor()->getRigidBodyFlags().isSet(PxRigidBodyFlag::eKINEMATIC));
+
+    const PxControllerCollisionFlags flags = controller->move(PxVec3(0, -5, 0), 0, 0.02f, PxControllerFilters());
+    EXPECT_EQ(PxU8(PxControllerCollisionFlag::eCOLLISION_DOWN), PxU8(flags));
+    EXPECT_NEAR(1.1, controller->getPosition().y, 1e-3) << "half height 1 and the skin 0.1 above the floor";
+    EXPECT_NEAR(0.0, controller->getFootPosition().y, 1e-3);
+    EXPECT_NEAR(1.1f, controller->getActor()->getGlobalPose().p.y, 1e-3f) << "the actor follows the move";
+    ASSERT_EQ(1u, hits.shapeHits.size());
+    const PxControllerShapeHit& hit = hits.shapeHits[0];
+    EXPECT_EQ(controller, hit.controller);
+    EXPECT_EQ(floor, hit.shape);
+    EXPECT_EQ(floor->getActor(), hit.actor);
+    EXPECT_NEAR(0.0, hit.worldPos.y, 1e-3);
+    EXPECT_NEAR(1.0f, hit.worldNormal.y, 1e-3f);
+    EXPECT_FLOAT_EQ(-1.0f, hit.dir.y);
+    EXPECT_FLOAT_EQ(5.0f, hit.length);
+    EXPECT_TRUE(hits.controllerHits.empty());
+    EXPECT_EQ(0, hits.obstacleHits);
+
+    // Walking on: the step taken up is given back on the way down, no deeper.
+    hits.shapeHits.clear();
+    EXPECT_EQ(PxU8(PxControllerCollisionFlag::eCOLLISION_DOWN), PxU8(controller->move(PxVec3(1, -0.1f, 0), 0, 0.02f, PxControllerFilters())));
+    EXPECT_NEAR(1.1, controller->getPosition().y, 1e-3);
+    EXPECT_NEAR(1.0, controller->getPosition().x, 1e-4);
+}
+
+TEST_F(Physics3DControllerTest, MoveIntoAWall_SlidesAlongIt_AndFlagsTheSides)
+{
+    PxShape* wall = StaticBox(PxVec3(2, 0, 0), PxVec3(0.5f, 5, 5));
+    PxCapsuleController* controller = Capsule(PxExtendedVec3(0, 0, 0));
+    const PxControllerCollisionFlags flags = controller->move(PxVec3(3, 0, 1), 0, 0.02f, PxControllerFilters());
+    EXPECT_EQ(PxU8(PxControllerCollisionFlag::eCOLLISION_SIDES), PxU8(flags));
+    EXPECT_NEAR(0.9, controller->getPosition().x, 1e-3) << "the wall's face at 1.5, less the radius and the skin";
+    EXPECT_NEAR(1.0, controller->getPosition().z, 1e-3) << "the sideways part of the motion is kept";
+    EXPECT_NEAR(0.0, controller->getPosition().y, 1e-3) << "the step taken up came back down";
+    ASSERT_FALSE(hits.shapeHits.empty());
+    EXPECT_EQ(wall, hits.shapeHits[0].shape);
+    EXPECT_NEAR(-1.0f, hits.shapeHits[0].worldNormal.x, 1e-3f);
+}
+
+TEST_F(Physics3DControllerTest, StepsBelowTheStepOffset_AreClimbed_HigherOnesAndSteepSlopesAreWalls)
+{
+    StaticBox(PxVec3(0, -0.5f, 0), PxVec3(20, 0.5f, 20));
+    struct Case
+    {
+        const char* what;
+        PxReal top;   // the step's top, 1.5 ahead
+        PxReal angle; // of a ramp rising from x = 1 (radians)
+        bool climbed;
+    };
+    const Case cases[] = {
+        {"a step of 0.2", 0.2f, 0, true},
+        {"a step of 0.6", 0.6f, 0, false},
+        {"a ramp of 20 degrees", 0, 0.349f, true},
+        {"a ramp of 60 degrees", 0, 1.047f, false},
+    };
+    PxReal z = 0;
+    for (const Case& c : cases)
+    {
+        if (c.top > 0)
+            StaticBox(PxVec3(3, c.top - 0.5f, z), PxVec3(1.5f, 0.5f, 1));
+        else
+            StaticBox(PxVec3(1 + 1.5f * std::cos(c.angle), 1.5f * std::sin(c.angle), z), PxVec3(1.5f, 0.01f, 1), PxQuat(c.angle, PxVec3(0, 0, 1)));
+        PxCapsuleController* controller = Capsule(PxExtendedVec3(0, 1.1, z));
+        for (int i = 0; i < 25; ++i)
+            controller->move(PxVec3(0.1f, -0.2f, 0), 0, 0.02f, PxControllerFilters());
+        const bool climbed = controller->getFootPosition().y > 0.1;
+        EXPECT_EQ(c.climbed, climbed) << c.what << ": foot at " << controller->getFootPosition().y << ", x " << controller->getPosition().x;
+        controller->release();
+        z += 5;
+    }
+}
+
+TEST_F(Physics3DControllerTest, OtherControllers_BlockAsTheFilterSays_TriggersAndPreFilteredShapesNever)
+{
+    PxCapsuleController* mover = Capsule(PxExtendedVec3(0, 0, 0));
+    PxCapsuleController* other = Capsule(PxExtendedVec3(3, 0, 0));
+    ASSERT_EQ(2u, manager->getNbControllers());
+    FixedControllerFilter controllers;
+    PxControllerFilters filters(nullptr, nullptr, &controllers);
+
+    mover->move(PxVec3(2, 0, 0), 0, 0.02f, filters);
+    EXPECT_NEAR(1.9, mover->getPosition().x, 1e-3) << "stopped by the other's capsule";
+    ASSERT_EQ(1u, hits.controllerHits.size());
+    EXPECT_EQ(other, hits.controllerHits[0].other);
+    EXPECT_GT(controllers.asked, 0);
+
+    controllers.collide = false;
+    mover->move(PxVec3(2, 0, 0), 0, 0.02f, filters);
+    EXPECT_NEAR(3.9, mover->getPosition().x, 1e-3) << "the filter lets it through";
+
+    // A trigger box and a box the pre-filter drops stand in the way.
+    PxRigidStatic* trigger = physics->createRigidStatic(PxTransform(PxVec3(0, 0, 3)));
+    trigger->createShape(PxBoxGeometry(1, 1, 0.2f), *material, PxShapeFlags(PxShapeFlag::eTRIGGER_SHAPE));
+    scene->addActor(*trigger);
+    Box(PxVec3(0, 0, 6), 5);
+    filter.mask = ~(1u << 5);
+    PxCapsuleController* walker = Capsule(PxExtendedVec3(0, 0, 0));
+    walker->move(PxVec3(0, 0, 8), 0, 0.02f, PxControllerFilters(nullptr, &filter, &controllers));
+    EXPECT_NEAR(8.0, walker->getPosition().z, 1e-3);
+    filter.mask = 0xFFFFFFFFu;
+    walker->setPosition(PxExtendedVec3(0, 0, 0));
+    walker->move(PxVec3(0, 0, 8), 0, 0.02f, PxControllerFilters(nullptr, &filter, &controllers));
+    EXPECT_NEAR(4.9, walker->getPosition().z, 1e-3) << "the box's face at 5.5 blocks without the pre-filter's verdict";
+}
+
+TEST_F(Physics3DControllerTest, BadArguments_AreRefusedWithAnError)
+{
+    PxCapsuleControllerDesc desc;
+    desc.radius = 0;
+    EXPECT_EQ(nullptr, manager->createController(desc));
+    PxBoxControllerDesc box;
+    box.position = PxExtendedVec3(0, std::nan(""), 0);
+    EXPECT_EQ(nullptr, manager->createController(box));
+    EXPECT_EQ(0u, manager->getNbControllers());
+    PxCapsuleController* controller = Capsule(PxExtendedVec3(1, 2, 3));
+    const size_t before = errors.codes.size();
+    EXPECT_EQ(0u, PxU8(controller->move(PxVec3(std::nanf(""), 0, 0), 0, 0.02f, PxControllerFilters())));
+    EXPECT_FALSE(controller->setPosition(PxExtendedVec3(0, INFINITY, 0)));
+    EXPECT_EQ(before + 2, errors.codes.size());
+    EXPECT_EQ(2.0, controller->getPosition().y);
+    EXPECT_FALSE(controller->setRadius(-1));
+    EXPECT_TRUE(controller->setRadius(1));
+    PxCapsuleGeometry geometry;
+    PxShape* shape = nullptr;
+    ASSERT_EQ(1u, controller->getActor()->getShapes(&shape, 1));
+    ASSERT_TRUE(shape->getCapsuleGeometry(geometry));
+    EXPECT_EQ(1.0f, geometry.radius);
+}
+} // namespace
+
+// --- Vehicles ---------------------------------------------------------------------------
+
+namespace
+{
+TEST(Physics3DVehicleTest, SprungMasses_BalanceTheBody_ExactlyForOneToThreeSprings)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<PxVec3> points;
+        PxVec3 centre;
+        std::vector<PxReal> expected; // empty: check the balance only
+        bool balanced = true;
+    };
+    const Case cases[] = {
+        {"one spring", {PxVec3(3, 0, 1)}, PxVec3(), {1000}, false},
+        {"two springs, centre between", {PxVec3(-1, 0, 0), PxVec3(3, 0, 0)}, PxVec3(), {750, 250}},
+        {"three in a triangle", {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 2)}, PxVec3(0, 5, 0), {}},
+        {"three on a line", {PxVec3(-1, 0, 0), PxVec3(0, 0, 0), PxVec3(1, 0, 0)}, PxVec3(), {}},
+        {"four at the corners", {PxVec3(-1, 0, -2), PxVec3(1, 0, -2), PxVec3(-1, 0, 2), PxVec3(1, 0, 2)}, PxVec3(), {250, 250, 250, 250}},
+        {"three, the centre outside", {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 1)}, PxVec3(0, 0, 3), {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<PxReal> masses(c.points.size(), -12345);
+        PxVehicleComputeSprungMasses(PxU32(c.points.size()), c.points.data(), c.centre, 1000, 1, masses.data());
+        double total = 0, momentX = 0, momentZ = 0;
+        for (size_t i = 0; i < masses.size(); ++i)
+        {
+            total += masses[i];
+            momentX += masses[i] * (c.points[i].x - c.centre.x);
+            momentZ += masses[i] * (c.points[i].z - c.centre.z);
+            if (!c.expected.empty())
+            {
+                EXPECT_NEAR(c.expected[i], masses[i], 1e-2f) << c.what << " spring " << i;
+            }
+        }
+        EXPECT_NEAR(1000, total, 1e-2) << c.what;
+        if (!c.balanced)
+            continue;
+        EXPECT_NEAR(0, momentX, 1e-2) << c.what;
+        EXPECT_NEAR(0, momentZ, 1e-2) << c.what;
+    }
+    PxReal line[3];
+    const PxVec3 onALine[3] = {PxVec3(-1, 0, 0), PxVec3(0, 0, 0), PxVec3(1, 0, 0)};
+    PxVehicleComputeSprungMasses(3, onALine, PxVec3(), 900, 1, line);
+    EXPECT_NEAR(300, line[1], 1e-2f) << "on a line, the least-norm answer shares evenly";
+    PxReal outside[3];
+    const PxVec3 triangle[3] = {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(0, 0, 1)};
+    PxVehicleComputeSprungMasses(3, triangle, PxVec3(0, 0, 3), 1000, 1, outside);
+    EXPECT_LT(std::min({outside[0], outside[1], outside[2]}), 0) << "a centre outside the support asks a spring to pull";
+}
+
+// Passes over shapes of the ray's own vehicle (word 2 bits 16-31), as the engine's pre-filter does.
+PxQueryHitType::Enum OwnVehicleFilter(PxFilterData query, PxFilterData object, const void*, PxU32, PxHitFlags&)
+{
+    const PxU32 vehicle = query.word2 >> 16;
+    return vehicle != 0 && vehicle == (object.word2 >> 16) ? PxQueryHitType::eNONE : PxQueryHitType::eBLOCK;
+}
+
+class Physics3DVehicleSceneTest : public Physics3DQueryTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics3DQueryTest::SetUp();
+        PxBatchQueryDesc desc;
+        desc.maxRaycastsPerExecute = 40;
+        desc.preFilterShader = OwnVehicleFilter;
+        desc.queryMemory.userRaycastResultBuffer = results;
+        desc.queryMemory.userRaycastTouchBuffer = touches;
+        desc.queryMemory.raycastTouchBufferSize = 40;
+        batch = scene->createBatchQuery(desc);
+        pairs = PxVehicleDrivableSurfaceToTireFrictionPairs::allocate(1, 1);
+    }
+    void TearDown() override
+    {
+        if (vehicle)
+            vehicle->free();
+        pairs->release();
+        batch->release();
+        Physics3DQueryTest::TearDown();
+    }
+
+    // A 1,000 kg box (4 × 1 × 2) whose four wheels of radius 0.3 rest
+    // exactly: each spring's jounce is 0 with the floor's top at 0.
+    PxRigidDynamic* Car(PxReal centreHeight, PxU32 vehicleIndex)
+    {
+        PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0, centreHeight, 0)));
+        PxShape* hull = body->createShape(PxBoxGeometry(2, 0.5f, 1), *material);
+        hull->setQueryFilterData(PxFilterData(0, 0, (vehicleIndex + 1) << 16, 0));
+        PxRigidBodyExt::setMassAndUpdateInertia(*body, 1000);
+        scene->addActor(*body);
+        PxVehicleWheelsSimData* wheels = PxVehicleWheelsSimData::allocate(20);
+        const PxVec3 at[4] = {PxVec3(-1.5f, -0.8f, -1), PxVec3(1.5f, -0.8f, -1), PxVec3(-1.5f, -0.8f, 1), PxVec3(1.5f, -0.8f, 1)};
+        PxReal sprung[4];
+        PxVehicleComputeSprungMasses(4, at, PxVec3(), 1000, 1, sprung);
+        for (PxU32 w = 0; w < 20; ++w)
+        {
+            if (w >= 4)
+            {
+                wheels->disableWheel(w);
+                continue;
+            }
+            PxVehicleWheelData wheel;
+            wheel.mRadius = 0.3f;
+            wheels->setWheelData(w, wheel);
+            PxVehicleSuspensionData spring;
+            spring.mSpringStrength = 35000;
+            spring.mSpringDamperRate = 4500;
+            spring.mMaxCompression = 0.2f;
+            spring.mMaxDroop = 0.2f;
+            spring.mSprungMass = sprung[w];
+            wheels->setSuspensionData(w, spring);
+            wheels->setWheelCentreOffset(w, at[w]);
+            wheels->setSuspForceAppPointOffset(w, at[w]);
+            wheels->setTireForceAppPointOffset(w, at[w]);
+            wheels->setSceneQueryFilterData(w, PxFilterData(0, 1, (vehicleIndex + 1) << 16, 0));
+        }
+        vehicle = PxVehicleNoDrive::allocate(20);
+        vehicle->setup(physics, body, *wheels);
+        wheels->free();
+        return body;
+    }
+
+    void Drive(int steps, PxVehicleWheelQueryResult* out = nullptr)
+    {
+        PxVehicleWheels* vehicles[1] = {vehicle};
+        for (int i = 0; i < steps; ++i)
+        {
+            PxVehicleSuspensionRaycasts(batch, 1, vehicles, 40, results);
+            PxVehicleUpdates(0.02f, scene->getGravity(), *pairs, 1, vehicles, out);
+            Step(1);
+        }
+    }
+
+    PxRaycastQueryResult results[40];
+    PxRaycastHit touches[40];
+    PxBatchQuery* batch = nullptr;
+    PxVehicleDrivableSurfaceToTireFrictionPairs* pairs = nullptr;
+    PxVehicleNoDrive* vehicle = nullptr;
+};
+
+TEST_F(Physics3DVehicleSceneTest, FourSpringsAtRest_CarryTheBody_EachItsSprungWeight)
+{
+    StaticBox(PxVec3(0, -0.5f, 0), PxVec3(20, 0.5f, 20));
+    // Wheel centres 0.8 below the body's centre, radius 0.3: at rest the body's centre stands at 1.1.
+    PxRigidDynamic* body = Car(1.1f, 0);
+    PxWheelQueryResult wheels[20];
+    PxVehicleWheelQueryResult out{wheels, 20};
+    Drive(120, &out);
+    EXPECT_NEAR(1.1f, body->getGlobalPose().p.y, 2e-3f);
+    for (PxU32 w = 0; w < 4; ++w)
+    {
+        EXPECT_FALSE(wheels[w].isInAir);
+        EXPECT_NEAR(250 * 9.81f, wheels[w].suspSpringForce, 250 * 9.81f * 0.01f) << "wheel " << w;
+        EXPECT_NEAR(1, wheels[w].tireContactNormal.y, 1e-3f);
+    }
+    EXPECT_TRUE(wheels[4].isInAir && wheels[4].suspSpringForce == 0) << "a disabled wheel casts no ray";
+    EXPECT_EQ(0, vehicle->getWheelUserData(0) == nullptr ? 0 : 1);
+}
+
+TEST_F(Physics3DVehicleSceneTest, WheelRays_PassOverTheirOwnBody_AndTheBodyFallsWithoutGround)
+{
+    PxRigidDynamic* body = Car(1.1f, 3);
+    PxWheelQueryResult wheels[20];
+    PxVehicleWheelQueryResult out{wheels, 20};
+    Drive(1, &out);
+    for (PxU32 w = 0; w < 4; ++w)
+        EXPECT_TRUE(wheels[w].isInAir) << "the hull is the ray's own vehicle";
+    EXPECT_LT(body->getGlobalPose().p.y, 1.1f);
+}
+} // namespace

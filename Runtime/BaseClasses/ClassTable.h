@@ -58,6 +58,7 @@
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
     X(61, BoxCollider2D, 53, false, true, LINKED) \
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
+    X(64, MeshCollider, 56, false, true, LINKED) \
     X(65, BoxCollider, 56, false, true, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, LINKED) \
@@ -91,6 +92,8 @@
     X(138, FixedJoint, 57, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
+    X(143, CharacterController, 56, false, true, LINKED) \
+    X(146, WheelCollider, 56, false, true, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \
     X(148, NetworkView, 8, false, false, TABLE) \
     X(149, NetworkManager, 6, false, false, TABLE) \

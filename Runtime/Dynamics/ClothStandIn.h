@@ -1,8 +1,9 @@
 #pragma once
 // What the skinned mesh renderer asks of the 3D physics module's cloth until
-// the module exists: the cloth takes the skinned vertices of its renderer
-// and, after its simulation, answers its world bounds. No cloth exists in
-// this player (no renderer has one).
+// the cloth exists: the cloth takes the skinned vertices of its renderer
+// (handed over through IPhysics::SetUpSkinnedBuffersOnSkinnedCloth) and,
+// after its simulation, answers its world bounds. No cloth exists in this
+// player (no renderer has one).
 //
 // Threads: main thread.
 
@@ -19,11 +20,3 @@ public:
     virtual void SetUpSkinnedBuffers(void* vertices, void* normals, void* tangents, size_t stride, bool updateInPlace) = 0;
     virtual AABB GetWorldBounds() const = 0;
 };
-
-namespace PhysicsModule
-{
-    inline void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* vertices, void* normals, void* tangents, size_t stride, bool updateInPlace)
-    {
-        cloth.SetUpSkinnedBuffers(vertices, normals, tangents, stride, updateInPlace);
-    }
-}

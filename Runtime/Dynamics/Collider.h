@@ -107,10 +107,20 @@ protected:
     void FinalizeCreate(const physx::PxGeometry& geometry, const Rigidbody* ignoreRigidbody);
     // A changed geometry onto the shape in place (with its pose).
     void UpdateGeometry(const physx::PxGeometry& geometry);
+    // For a collider whose shape another kit object owns (a controller's):
+    // takes the shape as its own (with the layer words) or lets go of it
+    // without releasing it.
+    void AdoptShape(physx::PxShape* shape)
+    {
+        m_Shape = shape;
+        SetupLayer();
+    }
+    void ForgetShape() { m_Shape = nullptr; }
 
-private:
     // Releases the shape and, on a body, lets the body follow.
     void Cleanup();
+
+private:
     Rigidbody* FindRigidbody(const Rigidbody* ignoreRigidbody) const;
     // The shape's pose on its actor, and (static actors) the actor's world pose.
     physx::PxTransform ComputeLocalPose(const Rigidbody* body) const;

@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/CollisionMeshData.h"
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 
 CollisionMeshData::~CollisionMeshData()
@@ -25,6 +26,22 @@ void CollisionMeshData::VertexDataHasChanged()
 {
     if (m_TriangleMesh != nullptr || m_ConvexMesh != nullptr)
         m_VertexDataChanged = true;
+}
+
+PhysicsModuleMesh* CollisionMeshData::GetSharedMesh(Mesh& mesh, bool convex)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return nullptr;
+    if (m_VertexDataChanged)
+    {
+        Cleanup();
+        m_VertexDataChanged = false;
+    }
+    PhysicsModuleMesh*& held = convex ? m_ConvexMesh : m_TriangleMesh;
+    if (held == nullptr)
+        held = physics->CreateNxMeshFromZuvevMesh(&mesh, convex, Matrix4x4f::identity, kNoScaleTransform);
+    return held;
 }
 
 void CollisionMeshData::Cleanup()

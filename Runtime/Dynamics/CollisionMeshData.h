@@ -30,6 +30,10 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) {}
     // The positions or indices changed: the physics side's meshes are stale.
     void VertexDataHasChanged();
+    // The convex (true) or triangle (false) mesh for colliders: stale meshes
+    // are released first, a missing one is cooked now (identity, no scale).
+    // Null without a physics module or when the mesh cannot be cooked.
+    PhysicsModuleMesh* GetSharedMesh(Mesh& mesh, bool convex);
     // Releases the triangle mesh, then the convex mesh; a second call does nothing.
     void Cleanup();
 

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace
 // Counts the mesh calls and hands out one token per kind; remembers where
 // and with what the cooking happened. Creation may run on a loading thread,
 // which the test joins before reading.
-class CountingPhysics : public IPhysics
+class CountingPhysics : public InertPhysics
 {
 public:
     PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, TransformType transformType) override
@@ -31,8 +32,6 @@ public:
     }
     void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override { releasedTriangles.push_back(mesh); }
     void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) override { releasedConvexes.push_back(mesh); }
-    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) override { return nullptr; }
-    Vector3f GetGravity() override { return Vector3f(0.0F, 0.0F, 0.0F); }
 
     PhysicsModuleMesh* Triangle() { return reinterpret_cast<PhysicsModuleMesh*>(&m_TriangleToken); }
     PhysicsModuleMesh* Convex() { return reinterpret_cast<PhysicsModuleMesh*>(&m_ConvexToken); }

@@ -2,12 +2,20 @@
 // falling onto a static box, stepped through PhysicsManager::FixedUpdate
 // (pose write-back in depth order, reports dispatched) against the same
 // scene stepped directly, each awake body's pose set on a plain transform.
+// Mesh cooking: a kit triangle mesh made of a 20,000-triangle mesh
+// (extraction, weld, cook into a stream, the mesh read back from it) against
+// the same weld and Bullet building its triangle-mesh tree of those arrays.
 
+#include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsMeshCooking.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshWelding.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -141,3 +149,80 @@ static void BM_PhysicsFixedStep_Baseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PhysicsFixedStep_Baseline)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// A 100 × 100 grid of bumpy quads, each with its own four vertices (split
+// normals, as an imported mesh has them): 40,000 vertices that weld into
+// 10,201, and 20,000 triangles.
+Mesh& CookingMesh()
+{
+    static Mesh* mesh = nullptr;
+    if (mesh != nullptr)
+        return *mesh;
+    EnsureObjectLifecycleInitialized();
+    PhysicsManager::InitializeClass();
+    const int kQuads = 100;
+    std::vector<Vector3f> positions;
+    std::vector<uint32_t> indices;
+    auto at = [](int x, int z) { return Vector3f(float(x), 0.3F * std::sin(0.7F * float(x)) * std::cos(0.4F * float(z)), float(z)); };
+    for (int z = 0; z < kQuads; ++z)
+        for (int x = 0; x < kQuads; ++x)
+        {
+            const uint32_t first = uint32_t(positions.size());
+            positions.push_back(at(x, z));
+            positions.push_back(at(x + 1, z));
+            positions.push_back(at(x, z + 1));
+            positions.push_back(at(x + 1, z + 1));
+            for (uint32_t corner : {0u, 2u, 1u, 1u, 2u, 3u})
+                indices.push_back(first + corner);
+        }
+    mesh = CreateObjectFromCode<Mesh>();
+    mesh->SetVertices(positions.data(), int(positions.size()));
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndices(indices.data(), int(indices.size()), 0, kPrimitiveTriangles);
+    return *mesh;
+}
+} // namespace
+
+static void BM_CookTriangleMesh(benchmark::State& state)
+{
+    Mesh& mesh = CookingMesh();
+    for (auto _ : state)
+    {
+        physx::PxRefCounted* made = CreatePxMeshFromZuvevMesh(mesh, false, Matrix4x4f::identity, kNoScaleTransform);
+        benchmark::DoNotOptimize(made);
+        made->release();
+    }
+}
+BENCHMARK(BM_CookTriangleMesh)->Unit(benchmark::kMillisecond);
+
+static void BM_CookTriangleMesh_Baseline(benchmark::State& state)
+{
+    Mesh& mesh = CookingMesh();
+    const SubMesh& sub = mesh.GetSubMesh(0);
+    for (auto _ : state)
+    {
+        dynamic_array<Vector3f> vertices(kMemTempAlloc);
+        dynamic_array<uint16_t> indices(kMemTempAlloc), remap(kMemTempAlloc);
+        vertices.resize_uninitialized(mesh.GetVertexCount());
+        mesh.ExtractVertexArray(vertices.data());
+        const uint16_t* source = reinterpret_cast<const uint16_t*>(mesh.GetIndexBuffer().data() + sub.firstByte);
+        indices.insert(indices.end(), source, source + sub.indexCount);
+        WeldVertexArray(vertices, indices, remap);
+        btIndexedMesh part;
+        part.m_numTriangles = int(indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(uint16_t);
+        part.m_numVertices = int(vertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+        part.m_vertexStride = sizeof(Vector3f);
+        part.m_indexType = PHY_SHORT;
+        part.m_vertexType = PHY_FLOAT;
+        btTriangleIndexVertexArray array;
+        array.addIndexedMesh(part, PHY_SHORT);
+        btBvhTriangleMeshShape shape(&array, true);
+        benchmark::DoNotOptimize(shape.getOptimizedBvh());
+    }
+}
+BENCHMARK(BM_CookTriangleMesh_Baseline)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,8 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 
 // One message a game object heard: its name, the receiver, and the payload
-// (the other collider, a copy of the collision, or the joint's force).
+// (the other collider, a copy of the collision, or the joint's force; a
+// controller's hit carries none).
 struct PhysicsMessage
 {
     std::string name;
@@ -55,6 +56,8 @@ void RecordPhysicsMessage(void* receiver, int, MessageData& data)
         message.collision = *data.GetObjectPtr<Collision>();
     else if (data.type == MessageIdentifier::kFloatParameter)
         message.force = data.GetFloat();
+    else if (data.type == MessageIdentifier::kScriptObjectParameter)
+        message.other = nullptr; // a controller's hit, as scripts get it
     else
         message.other = data.GetObjectPtr<Collider>();
     RecordedPhysicsMessages().push_back(message);
@@ -72,6 +75,8 @@ inline void RegisterPhysicsMessageRecorders()
     Zuvev::GameObject::RegisterMessageHandler(transform, kStayContact, &RecordPhysicsMessage<kStayContact>, kStayContact.parameterClassID);
     Zuvev::GameObject::RegisterMessageHandler(transform, kExitContact, &RecordPhysicsMessage<kExitContact>, kExitContact.parameterClassID);
     Zuvev::GameObject::RegisterMessageHandler(transform, kJointBreak, &RecordPhysicsMessage<kJointBreak>, kJointBreak.parameterClassID);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kControllerColliderHit, &RecordPhysicsMessage<kControllerColliderHit>,
+                                              kControllerColliderHit.parameterClassID);
 }
 
 class DynamicsSceneTest : public ManagerContextTest

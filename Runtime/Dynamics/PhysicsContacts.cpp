@@ -408,3 +408,19 @@ PxFilterFlags SimulationFilterShader(PxFilterObjectAttributes attributes0, PxFil
     pairFlags = PxPairFlags(flags);
     return PxFilterFlags(PxFilterFlag::eDEFAULT);
 }
+
+PxQueryHitType::Enum VehicleWheelRaycastPreFilter(PxFilterData wheel, PxFilterData shape, const void*, PxU32, PxHitFlags&)
+{
+    const PxU32 vehicle = wheel.word2 >> 16;
+    if (vehicle != 0 && vehicle == (shape.word2 >> 16))
+        return PxQueryHitType::eNONE;
+    if (wheel.word1 == 0 && wheel.word3 == 0)
+        return PxQueryHitType::eNONE;
+    if (const Collider* other = Collider::WordsToPointer(shape.word1, shape.word3); other != nullptr && other->GetIsTrigger())
+        return PxQueryHitType::eNONE;
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    if ((manager != nullptr && manager->GetIgnoreCollision(int(wheel.word0 & 0xFF), int(shape.word0 & 0xFF))) ||
+        PhysicsManager::GetIgnoreCollision(wheel, shape) || (wheel.word2 & 0x10) || (shape.word2 & 0x10))
+        return PxQueryHitType::eNONE;
+    return PxQueryHitType::eBLOCK;
+}

@@ -142,3 +142,10 @@ ShapePair MakeShapePair(physx::PxShape* trigger, physx::PxShape* other);
 physx::PxFilterFlags SimulationFilterShader(physx::PxFilterObjectAttributes attributes0, physx::PxFilterData data0,
                                             physx::PxFilterObjectAttributes attributes1, physx::PxFilterData data1,
                                             physx::PxPairFlags& pairFlags, const void* constantBlock, physx::PxU32 constantBlockSize);
+
+// The wheels' batched rays: no hit on shapes of the ray's own vehicle (word 2
+// bits 16-31), for a wheel that names no collider (words 1 and 3), on
+// triggers, across layers or colliders that ignore each other, or where
+// either side has its collisions off (word 2 bit 4); a blocking hit otherwise.
+physx::PxQueryHitType::Enum VehicleWheelRaycastPreFilter(physx::PxFilterData wheel, physx::PxFilterData shape, const void* constantBlock,
+                                                         physx::PxU32 constantBlockSize, physx::PxHitFlags& hitFlags);

@@ -1,13 +1,18 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -24,6 +29,8 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
 physx::PxCooking* gPhysicsCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
+physx::PxMaterial* PhysicsManager::s_HoleMaterial = nullptr;
+physx::PxMaterial* PhysicsManager::s_WheelMaterial = nullptr;
 
 namespace
 {
@@ -119,6 +126,7 @@ bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::P
     cookingParams.targetPlatform = physx::PxPlatform::eARM;
     gPhysicsCooking = PxCreateCooking(version, *gFoundation, cookingParams);
     CreateDynamicsScene(filterShader, false);
+    CharacterController::CreateControllerManager();
     return gPhysicsScene != nullptr;
 }
 
@@ -134,8 +142,21 @@ void CreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adap
     if (adaptiveForce)
         desc.flags |= physx::PxSceneFlag::eADAPTIVE_FORCE;
     gPhysicsScene = gPhysicsSDK->createScene(desc);
-    if (gPhysicsScene)
-        gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    if (!gPhysicsScene)
+        return;
+    gPhysicsScene->setGravity(physx::PxVec3(0, -9.81f, 0));
+    // The shared materials: made once, their values set back with every scene.
+    auto shared = [](physx::PxMaterial*& material, float friction, float restitution) {
+        if (material == nullptr)
+            material = gPhysicsSDK->createMaterial(friction, friction, restitution);
+        material->setStaticFriction(friction);
+        material->setDynamicFriction(friction);
+        material->setRestitution(restitution);
+    };
+    shared(PhysicsManager::s_HoleMaterial, 1.0F, 0.01F);
+    shared(PhysicsManager::s_WheelMaterial, 0.0F, 1.0F);
+    PhysicsManager::s_WheelMaterial->setFlag(physx::PxMaterialFlag::eDISABLE_FRICTION, true);
+    CreateVehicleRegistry(*gPhysicsScene);
 }
 } // namespace
 
@@ -143,14 +164,21 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
 {
     if (!gPhysicsSDK)
         return;
+    // The controllers' actors and the vehicles live in the old scene: they go before it.
+    if (gControllerManager)
+        gControllerManager->purgeControllers();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     gPhysicsScene = nullptr;
     CreateDynamicsScene(filterShader, adaptiveForce);
+    CharacterController::UpdateControllerManager();
 }
 
 void CleanupPhysicsKit()
 {
+    CharacterController::CleanupControllerManager();
+    CleanupVehicleRegistry();
     if (gPhysicsScene)
         gPhysicsScene->release();
     if (gPhysicsCooking)
@@ -163,6 +191,9 @@ void CleanupPhysicsKit()
     gPhysicsCooking = nullptr;
     gPhysicsSDK = nullptr;
     gFoundation = nullptr;
+    // The physics object released them.
+    PhysicsManager::s_HoleMaterial = nullptr;
+    PhysicsManager::s_WheelMaterial = nullptr;
 }
 
 void StepDynamicsScene(float dt)
@@ -363,8 +394,29 @@ void PhysicsManager::SetupDefaultMaterial()
     material->setRestitution(0.0F);
 }
 
+void PhysicsManager::AddPendingMeshColliderError(const char* message, Object& object)
+{
+    m_PendingMeshColliderErrors.push_back(PendingMeshColliderError{message, PPtr<Object>(&object)});
+}
+
+void PhysicsManager::LogPendingMeshColliderErrors()
+{
+    for (const PendingMeshColliderError& pending : m_PendingMeshColliderErrors)
+    {
+        Object* object = pending.object;
+        TempString where(GetSceneHierarchyPathDescriptive(object).c_str());
+        const MeshCollider* collider = dynamic_instanceID_cast_object<MeshCollider>(object);
+        if (const Mesh* mesh = collider != nullptr ? static_cast<Mesh*>(collider->GetSharedMesh()) : nullptr)
+            where = ConcatWithSeparator(where, ", ", TempString("Mesh asset path \"\" Mesh name \"") + mesh->GetName() + "\"");
+        const TempString text = TempString(pending.message.c_str()) + " " + where;
+        DebugStringToFile(text.c_str(), 0, __FILE__, __LINE__, kError, pending.object.GetInstanceID());
+    }
+    m_PendingMeshColliderErrors.clear();
+}
+
 void PhysicsManager::FixedUpdate()
 {
+    LogPendingMeshColliderErrors();
     if (GetDynamicsSDK() == nullptr)
         return;
     for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)
@@ -377,6 +429,7 @@ void PhysicsManager::FixedUpdate()
         }
     }
     const float dt = GetTimeManager().GetFixedDeltaTime();
+    UpdateVehicles(dt);
     StepDynamicsScene(dt);
     m_SimulatedTime += dt;
     SetTransformMessageEnabled(false);

@@ -46,6 +46,11 @@ public:
     typedef List<RigidbodyInterpolationInfo> InterpolationList;
     static constexpr int kDefaultSolverIterationCount = 6;
     static constexpr float kDefaultBounceThreshold = 2.0F;
+    // Kit materials shared by the scene's users, owned by the physics object:
+    // holes (friction 1 and 1, restitution 0.01) and wheels (no friction,
+    // restitution 1); their values are set back whenever the scene is made.
+    static physx::PxMaterial* s_HoleMaterial;
+    static physx::PxMaterial* s_WheelMaterial;
 
     PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode);
     ~PhysicsManager() override;
@@ -78,6 +83,10 @@ public:
     // written to their transforms parent before child (constraints applied
     // first), then the step's reports dispatched.
     void FixedUpdate();
+    // A failure about the object (a mesh collider that could not cook its
+    // mesh), logged as an error with the object's scene path and mesh at the
+    // start of the next fixed step, with or without the kit.
+    void AddPendingMeshColliderError(const char* message, Object& object);
     // Once a frame after the fixed steps: interpolated bodies' transforms
     // between the last two steps (1) or ahead of the last one (2).
     void Update();
@@ -164,6 +173,14 @@ private:
     void ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount);
 
     void WritePosesBack();
+    void LogPendingMeshColliderErrors();
+
+    struct PendingMeshColliderError
+    {
+        std::string message;
+        PPtr<Object> object;
+    };
+    std::vector<PendingMeshColliderError> m_PendingMeshColliderErrors;
 
     PhysicsContacts m_Contacts;
     double m_SimulatedTime = 0;
@@ -233,15 +250,17 @@ inline physx::PxScene* GetDynamicsScene() { return gPhysicsScene; }
 
 // Creates the foundation (its error mask without debug and performance
 // warnings), the physics object and the main scene with the filter shader,
-// gravity (0, -9.81, 0) and continuous collision detection. A foundation or
+// gravity (0, -9.81, 0) and continuous collision detection, and the
+// controller manager of that scene. A foundation or
 // physics object that cannot be made logs "Couldn't load physics" and stops
 // the set-up: every handle stays null and the callers that test the physics
 // object do nothing. The second call while the kit exists does nothing.
 bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::PxU32 version = physx::PX_PHYSICS_VERSION);
 // Releases the main scene and creates it anew (the adaptive-force flag as
-// asked); nothing without the physics object.
+// asked), the controller manager with it; nothing without the physics object.
 void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adaptiveForce);
-// Releases the scene, the physics object and the foundation; handles become null.
+// Releases the controller manager, the scene, the physics object and the
+// foundation; handles become null.
 void CleanupPhysicsKit();
 // One step of dt of the main scene: simulate with the completion task, run
 // job-queue jobs on this thread until it is done, then fetch the results

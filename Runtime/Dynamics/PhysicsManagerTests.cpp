@@ -382,4 +382,23 @@ TEST_F(PhysicsManagerTest, WorldDestruction_KeepsASceneWithActors_AndRemakesAnEm
     ASSERT_NE(nullptr, GetDynamicsScene());
     EXPECT_EQ(0u, GetDynamicsScene()->getNbActors(physx::PxActorTypeSelectionFlags(physx::PxActorTypeSelectionFlag::eRIGID_STATIC)));
 }
+TEST_F(PhysicsManagerTest, SceneMadeAnew_SetsTheHoleAndWheelMaterialsBack)
+{
+    Make();
+    ASSERT_NE(nullptr, PhysicsManager::s_HoleMaterial);
+    ASSERT_NE(nullptr, PhysicsManager::s_WheelMaterial);
+    physx::PxMaterial* hole = PhysicsManager::s_HoleMaterial;
+    hole->setDynamicFriction(0.2F);
+    hole->setRestitution(0.5F);
+    PhysicsManager::s_WheelMaterial->setStaticFriction(0.7F);
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    EXPECT_EQ(hole, PhysicsManager::s_HoleMaterial) << "made once";
+    EXPECT_EQ(1.0F, hole->getStaticFriction());
+    EXPECT_EQ(1.0F, hole->getDynamicFriction());
+    EXPECT_EQ(0.01F, hole->getRestitution());
+    EXPECT_EQ(0.0F, PhysicsManager::s_WheelMaterial->getStaticFriction());
+    EXPECT_EQ(0.0F, PhysicsManager::s_WheelMaterial->getDynamicFriction());
+    EXPECT_EQ(1.0F, PhysicsManager::s_WheelMaterial->getRestitution());
+    EXPECT_TRUE(PhysicsManager::s_WheelMaterial->getFlags().isSet(physx::PxMaterialFlag::eDISABLE_FRICTION));
+}
 } // namespace

@@ -8,6 +8,8 @@
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -143,7 +145,8 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
         m_SortedNode.RemoveFromList();
         return;
     }
-    // The joints and the colliders let go of the actor before it goes.
+    // The vehicle, the joints and the colliders let go of the actor before it goes.
+    ReleaseVehicle();
     Zuvev::Joint::RigidbodyActorWillBeReleased(*this);
     dynamic_array<Collider*> colliders(kMemTempAlloc);
     if (GetDynamicsSDK() != nullptr)
@@ -203,6 +206,7 @@ void Rigidbody::SetMass(float mass)
         UpdateMassDistribution();
     else
         m_Actor->setMass(m_Mass);
+    UpdateVehicleMasses();
 }
 
 void Rigidbody::SetDrag(float drag)
@@ -437,6 +441,7 @@ void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
     PxTransform frame = m_Actor->getCMassLocalPose();
     frame.q = ToPx(rotation);
     m_Actor->setCMassLocalPose(frame);
+    UpdateVehicleMasses();
 }
 
 Vector3f Rigidbody::GetPosition() const
@@ -602,6 +607,43 @@ bool Rigidbody::HasNonTriggerShape() const
 }
 
 void Rigidbody::UpdateMassDistribution()
+{
+    UpdateActorMassDistribution();
+    UpdateVehicleMasses();
+}
+
+void Rigidbody::UpdateVehicleMasses()
+{
+    if (m_Vehicle != nullptr)
+        WheelCollider::UpdateVehicleSpringCMOffsetsAndMasses(*this, *m_Vehicle, m_Mass);
+}
+
+PxVehicleNoDrive* Rigidbody::GetOrCreateVehicle()
+{
+    if (m_Vehicle != nullptr || m_Actor == nullptr || gVehicleSceneQueryData == nullptr)
+        return m_Vehicle;
+    const PxU32 slots = 20;
+    PxVehicleWheelsSimData* wheels = PxVehicleWheelsSimData::allocate(slots);
+    for (PxU32 w = 0; w < slots; ++w)
+        wheels->disableWheel(w);
+    m_Vehicle = PxVehicleNoDrive::allocate(slots);
+    m_Vehicle->setup(GetDynamicsSDK(), m_Actor, *wheels);
+    wheels->free();
+    m_VehicleIndex = AddVehicle(*m_Vehicle);
+    return m_Vehicle;
+}
+
+void Rigidbody::ReleaseVehicle()
+{
+    if (m_Vehicle == nullptr)
+        return;
+    // The registry frees it, and tells this body to forget it.
+    RemoveVehicle(m_VehicleIndex);
+    m_Vehicle = nullptr;
+    m_VehicleIndex = -1;
+}
+
+void Rigidbody::UpdateActorMassDistribution()
 {
     if (m_Actor == nullptr)
         return;

@@ -107,6 +107,8 @@ public:
     // The actor's pose from the Transform's world pose.
     void FetchPoseFromTransform();
     void UpdateMassDistribution();
+    // The wheels' sprung masses follow a change of mass or its distribution.
+    void UpdateVehicleMasses();
     // Frozen axes held after a step: a frozen position axis snaps back to the
     // Transform's value, a frozen rotation axis gets infinite inertia.
     void ApplyConstraints();
@@ -122,6 +124,22 @@ public:
     void UpdateSortedBody();
 
     physx::PxRigidDynamic* GetActor() const { return m_Actor; }
+    // The no-drive vehicle of the body's wheel colliders (null without one)
+    // and its index in the physics scene's vehicle registry.
+    physx::PxVehicleNoDrive* GetVehicle() const { return m_Vehicle; }
+    int GetVehicleIndex() const { return m_VehicleIndex; }
+    // The vehicle, made (20 disabled wheel slots) and registered when missing;
+    // null without an actor.
+    physx::PxVehicleNoDrive* GetOrCreateVehicle();
+    // Unregisters and frees the vehicle.
+    void ReleaseVehicle();
+    // The registry freed the vehicle, or moved it to another index.
+    void ForgetVehicle()
+    {
+        m_Vehicle = nullptr;
+        m_VehicleIndex = -1;
+    }
+    void SetVehicleIndex(int index) { m_VehicleIndex = index; }
     bool IsInScene() const { return m_InScene; }
     bool HasAutoInertiaTensor() const { return m_AutoInertiaTensor; }
     bool HasAutoCenterOfMass() const { return m_AutoCenterOfMass; }
@@ -164,6 +182,8 @@ private:
     bool HasNonTriggerShape() const;
     // Each attached collider takes the detection mode and detect-collisions switch.
     void RefreshColliders();
+    // The actor's mass frame from its solid shapes (what is automatic).
+    void UpdateActorMassDistribution();
     // kForceRecreateCollider to the Transform hierarchy.
     void BroadcastRecreateColliders();
 
@@ -180,6 +200,8 @@ private:
     bool m_AppliedDetectCollisions = true;
     uint32_t m_StateFlags = 0;
     RigidbodyInterpolationInfo* m_InterpolationInfo = nullptr;
+    physx::PxVehicleNoDrive* m_Vehicle = nullptr;
+    int m_VehicleIndex = -1;
 };
 
 template<class TransferFunction>

@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -203,12 +205,13 @@ bool SkinnedMeshRenderer::DoesQualifyForGPUSkinning() const
 
 void SkinnedMeshRenderer::ReadSkinningDataForCloth(SkinMeshInfo& info, bool updateInPlace)
 {
-    if (m_Cloth == nullptr)
+    IPhysics* physics = GetIPhysics();
+    if (m_Cloth == nullptr || physics == nullptr)
         return;
     uint8_t* vertices = static_cast<uint8_t*>(info.outVertices);
     void* normals = info.skinNormals ? vertices + info.normalOffset : nullptr;
     void* tangents = info.skinTangents ? vertices + info.tangentOffset : nullptr;
-    PhysicsModule::SetUpSkinnedBuffersOnSkinnedCloth(*m_Cloth, vertices, normals, tangents, (size_t)info.outStride, updateInPlace);
+    physics->SetUpSkinnedBuffersOnSkinnedCloth(*m_Cloth, vertices, normals, tangents, (size_t)info.outStride, updateInPlace);
 }
 
 void SkinnedMeshRenderer::UploadCloths(const std::vector<SkinnedMeshRenderer*>& renderers)

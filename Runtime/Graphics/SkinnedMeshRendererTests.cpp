@@ -10,6 +10,8 @@
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -99,6 +101,19 @@ namespace
         bool updateInPlace = true;
         int calls = 0;
         AABB bounds;
+    };
+
+    // Hands the skinned buffers on to the cloth, as the physics module does;
+    // installed while it lives.
+    class ClothBufferPhysics : public InertPhysics
+    {
+    public:
+        ClothBufferPhysics() { SetIPhysics(this); }
+        ~ClothBufferPhysics() { SetIPhysics(nullptr); }
+        void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* v, void* n, void* t, size_t s, bool readBack) override
+        {
+            cloth.SetUpSkinnedBuffers(v, n, t, s, readBack);
+        }
     };
 
     class FakeAnimation : public IAnimation
@@ -542,6 +557,7 @@ namespace
         Mesh& mesh = MakeSkinnedMesh();
         std::vector<PPtr<Transform> > bones = MakeBones();
         TestSkinnedRenderer& renderer = MakeRendererAt5("Cape", mesh, bones);
+        ClothBufferPhysics physics;
         FakeCloth cloth;
         cloth.bounds = AABB(Vector3f(1.0F, 2.0F, 8.0F), Vector3f(1.0F, 1.0F, 1.0F));
         renderer.SetCloth(&cloth);

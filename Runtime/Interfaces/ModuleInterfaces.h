@@ -15,6 +15,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
 
+class IPhysics;
 class IRaycast;
 class IPhysics2D;
 class IAnimation;
@@ -80,29 +81,6 @@ class IParticleSystem
 public:
     virtual ~IParticleSystem() {}
     virtual void SyncJobs() = 0;
-};
-
-class Mesh;
-// A physics mesh of the 3D module (triangle or convex), opaque outside it.
-class PhysicsModuleMesh;
-
-// What the mesh and the particles ask of the 3D physics module: its cooked
-// collision meshes and its gravity.
-// The two creators may run on the loading thread; the module takes no lock.
-class IPhysics
-{
-public:
-    virtual ~IPhysics() {}
-    // Cooks the mesh's positions and indices under the matrix into a convex
-    // (true) or triangle (false) physics mesh; null on failure.
-    virtual PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, TransformType transformType) = 0;
-    virtual void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) = 0;
-    virtual void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) = 0;
-    // A physics mesh from previously cooked bytes (not kept); null when they cannot be read.
-    virtual PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) = 0;
-    // The gravity setting of the 3D physics manager. Read from particle
-    // update jobs: it only reads the setting.
-    virtual Vector3f GetGravity() = 0;
 };
 
 class IAnimationBinding;

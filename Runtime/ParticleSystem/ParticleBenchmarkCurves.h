@@ -4,17 +4,14 @@
 // measured with.
 
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 
 namespace ParticleBenchmarkCurves
 {
-    class EarthGravity : public IPhysics
+    class EarthGravity : public InertPhysics
     {
     public:
-        PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
-        void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
-        void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
-        PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, uint32_t) override { return nullptr; }
         Vector3f GetGravity() override { return Vector3f(0.0F, -9.81F, 0.0F); }
     };
 

@@ -47,6 +47,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/CubemapTexture.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -554,6 +555,18 @@ std::vector<Object*> SetSeedFields(Object& object, Made& made)
         mesh->SetSubMeshCount(2);
         mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
         mesh->SetIndices(strip, 4, 1, kPrimitiveTriangleStrip);
+    }
+    else if (MeshCollider* collider = dynamic_instanceID_cast_object<MeshCollider>(&object))
+    {
+        // A convex collider of a small tetrahedron beside it.
+        Mesh* mesh = made.Make<Mesh>();
+        const Vector3f positions[] = { {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1} };
+        mesh->SetVertices(positions, 4);
+        const uint32_t triangles[] = { 0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3 };
+        mesh->SetIndices(triangles, 12, 0, kPrimitiveTriangles);
+        collider->m_Convex = true;
+        collider->m_Mesh = mesh;
+        companions.push_back(mesh);
     }
     else if (Camera* camera = dynamic_instanceID_cast_object<Camera>(&object))
     {

@@ -1,16 +1,20 @@
 // libFuzzer target: arbitrary bytes opened as a serialized file, and each
 // object's stored data read into a mesh by the streamed reader of either byte
 // order and, through the object's stored type tree, by the checked reader of
-// either byte order. A mesh that survives its load checks is then used as the
-// engine uses a loaded mesh: its bounds recomputed and every sub-mesh's
-// indices gathered. Any crash, hang, huge allocation or sanitizer report is
-// a fault.
+// either byte order, with the real physics module installed (its baked
+// collision bytes are read back through it). A mesh that survives its load
+// checks is then used as the engine uses a loaded mesh: its bounds
+// recomputed, every sub-mesh's indices gathered, and its triangle and convex
+// collision meshes cooked as the loading thread would. Any crash, hang, huge
+// allocation or sanitizer report is a fault.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -28,6 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
     SetLogEntryHandler(SwallowLogEntry);
+    PhysicsManager::InitializeClass();
+    InitializePhysicsModule();
     return 0;
 }
 
@@ -50,6 +56,8 @@ namespace
             indices.clear();
             mesh.GetIndices(indices, submesh);
         }
+        mesh.SetMeshUsageFlags(Mesh::kMeshUsageConvexCollision | Mesh::kMeshUsageTriangleCollision);
+        mesh.AwakeFromLoadThreaded();
     }
 
     template<bool kSwap>

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Mesh/MeshSerialization.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -20,7 +21,7 @@
 namespace
 {
     // Counts the meshes made from baked bytes and from meshes.
-    class BakedMeshPhysics : public IPhysics
+    class BakedMeshPhysics : public InertPhysics
     {
     public:
         PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool convex, const Matrix4x4f&, TransformType) override
@@ -28,14 +29,11 @@ namespace
             (convex ? cookedConvex : cookedTriangles)++;
             return Token(convex);
         }
-        Vector3f GetGravity() override { return Vector3f(0.0F, 0.0F, 0.0F); }
         PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) override
         {
             streams.push_back(std::string(reinterpret_cast<const char*>(data), size) + (convex ? " convex" : " triangles"));
             return Token(convex);
         }
-        void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
-        void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
 
         int cookedConvex = 0, cookedTriangles = 0;
         std::vector<std::string> streams;

@@ -1,5 +1,6 @@
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"

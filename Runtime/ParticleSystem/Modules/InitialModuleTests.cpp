@@ -1,6 +1,7 @@
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -11,14 +12,10 @@
 namespace
 {
 // Answers a fixed gravity and counts the questions.
-class FixedGravityPhysics : public IPhysics
+class FixedGravityPhysics : public InertPhysics
 {
 public:
     explicit FixedGravityPhysics(const Vector3f& gravity) : m_Gravity(gravity) {}
-    PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
-    void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
-    void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
-    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, uint32_t) override { return nullptr; }
     Vector3f GetGravity() override
     {
         ++m_Questions;
