@@ -223,6 +223,56 @@ void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& alloc)
     Delete(output, alloc);
 }
 
+AnimationNodeState* CreateAnimationNodeState(const ValueArrayConstant* layout, bool motion, bool human, bool noBasePose,
+                                             memory::Allocator& alloc)
+{
+    AnimationNodeState* state = New<AnimationNodeState>(alloc);
+    if (state == nullptr)
+        return nullptr;
+    state->m_Values = CreateValueArray(layout, alloc);
+    state->m_Mask = CreateValueArrayMask(layout, alloc);
+    bool ok = state->m_Values != nullptr && state->m_Mask != nullptr;
+    if (ok && (motion || human))
+        ok = (state->m_MotionOutput = New<MotionOutput>(alloc, 16)) != nullptr;
+    if (ok && human)
+        ok = (state->m_HumanPose = New<human::HumanPose>(alloc, 16)) != nullptr;
+    if (ok && human && !noBasePose)
+        ok = (state->m_HumanPoseBase = New<human::HumanPose>(alloc, 16)) != nullptr;
+    if (!ok)
+    {
+        DestroyAnimationNodeState(state, alloc);
+        return nullptr;
+    }
+    return state;
+}
+
+void DestroyAnimationNodeState(AnimationNodeState* state, memory::Allocator& alloc)
+{
+    if (state == nullptr)
+        return;
+    DestroyValueArray(state->m_Values, alloc);
+    DestroyValueArrayMask(state->m_Mask, alloc);
+    Delete(state->m_MotionOutput, alloc);
+    Delete(state->m_HumanPose, alloc);
+    Delete(state->m_HumanPoseBase, alloc);
+    Delete(state, alloc);
+}
+
+void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination, bool motion, bool human,
+                            const human::HumanPoseMask& mask)
+{
+    ValueArrayCopy(source.m_Values, destination.m_Values);
+    CopyValueMask(destination.m_Mask, source.m_Mask);
+    if (source.m_MotionOutput != nullptr && destination.m_MotionOutput != nullptr)
+        MotionOutputCopy(*destination.m_MotionOutput, *source.m_MotionOutput, motion, human, mask);
+    if (!human)
+        return;
+    if (source.m_HumanPose != nullptr && destination.m_HumanPose != nullptr)
+        human::HumanPoseCopy(*destination.m_HumanPose, *source.m_HumanPose, mask);
+    if (source.m_HumanPoseBase != nullptr && destination.m_HumanPoseBase != nullptr)
+        human::HumanPoseCopy(*destination.m_HumanPoseBase, *source.m_HumanPoseBase, mask);
+}
+
 void EvaluateAvatarDX(const AvatarConstant& constant, const AvatarInput& input, AvatarMemory& memory,
                       AvatarWorkspace& workspace, AvatarOutput& output)
 {

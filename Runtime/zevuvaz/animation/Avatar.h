@@ -105,6 +105,25 @@ struct AvatarOutput
     human::HumanPose* m_HumanPoseOutput = nullptr;
 };
 
+// What one animation playable hands the next: values and their mask, and
+// with root motion or a human a motion output, with a human its pose and
+// (unless told otherwise) a base pose.
+struct AnimationNodeState
+{
+    ValueArray* m_Values = nullptr;
+    ValueArrayMask* m_Mask = nullptr;
+    MotionOutput* m_MotionOutput = nullptr;
+    human::HumanPose* m_HumanPose = nullptr;
+    human::HumanPose* m_HumanPoseBase = nullptr;
+};
+
+// Null when memory runs out.
+AnimationNodeState* CreateAnimationNodeState(const ValueArrayConstant* layout, bool motion, bool human, bool noBasePose,
+                                             memory::Allocator& alloc);
+void DestroyAnimationNodeState(AnimationNodeState* state, memory::Allocator& alloc);
+void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination, bool motion, bool human,
+                            const human::HumanPoseMask& mask);
+
 // Skeletons, poses and the human stay their owner's; only the index lists
 // and the record are the constant's. Null when memory runs out.
 AvatarConstant* CreateAvatarConstant(const skeleton::Skeleton* skeleton, const skeleton::SkeletonPose* skeletonPose,

@@ -271,3 +271,71 @@ TEST(AvatarMemoryBlob, TransformsAre16AlignedAndReadBackEqualSwappedToo)
         EXPECT_EQ(offsetof(AvatarMemory, m_Pivot), 144u);
     }
 }
+
+TEST_F(AvatarTest, ARetargetedHandReachesItsGoalThroughIKAndEnd)
+{
+    AvatarRecords r(alloc, human, true);
+    human::HumanPose& pose = *r.output->m_HumanPoseOutput;
+    human::HumanPoseClear(pose);
+    pose.m_RootX = humanoid.GetHuman().m_ReferenceBodyX;
+    human::HumanPoseCopy(*r.output->m_HumanPoseBaseOutput, pose, false);
+    EvaluateAvatarRetarget(*human, *r.input, *r.output, *r.memory, *r.workspace, true);
+
+    // As an IK callback would: the left hand a little lower and forward of where it is.
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<trsX>(humanoid.Skeleton(), alloc);
+    r.workspace->m_BodySkeletonPoseLocal->m_Transforms[0] = pose.m_RootX;
+    skeleton::SkeletonPoseComputeGlobal(humanoid.Skeleton(), *r.workspace->m_BodySkeletonPoseLocal, *global);
+    human::HumanGoal& hand = pose.m_GoalArray[human::kLeftHandGoal];
+    // Towards the shoulder (the T-pose arm is straight), then down and forward.
+    const float4 handAt = global->m_Transforms[humanoid.Node(human::kLeftHand)].t;
+    const float4 shoulder = global->m_Transforms[humanoid.Node(human::kLeftUpperArm)].t;
+    const float4 target = handAt + float4(0.2F) * (shoulder - handAt) + float4(0.0F, -0.1F, 0.08F, 0.0F);
+    hand.m_X.t = target;
+    hand.m_WeightT = 1.0F;
+    EvaluateAvatarIK(*human, *r.input, *r.output, *r.memory, *r.workspace, false);
+    EXPECT_EQ(0.0F, hand.m_WeightT);  // cleared once solved
+    EvaluateAvatarEnd(*human, *r.input, *r.output, *r.memory, *r.workspace);
+
+    skeleton::SkeletonPoseComputeGlobal(humanoid.Skeleton(), *r.output->m_SkeletonPoseOutput, *global);
+    ExpectNear4(target, global->m_Transforms[humanoid.Node(human::kLeftHand)].t, 1e-3F);
+    skeleton::DestroySkeletonPose(global, alloc);
+}
+
+TEST(AnimationNodeState, HoldsWhatItsFlagsAskForAndCopiesUnderTheMask)
+{
+    memory::CountingAllocator alloc;
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValueFloat, 3, alloc);
+    struct Case
+    {
+        bool motion, human, noBase;
+        bool hasMotion, hasPose, hasBase;
+    };
+    for (const Case& c : {Case{false, false, false, false, false, false}, Case{true, false, false, true, false, false},
+                          Case{false, true, false, true, true, true}, Case{false, true, true, true, true, false}})
+    {
+        AnimationNodeState* s = CreateAnimationNodeState(layout, c.motion, c.human, c.noBase, alloc);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(3u, s->m_Values->m_FloatCount);
+        EXPECT_EQ(c.hasMotion, s->m_MotionOutput != nullptr);
+        EXPECT_EQ(c.hasPose, s->m_HumanPose != nullptr);
+        EXPECT_EQ(c.hasBase, s->m_HumanPoseBase != nullptr);
+        DestroyAnimationNodeState(s, alloc);
+    }
+    AnimationNodeState* a = CreateAnimationNodeState(layout, true, true, false, alloc);
+    AnimationNodeState* b = CreateAnimationNodeState(layout, true, true, true, alloc);
+    a->m_Values->m_FloatValues[2] = 4.0F;
+    a->m_Mask->m_FloatValues[2] = true;
+    MotionOutputClear(*a->m_MotionOutput);
+    MotionOutputClear(*b->m_MotionOutput);
+    a->m_MotionOutput->m_Velocity = float4(1.0F, 2.0F, 3.0F, 0.0F);
+    a->m_HumanPose->m_DoFArray[5] = 0.5F;
+    CopyAnimationNodeState(*a, *b, true, true, human::FullBodyMask());
+    EXPECT_EQ(4.0F, b->m_Values->m_FloatValues[2]);
+    EXPECT_TRUE(b->m_Mask->m_FloatValues[2]);
+    ExpectNear4(float4(1.0F, 2.0F, 3.0F, 0.0F), b->m_MotionOutput->m_Velocity, 0.0F);
+    EXPECT_EQ(0.5F, b->m_HumanPose->m_DoFArray[5]);
+    DestroyAnimationNodeState(a, alloc);
+    DestroyAnimationNodeState(b, alloc);
+    DestroyValueArrayConstant(layout, alloc);
+    EXPECT_EQ(0u, alloc.Live());
+}
