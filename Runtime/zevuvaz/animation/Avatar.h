@@ -124,6 +124,59 @@ void DestroyAnimationNodeState(AnimationNodeState* state, memory::Allocator& all
 void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination, bool motion, bool human,
                             const human::HumanPoseMask& mask);
 
+// One skeleton node's value indices: translation into the positions,
+// rotation into the quaternions, scale into the scales; -1 for a channel the
+// values do not animate.
+struct SkeletonTQSMap
+{
+    int32_t m_TIndex;
+    int32_t m_QIndex;
+    int32_t m_SIndex;
+};
+
+// Which of a clip's curves feed each value of the set's layout (-1: none),
+// per kind; the Euler rotation order of each rotation fed by Euler curves;
+// the clip's referenced objects, stride bytes apart, as object-reference
+// curves index them.
+struct ClipBindings
+{
+    const int16_t* m_PositionIndex = nullptr;
+    const int16_t* m_QuaternionIndex = nullptr;
+    const int16_t* m_EulerIndex = nullptr;
+    const int16_t* m_EulerOrder = nullptr;
+    const int16_t* m_ScaleIndex = nullptr;
+    const int16_t* m_FloatIndex = nullptr;
+    const int16_t* m_IntIndex = nullptr;
+    uint32_t m_TotalUsedCurves = 0;
+    const void* m_PPtrCurveMapping = nullptr;
+    uint32_t m_PPtrCurveMappingCount = 0;
+};
+
+// The clip's evaluated curve values (curveCount of them) into values of the
+// layout; a value the clip does not feed takes its default and maskValue.
+// An object-reference value is the 32-bit entry of the mapping the curve's
+// value names (2.7 names entry 2); outside the mapping it keeps its default.
+void ValuesFromClip(const ValueArray& defaults, const ClipMuscleConstant& constant, const float* curves, uint32_t curveCount,
+                    const ClipBindings& bindings, int32_t mappingStride, ValueArray& values, ValueArrayMask& mask,
+                    bool maskValue);
+// Start, stop and reference values of the masked values the clip feeds (the
+// start without a reference pose); other values are left as they are.
+void DeltasFromClip(const ClipMuscleConstant& constant, const ClipBindings& bindings, const ValueArrayMask& mask,
+                    ValueArray& start, ValueArray& stop, ValueArray& reference);
+
+// Every mapped channel of every node into the values.
+void ValueFromSkeletonPose(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& pose,
+                           const SkeletonTQSMap* tqsMap, ValueArray& values);
+// The chain from first up to (not including) stop or the top, parents first;
+// node n reads and writes through entry nodeIndexMap[n] of the map and the
+// default pose (the identity map when nodeIndexMap is null).
+void ValueFromSkeletonPose(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& pose,
+                           const SkeletonTQSMap* tqsMap, const int32_t* nodeIndexMap, ValueArray& values, int32_t first,
+                           int32_t stop);
+void SkeletonPoseFromValue(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
+                           const ValueArray& values, const SkeletonTQSMap* tqsMap, const int32_t* nodeIndexMap,
+                           skeleton::SkeletonPose& pose, int32_t first, int32_t stop);
+
 // Skeletons, poses and the human stay their owner's; only the index lists
 // and the record are the constant's. Null when memory runs out.
 AvatarConstant* CreateAvatarConstant(const skeleton::Skeleton* skeleton, const skeleton::SkeletonPose* skeletonPose,

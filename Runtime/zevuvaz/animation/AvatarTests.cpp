@@ -339,3 +339,152 @@ TEST(AnimationNodeState, HoldsWhatItsFlagsAskForAndCopiesUnderTheMask)
     DestroyValueArrayConstant(layout, alloc);
     EXPECT_EQ(0u, alloc.Live());
 }
+
+namespace
+{
+// A layout of one position, two quaternions, one scale, two floats and two integers.
+ValueArrayConstant* MixedLayout(memory::Allocator& alloc)
+{
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValueFloat, 8, alloc);
+    const uint32_t types[8] = {kValuePosition, kValueQuaternion, kValueQuaternion, kValueScale, kValueFloat, kValueFloat, kValueInt, kValueInt};
+    const uint32_t indices[8] = {0, 0, 1, 0, 0, 1, 0, 1};
+    for (int i = 0; i < 8; ++i)
+    {
+        layout->m_ValueArray[i].m_Type = types[i];
+        layout->m_ValueArray[i].m_Index = indices[i];
+    }
+    return layout;
+}
+}
+
+TEST(AvatarValues, ValuesFromClipFeedAnimatedValuesAndDefaultTheRest)
+{
+    memory::CountingAllocator alloc;
+    ValueArrayConstant* layout = MixedLayout(alloc);
+    ValueArray* defaults = CreateValueArray(layout, alloc);
+    ValueArray* values = CreateValueArray(layout, alloc);
+    ValueArrayMask* mask = CreateValueArrayMask(layout, alloc);
+    defaults->m_FloatValues[1] = 7.0F;
+    defaults->m_IntValues[1] = 99;
+    defaults->m_QuaternionValues[1] = AxisAngleQuat(kUp, 0.3F);
+
+    // Curves: position 0-2, Euler 3-5 (degrees), scale 6-8, float 9, object reference 10.
+    const float curves[11] = {1.0F, 2.0F, 3.0F, 0.0F, 90.0F, 0.0F, 2.0F, 2.0F, 2.0F, 0.25F, 2.7F};
+    const int16_t positions[1] = {0}, quaternions[2] = {-1, -1}, euler[2] = {3, -1}, orders[2] = {0, 0}, scales[1] = {6};
+    const int16_t floats[2] = {9, -1}, ints[2] = {10, -1};
+    const int32_t objects[4] = {100, 101, 102, 103};
+    ClipBindings b;
+    b.m_PositionIndex = positions;
+    b.m_QuaternionIndex = quaternions;
+    b.m_EulerIndex = euler;
+    b.m_EulerOrder = orders;
+    b.m_ScaleIndex = scales;
+    b.m_FloatIndex = floats;
+    b.m_IntIndex = ints;
+    b.m_PPtrCurveMapping = objects;
+    b.m_PPtrCurveMappingCount = 4;
+    ClipMuscleConstant constant;
+    ValuesFromClip(*defaults, constant, curves, 11, b, (int32_t)sizeof(int32_t), *values, *mask, false);
+    ExpectNear4(float4(1.0F, 2.0F, 3.0F, 0.0F), values->m_PositionValues[0], 0.0F);
+    ExpectNear4(AxisAngleQuat(kUp, kPi / 2.0F), SameHemisphere(AxisAngleQuat(kUp, kPi / 2.0F), values->m_QuaternionValues[0]), 1e-3F);
+    ExpectNear4(defaults->m_QuaternionValues[1], values->m_QuaternionValues[1], 0.0F);
+    ExpectNear4(float4(2.0F, 2.0F, 2.0F, 1.0F), values->m_ScaleValues[0], 0.0F);
+    EXPECT_EQ(0.25F, values->m_FloatValues[0]);
+    EXPECT_EQ(7.0F, values->m_FloatValues[1]);
+    EXPECT_EQ(102, values->m_IntValues[0]);
+    EXPECT_EQ(99, values->m_IntValues[1]);
+    EXPECT_TRUE(mask->m_QuaternionValues[0]);
+    EXPECT_FALSE(mask->m_QuaternionValues[1]);
+    EXPECT_FALSE(mask->m_FloatValues[1]);
+    // The other mask value marks defaulted values as written.
+    ValuesFromClip(*defaults, constant, curves, 11, b, (int32_t)sizeof(int32_t), *values, *mask, true);
+    EXPECT_TRUE(mask->m_FloatValues[1]);
+
+    // An object-reference value outside the mapping keeps the default.
+    for (float outside : {4.0F, -1.0F, std::nanf("")})
+    {
+        float bad[11];
+        std::memcpy(bad, curves, sizeof(bad));
+        bad[10] = outside;
+        defaults->m_IntValues[0] = -5;
+        ValuesFromClip(*defaults, constant, bad, 11, b, (int32_t)sizeof(int32_t), *values, *mask, false);
+        EXPECT_EQ(-5, values->m_IntValues[0]) << outside;
+    }
+
+    // Deltas: start, stop and the reference (the start without a reference pose).
+    std::vector<ValueDelta> deltas(11);
+    for (int i = 0; i < 11; ++i)
+        deltas[i] = ValueDelta{(float)i, 10.0F + (float)i};
+    constant.m_ValueArrayDeltaCount = 11;
+    constant.m_ValueArrayDelta.Set(deltas.data());
+    ValueArray* start = CreateValueArray(layout, alloc);
+    ValueArray* stop = CreateValueArray(layout, alloc);
+    ValueArray* reference = CreateValueArray(layout, alloc);
+    SetValueMask(mask, true);
+    DeltasFromClip(constant, b, *mask, *start, *stop, *reference);
+    ExpectNear4(float4(0.0F, 1.0F, 2.0F, 0.0F), start->m_PositionValues[0], 0.0F);
+    ExpectNear4(float4(10.0F, 11.0F, 12.0F, 0.0F), stop->m_PositionValues[0], 0.0F);
+    ExpectNear4(start->m_PositionValues[0], reference->m_PositionValues[0], 0.0F);
+    EXPECT_EQ(19.0F, stop->m_FloatValues[0]);
+    EXPECT_EQ(0, start->m_IntValues[0]);  // integers are left alone
+    std::vector<float> pose(11, -3.0F);
+    constant.m_ValueArrayReferencePoseCount = 11;
+    constant.m_ValueArrayReferencePose.Set(pose.data());
+    DeltasFromClip(constant, b, *mask, *start, *stop, *reference);
+    EXPECT_EQ(-3.0F, reference->m_FloatValues[0]);
+    ExpectNear4(float4(6.0F, 7.0F, 8.0F, 1.0F), start->m_ScaleValues[0], 0.0F);
+
+    for (ValueArray* v : {defaults, values, start, stop, reference})
+        DestroyValueArray(v, alloc);
+    DestroyValueArrayMask(mask, alloc);
+    DestroyValueArrayConstant(layout, alloc);
+}
+
+TEST_F(AvatarTest, ValuesAndSkeletonPosesRoundTripThroughATQSMap)
+{
+    const skeleton::Skeleton& s = humanoid.Skeleton();
+    const uint32_t n = s.m_NodeCount;
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValuePosition, 3 * n, alloc);
+    std::vector<SkeletonTQSMap> map(n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        layout->m_ValueArray[i] = ValueConstant{0, 0, kValuePosition, i};
+        layout->m_ValueArray[n + i] = ValueConstant{0, 0, kValueQuaternion, i};
+        // Odd nodes keep the default scale.
+        layout->m_ValueArray[2 * n + i] = ValueConstant{0, 0, kValueScale, i};
+        map[i] = SkeletonTQSMap{(int32_t)i, (int32_t)i, i % 2 == 0 ? (int32_t)i : -1};
+    }
+    ValueArray* values = CreateValueArray(layout, alloc);
+    ValueArray* back = CreateValueArray(layout, alloc);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        values->m_PositionValues[i] = float4(0.1F * (float)i, 1.0F, -0.2F * (float)i, 0.0F);
+        values->m_QuaternionValues[i] = AxisAngleQuat(kUp, 0.05F * (float)i);
+        values->m_ScaleValues[i] = float4(1.0F + 0.01F * (float)i);
+    }
+    skeleton::SkeletonPose* pose = skeleton::CreateSkeletonPose<trsX>(s, alloc);
+    const int32_t hand = humanoid.Node(human::kLeftHand);
+    SkeletonPoseFromValue(s, humanoid.ReferencePose(), *values, map.data(), nullptr, *pose, hand, -1);
+    // The chain from the hand to the root came from the values, the rest stays.
+    ExpectNear4(values->m_QuaternionValues[hand], pose->m_Transforms[hand].q, 0.0F);
+    ExpectNear4(values->m_PositionValues[0], pose->m_Transforms[0].t, 0.0F);
+    ExpectNear4(math::quatIdentity(), pose->m_Transforms[humanoid.Node(human::kRightFoot)].q, 0.0F);
+    SkeletonPoseFromValue(s, humanoid.ReferencePose(), *values, map.data(), nullptr, *pose, (int32_t)n - 1, -1);
+    for (uint32_t i = 0; i < n; ++i)
+        SkeletonPoseFromValue(s, humanoid.ReferencePose(), *values, map.data(), nullptr, *pose, (int32_t)i, -1);
+    ValueFromSkeletonPose(s, *pose, map.data(), *back);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        SCOPED_TRACE(i);
+        ExpectNear4(values->m_PositionValues[i], back->m_PositionValues[i], 0.0F);
+        ExpectNear4(values->m_QuaternionValues[i], back->m_QuaternionValues[i], 0.0F);
+        if (i % 2 == 0)
+            ExpectNear4(values->m_ScaleValues[i], back->m_ScaleValues[i], 0.0F);
+        else
+            ExpectNear4(humanoid.ReferencePose().m_Transforms[i].s, pose->m_Transforms[i].s, 0.0F);
+    }
+    skeleton::DestroySkeletonPose(pose, alloc);
+    DestroyValueArray(values, alloc);
+    DestroyValueArray(back, alloc);
+    DestroyValueArrayConstant(layout, alloc);
+}
