@@ -1,6 +1,7 @@
 // Animation events delivered to the scripts of a game object: the argument
 // each signature gets, the copy of the event with its source, the refusals,
 // and what a script may do inside the call.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/MadeClip.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -61,6 +63,18 @@ namespace AnimationEventScripts
         }
         void TakesTexture(Script::Texture2D* texture) { Record(texture == nullptr ? "texture null" : "texture"); }
         void TakesDouble(double) { Record("double"); }
+        // Records the time and runs the test's hook.
+        void Passed(float time)
+        {
+            Record(Format("%g", time));
+            if (OnPassed())
+                OnPassed()();
+        }
+        static std::function<void()>& OnPassed()
+        {
+            static std::function<void()> hook;
+            return hook;
+        }
         void TakesTwo(float, int32_t) { Record("two"); }
         void Throws() { Vu2Rid::RaiseException("System", "InvalidOperationException", "the event failed"); }
         IEnumerator* Routine()
@@ -103,6 +117,7 @@ VU2RID_DESCRIBE(AnimationEventScripts::Receiver)
     VU2RID_METHOD(TakesTransform);
     VU2RID_METHOD(TakesTexture);
     VU2RID_METHOD(TakesDouble);
+    VU2RID_METHOD(Passed);
     VU2RID_METHOD(TakesTwo);
     VU2RID_METHOD(Throws);
     VU2RID_METHOD(Routine);
@@ -128,7 +143,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterAnimationStandIn();
             OverTheEngine::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&AnimationEventScripts::RegisterImage), true);
             (void)s_Registered;
@@ -260,9 +274,8 @@ TEST_F(AnimationEventDelivery, AnEventParameter_GetsAFreshCopy_WithTheSourceAndW
 {
     Script::GameObject* host = Host("Egg");
     ASSERT_NE(nullptr, host->AddComponent<Receiver>());
-    ASSERT_NE(nullptr, host->AddComponent<Script::Animation>());
     Zuvev::GameObject& engineHost = EngineObject(host);
-    AnimationState& state = engineHost.QueryComponent<::Animation>()->AddState("Wobble");
+    AnimationState state;
     // Any engine object stands for the clips: one that lives, one destroyed.
     Script::GameObject* liveClip = Host("Live clip");
     Script::GameObject* goneClip = Host("Gone clip");
@@ -314,7 +327,7 @@ TEST_F(AnimationEventDelivery, AnEventParameter_GetsAFreshCopy_WithTheSourceAndW
         EXPECT_EQ(-3, copy->get_intParameter());
         EXPECT_EQ(1, copy->get_messageOptions());
         EXPECT_EQ(c.source, copy->m_Source);
-        EXPECT_EQ(c.state != nullptr ? c.state->GetScriptObject() : nullptr, reinterpret_cast<ScriptingObjectPtr>(copy->m_StateSender));
+        EXPECT_EQ(c.state != nullptr ? Scripting::AnimationStateToScriptingObject(c.state) : nullptr, reinterpret_cast<ScriptingObjectPtr>(copy->m_StateSender));
         EXPECT_EQ(c.clip != nullptr ? 77 : 0, copy->m_AnimatorStateInfo.get_fullPathHash()) << c.source;
         EXPECT_EQ(c.clip != nullptr ? 0.5F : 0.0F, copy->m_AnimatorStateInfo.get_normalizedTime()) << c.source;
         EXPECT_EQ(c.clip != nullptr, copy->m_AnimatorStateInfo.get_loop()) << c.source;
@@ -395,4 +408,59 @@ TEST_F(AnimationEventDelivery, DestroyImmediateInsideTheCall_IsRefused_AndTheSet
         EXPECT_EQ(before, GetDisableImmediateDestruction());
     }
     SetDisableImmediateDestruction(false);
+}
+
+TEST_F(AnimationEventDelivery, LegacyStates_FireThePassedEventsInPlayOrder_ByWrapMode)
+{
+    Script::GameObject* host = Host("Egg");
+    ASSERT_NE(nullptr, host->AddComponent<Receiver>());
+    Zuvev::Component& owner = EngineObject(host).GetComponentAtIndex(0);
+    const struct
+    {
+        int wrapMode;
+        float from;
+        float advance;
+        std::initializer_list<float> events;
+        float wrapped;
+        Lines fired;
+    } cases[] = {
+        {kWrapRepeat, 0.9F, 0.3F, {0.0F, 0.1F, 0.95F, 1.0F}, 0.2F, {"0.95", "1", "0", "0.1"}},
+        {kWrapPingPong, 0.9F, 0.3F, {0.85F, 0.95F, 1.0F}, 0.8F, {"0.95", "1", "0.95", "0.85"}},
+        // Clamp stops at its end (rewound to 0); hold stays there.
+        {kWrapClamp, 0.5F, 0.7F, {0.6F, 0.9F, 1.0F}, 0.0F, {"0.6", "0.9", "1"}},
+        {kWrapClampForever, 0.5F, 0.7F, {0.6F, 1.0F}, 1.0F, {"0.6", "1"}},
+    };
+    for (const auto& c : cases)
+    {
+        const MadeClip clip = MakeClipWithEvents("Tick", 1.0F, c.events, "Passed");
+        AnimationState state;
+        state.Init(ZuvevStr("Tick"), clip.clip, 0.0, c.wrapMode);
+        state.SetEnabled(true);
+        state.SetTime(c.from);
+        state.UpdateAnimationState(0.0, owner);
+        Trace().clear();
+        state.UpdateAnimationState(c.advance, owner);
+        EXPECT_EQ(c.fired, Trace()) << "wrap mode " << c.wrapMode;
+        EXPECT_NEAR(c.wrapped, state.GetWrappedTime(), 1e-5F) << "wrap mode " << c.wrapMode;
+        DestroyObjectHighLevel(::Object::IDToPointer(clip.instanceID));
+    }
+}
+
+TEST_F(AnimationEventDelivery, ACallbackThatSetsTheTime_EndsThatUpdatesEvents_AndItsTimeStays)
+{
+    Script::GameObject* host = Host("Egg");
+    ASSERT_NE(nullptr, host->AddComponent<Receiver>());
+    Zuvev::Component& owner = EngineObject(host).GetComponentAtIndex(0);
+    const MadeClip clip = MakeClipWithEvents("Tick", 1.0F, {0.2F, 0.4F, 0.6F}, "Passed");
+    AnimationState state;
+    state.Init(ZuvevStr("Tick"), clip.clip, 0.0, kWrapRepeat);
+    state.SetEnabled(true);
+    state.UpdateAnimationState(0.0, owner);
+    Receiver::OnPassed() = [&] { state.SetTime(0.05F); };
+    Trace().clear();
+    state.UpdateAnimationState(0.7, owner);
+    Receiver::OnPassed() = nullptr;
+    EXPECT_EQ((Lines{"0.2"}), Trace());
+    EXPECT_FLOAT_EQ(0.05F, state.GetWrappedTime());
+    DestroyObjectHighLevel(::Object::IDToPointer(clip.instanceID));
 }

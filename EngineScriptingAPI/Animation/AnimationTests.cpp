@@ -63,6 +63,7 @@ namespace
         {
             RegisterAnimationStandIn();
             ComponentWrappers::SetUp();
+            EnsureLegacyAnimationInitialized();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAnimationTestClasses), true);
             (void)s_Registered;
         }
@@ -151,26 +152,40 @@ TEST_F(AnimationWrappers, IsName_MatchesTheShortNameAndTheFullPath_AndTransition
 TEST_F(AnimationWrappers, ThreeStates_EnumerateInOrder_AndCurrentOutsideRaises)
 {
     Zuvev::GameObject& egg = Make("Egg", "Animation");
-    ::Animation& animation = *egg.QueryComponent<::Animation>();
+    ::Animation& animation = *AnimationFromInstanceID(egg.GetComponentAtIndex(1).GetInstanceID());
+    std::vector<int> clips;
     for (const char* name : {"Wobble", "Crack", "Hatch"})
-        animation.AddState(name);
-    Script::Animation* script = ScriptFor<Script::Animation>(&animation);
+    {
+        const MadeClip made = MakeClipOfLength(name, 1.0F);
+        clips.push_back(made.instanceID);
+        AddClipToAnimation(animation, *made.clip);
+    }
+    Script::Animation* script = ScriptFor<Script::Animation>(&egg.GetComponentAtIndex(1));
     Script::Animation::Enumerator* states = script->GetEnumerator();
     EXPECT_NE(std::string("nothing"), MessageRaisedBy([&] { states->get_Current(); }));
-    std::vector<void*> seen;
+    std::vector<System::Object*> seen;
     while (states->MoveNext())
-        seen.push_back(static_cast<Script::AnimationState*>(states->get_Current())->m_NativePtr);
-    EXPECT_EQ((std::vector<void*>{animation.m_States[0], animation.m_States[1], animation.m_States[2]}), seen);
+        seen.push_back(states->get_Current());
+    ASSERT_EQ(3u, seen.size());
+    for (System::Object* state : seen)
+        EXPECT_NE(nullptr, static_cast<Script::AnimationState*>(state)->m_NativePtr);
+    EXPECT_NE(seen[0], seen[1]);
     EXPECT_FALSE(states->MoveNext());
     states->Reset();
-    EXPECT_TRUE(states->MoveNext());
+    ASSERT_TRUE(states->MoveNext());
+    EXPECT_EQ(seen[0], states->get_Current()) << "one wrapper per state while it lives";
 
     EXPECT_TRUE(script->Play(Vu2Rid::NewString("Crack")));
-    EXPECT_EQ(0, animation.m_States[1]->m_PlayMode);
+    EXPECT_EQ("Crack", PlayingStateName(animation));
     EXPECT_TRUE(script->get_isPlaying());
-    EXPECT_FALSE(script->Play(Vu2Rid::NewString("Fly"), Script::PlayMode::StopAll));
+    LogCapture log;
+    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Fly"), Script::PlayMode::StopAll)) << "a missing name still reports true";
+    EXPECT_TRUE(log.Contains("The animation state Fly could not be played because it couldn't be found!"));
+    EXPECT_TRUE(log.Contains("the name 'Fly'"));
     script->Stop();
     EXPECT_FALSE(script->get_isPlaying());
+    for (int id : clips)
+        DestroyObjectHighLevel(Object::IDToPointer(id));
 }
 
 TEST_F(AnimationWrappers, AnimatorTriggers_ChangeOnlyTriggerParameters)
@@ -212,32 +227,25 @@ TEST_F(AnimationWrappers, StateMachineBehaviourOverrides_FillOnlyTheirMethodCach
     EXPECT_STREQ("OnStateMachineExit", GetScriptMethodSlotName(kMethodSlotCount - 1));
 }
 
-TEST_F(AnimationWrappers, Clips_PlayAloneForTheirRangeOfScaledTime_WriteNoValues_StopEndsEvery)
+TEST_F(AnimationWrappers, Clips_MoveTheirValuesForTheirRangeOfScaledTime_StopKeepsThePose)
 {
     ScopedManualTimeSource clock;
     MakeManager<TimeManager>(ManagerContext::kTimeManager);
     MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
     StartTimeManagerAtZero(GetTimeManager());
     GetTimeManager().SetTimeScale(2.0F);
-    std::vector<int> clips;
-    auto newClip = [&](const char* name, float length) {
-        const MadeClip made = MakeClipOfLength(name, length);
-        clips.push_back(made.instanceID);
-        return made;
-    };
-    const MadeClip show = newClip("Show", 1.0F);
-    const MadeClip hide = newClip("Hide", 0.5F);
+    // RectTransform's "m_AnchoredPosition.y": Show runs from 0 to 100 in 1 s, Hide from 100 to 0 in 0.5 s.
+    const MadeClip show = MakeClipMovingFloat("Show", 224, "m_AnchoredPosition.y", 0.0F, 100.0F, 1.0F);
+    const MadeClip hide = MakeClipMovingFloat("Hide", 224, "m_AnchoredPosition.y", 100.0F, 0.0F, 0.5F);
 
     Zuvev::GameObject& banner = Make("Banner", "RectTransform", "Animation");
     auto* rect = banner.QueryComponent<UI::RectTransform>();
     ASSERT_NE(nullptr, rect);
     rect->SetAnchoredPosition(Vector2f(0.0F, 50.0F));
-    ::Animation& animation = *banner.QueryComponent<::Animation>();
-    animation.AddClip(*show.clip);
-    animation.AddClip(*hide.clip);
-    ASSERT_EQ(2u, animation.m_Animations.size());
-    EXPECT_EQ(hide.instanceID, animation.m_Animations[1].GetInstanceID());
-    Script::Animation* script = ScriptFor<Script::Animation>(&animation);
+    ::Animation& animation = *AnimationFromInstanceID(banner.GetComponentAtIndex(1).GetInstanceID());
+    AddClipToAnimation(animation, *show.clip);
+    AddClipToAnimation(animation, *hide.clip);
+    Script::Animation* script = ScriptFor<Script::Animation>(&banner.GetComponentAtIndex(1));
     // One frame of 0.1 s of real time, 0.2 s of scaled time, through the player loop's slot.
     auto frame = [&] {
         clock->AdvanceSeconds(0.1);
@@ -246,35 +254,30 @@ TEST_F(AnimationWrappers, Clips_PlayAloneForTheirRangeOfScaledTime_WriteNoValues
     };
 
     EXPECT_TRUE(script->Play(Vu2Rid::NewString("Show")));
+    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y) << "play writes nothing until the next update";
     frame();
+    EXPECT_NEAR(20.0F, rect->GetAnchoredPosition().y, 1e-3F);
     EXPECT_TRUE(script->Play(Vu2Rid::NewString("Hide")));
-    EXPECT_FALSE(animation.m_States[0]->m_Playing);
+    EXPECT_EQ("Hide", PlayingStateName(animation)) << "the other state of the layer stops";
     frame();
+    EXPECT_NEAR(60.0F, rect->GetAnchoredPosition().y, 1e-3F);
     frame();
     EXPECT_TRUE(script->get_isPlaying());
-    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y);
+    EXPECT_NEAR(20.0F, rect->GetAnchoredPosition().y, 1e-3F);
     frame();
     EXPECT_FALSE(script->get_isPlaying());
-    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y) << "the clip's curves are not sampled yet";
+    EXPECT_NEAR(0.0F, rect->GetAnchoredPosition().y, 1e-3F) << "the last sample is the clip's end";
 
-    // Played again from its start and stopped.
+    // Played again from its start and stopped: the pose stays.
     EXPECT_TRUE(script->Play(Vu2Rid::NewString("Hide")));
     frame();
+    EXPECT_NEAR(60.0F, rect->GetAnchoredPosition().y, 1e-3F);
     script->Stop();
     EXPECT_FALSE(script->get_isPlaying());
     for (int i = 0; i < 5; ++i)
         frame();
-    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y);
-
-    // A state without a clip plays until stopped.
-    animation.AddState("Idle");
-    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Idle")));
-    for (int i = 0; i < 5; ++i)
-        frame();
-    EXPECT_TRUE(script->get_isPlaying());
-    script->Stop();
-    EXPECT_FALSE(script->get_isPlaying());
-    for (int id : clips)
+    EXPECT_NEAR(60.0F, rect->GetAnchoredPosition().y, 1e-3F);
+    for (int id : {show.instanceID, hide.instanceID})
         DestroyObjectHighLevel(Object::IDToPointer(id));
 }
 
@@ -288,12 +291,14 @@ TEST_F(AnimationWrappers, AnimationsDestroyedOnTheBatchDeleteThread_LeaveTheMana
     InitializeBatchDelete();
     for (int i = 0; i < 200; ++i)
         DestroyObjectHighLevel(&Make("Doomed", "Animation"));
+    const MadeClip idle = MakeClipOfLength("Idle", 100.0F);
     std::vector<::Animation*> kept;
     for (int i = 0; i < 200; ++i)
     {
-        ::Animation* animation = Make("Kept", "Animation").QueryComponent<::Animation>();
-        animation->AddState("Idle");
-        ASSERT_TRUE(animation->Play("Idle", 0));
+        Zuvev::GameObject& made = Make("Kept", "Animation");
+        ::Animation* animation = AnimationFromInstanceID(made.GetComponentAtIndex(1).GetInstanceID());
+        AddClipToAnimation(*animation, *idle.clip);
+        ScriptFor<Script::Animation>(&made.GetComponentAtIndex(1))->Play(Vu2Rid::NewString("Idle"));
         kept.push_back(animation);
     }
     CleanupBatchDelete();
@@ -301,5 +306,35 @@ TEST_F(AnimationWrappers, AnimationsDestroyedOnTheBatchDeleteThread_LeaveTheMana
     GetTimeManager().Update();
     gPlayerLoopCallbacks.LegacyAnimationUpdate();
     for (::Animation* animation : kept)
-        EXPECT_TRUE(animation->IsPlaying());
+        EXPECT_EQ("Idle", PlayingStateName(*animation));
+    DestroyObjectHighLevel(Object::IDToPointer(idle.instanceID));
+}
+
+TEST_F(AnimationWrappers, StateCalls_BuildTheStatesOnlyWhenAsked_RaiseOutOfBounds_AndAWrapperDiesWithItsState)
+{
+    Zuvev::GameObject& egg = Make("Egg", "Animation");
+    ::Animation& animation = *AnimationFromInstanceID(egg.GetComponentAtIndex(1).GetInstanceID());
+    const MadeClip wobble = MakeClipOfLength("Wobble", 1.0F);
+    const MadeClip crack = MakeClipOfLength("Crack", 1.0F);
+    const MadeClip modern = MakeClipOfLength("Modern", 1.0F);
+    SetClipLegacy(*modern.clip, false);
+    for (const MadeClip* clip : {&wobble, &modern, &crack})
+        AddClipToAnimation(animation, *clip->clip);
+    Script::Animation* script = ScriptFor<Script::Animation>(&egg.GetComponentAtIndex(1));
+    EXPECT_FALSE(script->get_isPlaying());
+    EXPECT_EQ(0, BuiltStateCount(animation)) << "isPlaying builds nothing";
+    LogCapture log;
+    EXPECT_EQ(2, script->GetStateCount());
+    EXPECT_EQ(1u, log.Entries().size());
+    EXPECT_TRUE(log.Contains("The AnimationClip 'Modern' used by the Animation component 'Egg' must be marked as Legacy."));
+    for (int index : {-1, 2})
+        EXPECT_EQ("ZuvevException: Animation State out of bounds!", MessageRaisedBy([&] { script->GetStateAtIndex(index); })) << index;
+    Script::AnimationState* state = script->GetStateAtIndex(1);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(state, script->GetStateAtIndex(1)) << "one wrapper while the state lives";
+    EXPECT_NE(nullptr, state->m_NativePtr);
+    DestroyObjectHighLevel(&egg.GetComponentAtIndex(1));
+    EXPECT_EQ(nullptr, state->m_NativePtr) << "dead with its state";
+    for (const MadeClip* clip : {&wobble, &modern, &crack})
+        DestroyObjectHighLevel(Object::IDToPointer(clip->instanceID));
 }

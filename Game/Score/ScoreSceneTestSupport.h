@@ -29,7 +29,6 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Animation/MadeClip.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/MadeGameObjects.h"
 
@@ -120,15 +119,12 @@ namespace GameTests
         // The native animation behind a wrapper.
         static ::Animation& NativeAnimation(ZuvevEngine::Animation* animation)
         {
-            return *static_cast<::Animation*>(::Object::IDToPointer(animation->GetInstanceID()));
+            return *AnimationFromInstanceID(animation->GetInstanceID());
         }
         // The name of the state playing, or "".
         static std::string Playing(ZuvevEngine::Animation* animation)
         {
-            for (AnimationState* state : NativeAnimation(animation).m_States)
-                if (state->m_Playing)
-                    return state->m_Name;
-            return std::string();
+            return PlayingStateName(NativeAnimation(animation));
         }
         // Lit positions as '1', unlit as '0'; '?' where both or neither show.
         std::string StripLights() const
@@ -175,7 +171,7 @@ namespace GameTests
         {
             const MadeClip made = MakeClipOfLength(name, length);
             m_Made.push_back(made.instanceID);
-            NativeAnimation(animation).AddClip(*made.clip);
+            AddClipToAnimation(NativeAnimation(animation), *made.clip);
             return *made.clip;
         }
 

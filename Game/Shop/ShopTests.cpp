@@ -146,7 +146,7 @@ namespace GameTests
         StartGame();
         ZuvevEngine::Animation* preview = Make("CarPreview")->AddComponent<ZuvevEngine::Animation>();
         const MadeClip clip = MakeClipOfLength(Game::ShopManager::kSelectClip, 1.0F);
-        ScoreScene::NativeAnimation(preview).AddClip(*clip.clip);
+        AddClipToAnimation(ScoreScene::NativeAnimation(preview), *clip.clip);
         Shop().carPreviewAnimation = preview;
         ClearKitJournal();
         Shop().SelectCarAt(0);

@@ -14,7 +14,6 @@
 #include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MessageHowTo.h"
 #include "Runtime/Animation/MadeClip.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "UIFramework/MadeGameObjects.h"
 
 namespace GameTests
@@ -43,7 +42,7 @@ namespace GameTests
             m_BannerAnimation = banner->AddComponent<ZE::Animation>();
             const MadeClip made = MakeClipOfLength(Game::HudNewHighScore::kShowClip, kShowClipLength);
             m_Made.push_back(made.instanceID);
-            NativeAnimation().AddClip(*made.clip);
+            AddClipToAnimation(NativeAnimation(), *made.clip);
             m_Banner = banner->AddComponent<Game::HudNewHighScore>();
 
             howTo->SetActive(true);
@@ -56,8 +55,8 @@ namespace GameTests
             *this = HudScene();
         }
 
-        ::Animation& NativeAnimation() const { return *static_cast<::Animation*>(::Object::IDToPointer(m_BannerAnimation->GetInstanceID())); }
-        bool BannerPlaying() const { return NativeAnimation().IsPlaying(); }
+        ::Animation& NativeAnimation() const { return *AnimationFromInstanceID(m_BannerAnimation->GetInstanceID()); }
+        bool BannerPlaying() const { return !PlayingStateName(NativeAnimation()).empty(); }
         float BannerY() const { return m_BannerRect->get_anchoredPosition().y; }
 
         Game::MessageHowTo* m_HowTo = nullptr;

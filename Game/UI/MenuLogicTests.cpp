@@ -128,8 +128,9 @@ namespace GameTests
             EXPECT_TRUE(Shown(m_Menu->panelGame));
             EXPECT_EQ(c.hudBest, TextOf(m_Menu->textGameBest));
             EXPECT_EQ(Clips::kHudEnter, Playing(m_Menu->animHud));
-            EXPECT_EQ(Clips::kMenuExitToRun, Playing(m_Menu->animMenuA));
-            EXPECT_EQ(Clips::kMenuExitToRun, Playing(m_Menu->animMenuC));
+            // The exit clips start, and the panel's deactivation stops them at once.
+            EXPECT_EQ("", Playing(m_Menu->animMenuA));
+            EXPECT_EQ("", Playing(m_Menu->animMenuC));
             EXPECT_EQ("", Playing(m_Menu->animShopButton));
             EXPECT_EQ(ZE::Vector3(0.0F, -360.0F, 0.0F), LocalPosition(m_Menu->animShopButton));
             Game::RecordHooks(false);
@@ -260,7 +261,7 @@ namespace GameTests
         Tap("Retry");
         EXPECT_EQ(sounds + 1, InterfaceSounds());
         EXPECT_FALSE(Shown(m_Menu->panelGameOver));
-        EXPECT_EQ(Clips::kGameOverExit, Playing(m_Menu->animGameOverB));
+        EXPECT_EQ("", Playing(m_Menu->animGameOverB)) << "its exit clip stops with the hidden panel";
         EXPECT_FALSE(m_Menu->screenshotImage->get_enabled());
         // The run's end runs at half speed: 0.2 s of game time is 0.4 s of real time.
         int frames = 0;
@@ -293,8 +294,8 @@ namespace GameTests
         EXPECT_FALSE(Shown(m_Menu->panelMenu));
         EXPECT_TRUE(m_ScoreScene.m_Shop->shown);
         EXPECT_FALSE(m_ScoreScene.m_Shop->eggListShown);
-        EXPECT_EQ(Clips::kMenuExitToShop, Playing(m_Menu->animMenuA));
-        EXPECT_EQ(Clips::kMenuExitToShop, Playing(m_Menu->animMenuC));
+        EXPECT_EQ("", Playing(m_Menu->animMenuA)) << "the exit clips stop with the hidden menu";
+        EXPECT_EQ("", Playing(m_Menu->animMenuC));
         EXPECT_EQ(Clips::kShopEnter, Playing(m_Menu->animShop));
         EXPECT_TRUE(Shown(m_Menu->buttonRestore));
         EXPECT_EQ(ZE::Vector3(-64.0F, -360.0F, 0.0F), LocalPosition(m_Menu->animTabCars));

@@ -230,7 +230,7 @@ namespace GameTests
             {
                 const MadeClip made = MakeClipOfLength(name, kClipLength);
                 m_Made.push_back(made.instanceID);
-                ScoreScene::NativeAnimation(animation).AddClip(*made.clip);
+                AddClipToAnimation(ScoreScene::NativeAnimation(animation), *made.clip);
             }
             return animation;
         }

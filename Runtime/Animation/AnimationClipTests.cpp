@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ namespace
         }
         void TearDown() override
         {
-            AnimationClip::SetDidModifyClipCallback(nullptr);
+            // Back to the legacy states' callback, which the class initialiser installed.
+            AnimationState::InitializeClass();
             for (int id : m_Clips)
                 DestroyObjectHighLevel(Object::IDToPointer(id));
             SceneFixture::TearDown();

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Animation/AnimationStateStandIn.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -128,7 +128,7 @@ void AnimationEventToMono(const AnimationEvent& event, MonoAnimationEvent& out)
     if (event.stateSender != nullptr)
     {
         out.source = kAnimationEventSourceLegacy;
-        out.stateSender = event.stateSender->GetScriptObject();
+        out.stateSender = Scripting::AnimationStateToScriptingObject(event.stateSender);
     }
     else if (event.clipInfo != nullptr)
     {

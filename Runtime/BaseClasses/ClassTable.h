@@ -77,7 +77,7 @@
     X(102, TextMesh, 2, false, false, LINKED) \
     X(104, RenderSettings, 3, false, false, LINKED) \
     X(108, Light, 8, false, true, LINKED) \
-    X(111, Animation, 8, false, true, TABLE) \
+    X(111, Animation, 8, false, true, LINKED) \
     X(114, MonoBehaviour, 8, false, true, LINKED) \
     X(115, MonoScript, 49, false, false, LINKED) \
     X(116, MonoManager, 6, false, false, LINKED) \

@@ -150,6 +150,8 @@ public:
 
 protected:
     friend class Zuvev::GameObject;
+    // Binds animated values to the local pose's fields; the animation announces the change.
+    friend class AnimationBinder;
     // Moves source's parent link, children and (when copyValues) pose into destination.
     static void MergeTransformComponents(Transform& source, Transform& destination, bool copyValues);
 

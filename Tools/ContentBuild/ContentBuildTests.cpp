@@ -24,7 +24,10 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Fonts/PlatformFonts.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
@@ -992,6 +995,70 @@ TEST(ContentBuildTests, EveryGameAnimationClip_LoadsAsALegacyClipOfItsCurves)
         EXPECT_EQ(nullptr, clip->GetRuntimeAsset());
     }
     EXPECT_EQ(15, clips);
+}
+
+// The menu's entry clip and the coin's shake, read from the built data and
+// played by a legacy Animation on a rect transform: the animated value
+// follows the curve and ends on its last key, and the state stops there.
+TEST(ContentBuildTests, TheBuiltMenuEnterAndCoinShakeClips_MoveAndScaleTheirObjectThroughTheirCurves)
+{
+    const ContentBuild::Sources sources = Read(kGameContent);
+    SerializedFilePtr shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    shared->GetAllFileIDs(ids);
+    std::map<std::string, AnimationClip*> clips;
+    for (int64_t id : ids)
+        if (shared->GetClassID(id) == AnimationClip::GetClassIDStatic())
+        {
+            AnimationClip* clip = ReadStored<AnimationClip>(*shared, id);
+            clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+            clips[clip->GetName()] = clip;
+        }
+    ASSERT_TRUE(clips.count("MenuEnter") && clips.count("CoinShake"));
+    for (const char* name : {"MenuEnter", "CoinShake"})
+    {
+        SCOPED_TRACE(name);
+        AnimationClip& clip = *clips[name];
+        auto* part = static_cast<Zuvev::GameObject*>(Object::Produce(Zuvev::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        part->Reset();
+        part->SetName("MenuPart0");
+        part->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        part->Activate();
+        auto* rect = static_cast<UI::RectTransform*>(AddComponentUnchecked(*part, 224, nullptr, nullptr, nullptr));
+        auto* animation = static_cast<Animation*>(AddComponentUnchecked(*part, Animation::GetClassIDStatic(), nullptr, nullptr, nullptr));
+        ASSERT_NE(nullptr, rect);
+        ASSERT_NE(nullptr, animation);
+        animation->m_Animations.push_back(PPtr<AnimationClip>(&clip));
+        const double start = GetAnimationCurrentTime();
+        ASSERT_TRUE(animation->Play(name, 0));
+        for (float t : {0.15F, 0.3F})
+        {
+            animation->UpdateAnimation(start + t);
+            if (!clip.m_FloatCurves.empty())
+            {
+                const AnimationClip::FloatCurve& curve = clip.m_FloatCurves[0];
+                const float expected = t < 0.3F ? curve.curve.EvaluateClamp(t) : curve.curve.GetKey(curve.curve.GetKeyCount() - 1).value;
+                const int axis = curve.attribute.back() == 'y' ? 1 : 0;
+                EXPECT_NEAR(expected, rect->GetAnchoredPosition()[axis], 1e-3F) << t;
+            }
+            else
+            {
+                const AnimationCurveVec3& curve = clip.m_ScaleCurves[0].curve;
+                const Vector3f expected = t < 0.3F ? curve.EvaluateClamp(t) : curve.GetKey(curve.GetKeyCount() - 1).value;
+                EXPECT_NEAR(expected.x, rect->GetLocalScale().x, 1e-3F) << t;
+                if (t < 0.3F)
+                    EXPECT_GT(rect->GetLocalScale().x, 1.05F) << "the coin grows";
+                else
+                    EXPECT_NEAR(1.0F, rect->GetLocalScale().x, 1e-3F) << "and returns to 1";
+            }
+        }
+        animation->UpdateAnimation(start + 0.32);
+        EXPECT_FALSE(animation->IsPlaying()) << "its state ends once its time passes the clip's end";
+        DestroyObjectHighLevel(part);
+    }
+    for (auto& clip : clips)
+        DestroySingleObject(clip.second);
 }
 
 TEST(ContentBuildTests, EveryGameClip_LoadsFromTheArchive_AndRendersItsBand)

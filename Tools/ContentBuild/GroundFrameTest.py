@@ -30,6 +30,7 @@ two sections, as its design is one colour a row (a ground of any length
 stretches it only along its rows) and every section's ground shows it at
 one height (the same rows meet).
 """
+import json
 import os
 import re
 import shutil
@@ -146,13 +147,22 @@ class Canvas:
 
 def banner_places(scene, content):
     """The banner's rect fields and its two anchored positions: out of sight
-    (the banner's script, Game/UI/HudNewHighScore.h) and shown (None: the
-    legacy animation does not sample its entry clip's curves yet)."""
+    (the banner's script, Game/UI/HudNewHighScore.h) and shown (where its
+    entry clip's curves end)."""
     rect = fields(scene[BANNER], "RectTransform")
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Game", "UI", "HudNewHighScore.h")
     with open(script) as f:
-        hidden_y = float(re.search(r"kHiddenY = ([0-9.]+)F;", f.read()).group(1))
-    return rect, (rect["m_AnchoredPosition"][0], hidden_y), None
+        source = f.read()
+    hidden_y = float(re.search(r"kHiddenY = ([0-9.]+)F;", source).group(1))
+    clip_name = re.search(r'kShowClip = "([A-Za-z]+)";', source).group(1)
+    with open(os.path.join(content, "assets.json")) as f:
+        assets = json.load(f)
+    clip = next(a for a in (assets if isinstance(assets, list) else assets["assets"]) if a.get("name") == clip_name)
+    shown = list(rect["m_AnchoredPosition"])
+    for curve in clip["fields"]["m_FloatCurves"]:
+        axis = {"m_AnchoredPosition.x": 0, "m_AnchoredPosition.y": 1}[curve["attribute"]]
+        shown[axis] = curve["curve"]["m_Curve"][-1]["value"]
+    return rect, (rect["m_AnchoredPosition"][0], hidden_y), tuple(shown)
 
 
 def new_best_tick(report):
@@ -210,11 +220,6 @@ def interface_problems(image, canvas, scene, textures, banner, banner_due, seen)
     hidden_rect = canvas.screen_rect(canvas.anchored(rect, hidden))
     if hidden_rect[3] > 0 and hidden_rect[1] < height:
         problems.append("the new-best banner's place out of sight, %s, is on the screen" % (tuple(round(v) for v in hidden_rect),))
-    # Until the legacy animation samples the entry clip, the banner stays out
-    # of sight: there is no shown place to look at.
-    if shown is None:
-        seen["banner"] = 0
-        return problems
     place = canvas.screen_rect(canvas.anchored(rect, shown))
     count, box = white_box(image, place)
     seen["banner"] = count

@@ -21,7 +21,7 @@ run (Content/PlayThrough: its options, kits and touches), once the share
 picture is taken (the report's "picture taken"), the screenshot frame has
 come in to its place (its white line) and holds the picture: the road's and
 the water's colours where the scene behind the panel is sky (the frame's
-place once clips move objects: CLIPS_MOVE_OBJECTS). Expected
+place, where its entry clip ends: CLIPS_MOVE_OBJECTS). Expected
 colours come from the texture generator's designs. Places are canvas pixels (the overlay canvas of 640 x 1136 covers
 the screen, y up); the screenshot's rows run from the top.
 """
@@ -125,8 +125,8 @@ def shots(started):
     return [("the screenshot", decode_png(path)), ("the frame shown", read_ppm(path + ".frame"))]
 
 
-# Whether the legacy animation moves objects by their clips' curves yet.
-CLIPS_MOVE_OBJECTS = False
+# Whether the legacy animation moves objects by their clips' curves.
+CLIPS_MOVE_OBJECTS = True
 
 
 def share_picture_problems(images, scene, textures, report):

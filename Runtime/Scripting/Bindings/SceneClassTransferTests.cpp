@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -195,7 +196,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"AnimationClip", {"m_Legacy", "m_Compressed", "m_UseHighQualityCurve", "m_RotationCurves", "m_CompressedRotationCurves",
                            "m_EulerCurves", "m_PositionCurves", "m_ScaleCurves", "m_FloatCurves", "m_PPtrCurves", "m_SampleRate",
                            "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_MuscleClip", "m_ClipBindingConstant", "m_Events"}},
-        {"Animation", {"m_Animations"}},
+        {"Animation", {"m_Animation", "m_Animations", "m_WrapMode", "m_PlayAutomatically", "m_AnimatePhysics", "m_CullingType"}},
         {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
                        "m_ImageCount", "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace", "image data", "m_StreamData"}},
         {"Material", {"m_Shader", "m_ShaderKeywords", "m_LightmapFlags", "m_CustomRenderQueue", "stringTagMap", "m_SavedProperties"}},
@@ -273,8 +274,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(std::make_pair(0.0F, 0.75F), loadedShow->GetRange());
     ASSERT_EQ(1u, loadedAnimation->m_Animations.size());
     EXPECT_EQ(loadedShow, static_cast<AnimationClip*>(loadedAnimation->m_Animations[0]));
-    ASSERT_EQ(1u, loadedAnimation->m_States.size()) << "the load makes a state per clip";
-    EXPECT_EQ("Show", loadedAnimation->m_States[0]->m_Name);
+    ASSERT_EQ(1, loadedAnimation->GetAnimationStateCount()) << "a state per clip";
+    EXPECT_EQ("Show", loadedAnimation->GetAnimationStateAtIndex(0).GetName());
     EXPECT_TRUE(loadedAnimation->Play("Show", 0));
 
     EXPECT_STREQ("Egg", loadedTexture->GetName());
