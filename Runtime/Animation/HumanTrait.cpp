@@ -55,34 +55,38 @@ ZuvevStr HumanTrait::GetFingerName(int i, bool left)
     return Compose(left, zevuvaz::hand::FingerName((uint32_t)i / 3), zevuvaz::hand::PhalangeName((uint32_t)i % 3));
 }
 
+namespace
+{
+// count names: the body's names first, then perHand names of the left hand
+// and as many of the right.
+template<typename Body, typename Finger>
+std::vector<ZuvevStr>* BuildNames(int count, int bodyCount, int perHand, Body body, Finger finger)
+{
+    std::vector<ZuvevStr>* names = new std::vector<ZuvevStr>();
+    names->reserve(count);
+    for (int k = 0; k < count; ++k)
+    {
+        if (k < bodyCount)
+            names->push_back(ZuvevStr(body((uint32_t)k)));
+        else if (k < bodyCount + perHand)
+            names->push_back(finger(k - bodyCount, true));
+        else
+            names->push_back(finger(k - bodyCount - perHand, false));
+    }
+    return names;
+}
+}
+
 void HumanTrait::InitializeMuscleName()
 {
     delete m_MuscleName;
-    m_MuscleName = new std::vector<ZuvevStr>();
-    m_MuscleName->reserve(kMuscleNameCount);
-    for (int k = 0; k < kMuscleNameCount; ++k)
-    {
-        if (k < zevuvaz::human::kLastDoF)
-            m_MuscleName->push_back(ZuvevStr(zevuvaz::human::MuscleName((uint32_t)k)));
-        else if (k < zevuvaz::human::kLastDoF + kFingerMuscleCount)
-            m_MuscleName->push_back(GetFingerMuscleName(k - zevuvaz::human::kLastDoF, true));
-        else
-            m_MuscleName->push_back(GetFingerMuscleName(k - zevuvaz::human::kLastDoF - kFingerMuscleCount, false));
-    }
+    m_MuscleName = BuildNames(kMuscleNameCount, zevuvaz::human::kLastDoF, kFingerMuscleCount, zevuvaz::human::MuscleName,
+                              &HumanTrait::GetFingerMuscleName);
 }
 
 void HumanTrait::InitializeBoneName()
 {
     delete m_BoneName;
-    m_BoneName = new std::vector<ZuvevStr>();
-    m_BoneName->reserve(kBoneNameCount);
-    for (int k = 0; k < kBoneNameCount; ++k)
-    {
-        if (k < zevuvaz::human::kLastBone)
-            m_BoneName->push_back(ZuvevStr(zevuvaz::human::BoneName((uint32_t)k)));
-        else if (k < zevuvaz::human::kLastBone + kPhalangeCount)
-            m_BoneName->push_back(GetFingerName(k - zevuvaz::human::kLastBone, true));
-        else
-            m_BoneName->push_back(GetFingerName(k - zevuvaz::human::kLastBone - kPhalangeCount, false));
-    }
+    m_BoneName = BuildNames(kBoneNameCount, zevuvaz::human::kLastBone, kPhalangeCount, zevuvaz::human::BoneName,
+                            &HumanTrait::GetFingerName);
 }

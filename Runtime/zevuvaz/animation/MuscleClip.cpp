@@ -16,11 +16,26 @@ using math::trsX;
 
 namespace
 {
+// The seven rows at a clip time, as EvaluateClipAtIndex samples each curve,
+// with the dense frames around the time found once for all of them.
 trsX Sampled(const ClipMuscleConstant& constant, ClipMemory& memory, float clipTime, int32_t first)
 {
-    const ClipInput input{clipTime};
+    const Clip& clip = *constant.m_Clip;
+    const uint32_t streamed = clip.m_StreamedClip.curveCount, dense = clip.m_DenseClip.m_CurveCount;
+    const float *frame0 = nullptr, *frame1 = nullptr;
+    float fraction = 0.0F;
     return AssembleRowTransform(constant, first, [&](int32_t curve, float) {
-        return EvaluateClipAtIndex(*constant.m_Clip, input, memory, (uint32_t)curve);
+        uint32_t index = (uint32_t)curve;
+        if (index < streamed)
+            return SampleClipAtIndex(clip.m_StreamedClip, memory.m_StreamedClipCache, index, clipTime);
+        index -= streamed;
+        if (index >= dense)
+            return SampleClipAtIndex(clip.m_ConstantClip, index - dense);
+        if (clip.m_DenseClip.m_FrameCount < 1)
+            return 0.0F;
+        if (frame0 == nullptr)
+            PrepareBlendValues(clip.m_DenseClip, clipTime, frame0, frame1, fraction);
+        return frame0[index] + fraction * (frame1[index] - frame0[index]);
     });
 }
 
