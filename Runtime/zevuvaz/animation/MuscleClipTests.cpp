@@ -450,3 +450,24 @@ TEST(MuscleClipHuman, GetHumanPoseReadsTheMuscleClipRows)
     GetHumanPose(constant, deltas.data(), pose);
     EXPECT_EQ(0.0F, pose.m_TDoFArray[0][0]);
 }
+
+TEST(MuscleClipHuman, LoopBlendSpreadsTheSeamOverTheLoop)
+{
+    Rows rows = HumanRows(true);
+    rows.emplace_back(42 + 3, [](float) { return 0.1F; });
+    TestMuscleClip clip(rows);
+    clip.constant->m_LoopBlend = true;
+    clip.constant->m_DeltaPose.m_DoFArray[3] = 0.4F;
+    clip.constant->m_DeltaPose.m_TDoFArray[2] = float4(1.0F, 2.0F, 3.0F, 4.0F);
+    const HumanStep step = EvaluateHuman(clip, Times(0.4F, 0.5F));
+    EXPECT_NEAR(0.1F + 0.5F * 0.4F, step.pose.m_DoFArray[3], 1e-6F);
+    ExpectNear4(float4(0.5F, 1.0F, 1.5F, 0.0F), step.pose.m_TDoFArray[2], 1e-6F);
+
+    // The root takes half the loop's mismatch: C = stop · inv(start) with the clip starting at the identity.
+    const trsX loop = Walk(1.0F);
+    const trsX half(float4(0.5F) * loop.t, math::normalize(float4(0.5F * loop.q[0], 0.5F * loop.q[1], 0.5F * loop.q[2], loop.q[3])),
+                    math::float4_one());
+    const trsX corrected = xformMul(Body(0.5F), half);
+    ExpectNearX(xformInvMul(Walk(0.5F), corrected), step.pose.m_RootX, 1e-3F);
+    ExpectNear4(xformMul(xformInvMul(Walk(0.5F), corrected), LeftFoot(0.5F)).t, step.pose.m_GoalArray[0].m_X.t, 1e-3F);
+}
