@@ -678,12 +678,12 @@ private:
 
 struct PxActorType
 {
-    enum Enum { eRIGID_STATIC, eRIGID_DYNAMIC };
+    enum Enum { eRIGID_STATIC, eRIGID_DYNAMIC, eCLOTH };
 };
 
 struct PxActorTypeSelectionFlag
 {
-    enum Enum { eRIGID_STATIC = 1 << 0, eRIGID_DYNAMIC = 1 << 1 };
+    enum Enum { eRIGID_STATIC = 1 << 0, eRIGID_DYNAMIC = 1 << 1, eCLOTH = 1 << 4 };
 };
 typedef PxFlags<PxActorTypeSelectionFlag::Enum, PxU16> PxActorTypeSelectionFlags;
 
@@ -863,6 +863,224 @@ public:
     // gets that mass, inertia (1, 1, 1) and the actor frame as mass frame.
     static bool setMassAndUpdateInertia(PxRigidBody& body, PxReal mass);
     static bool updateMassAndInertia(PxRigidBody& body, PxReal density);
+};
+
+// --- Cloth --------------------------------------------------------------------------
+
+// A particle: its position in the cloth's frame and its inverse weight (0: fixed).
+struct PxClothParticle
+{
+    PxVec3 pos;
+    PxReal invWeight = 0;
+    PxClothParticle() = default;
+    PxClothParticle(const PxVec3& p, PxReal w) : pos(p), invWeight(w) {}
+};
+
+// A particle stays within radius of pos (motion constraint), or at least
+// radius away from it (separation constraint); both in the cloth's frame.
+struct PxClothParticleMotionConstraint
+{
+    PxVec3 pos;
+    PxReal radius = 0;
+};
+struct PxClothParticleSeparationConstraint
+{
+    PxVec3 pos;
+    PxReal radius = 0;
+};
+
+// A collision sphere in the cloth's frame; two spheres make a (tapered) capsule.
+struct PxClothCollisionSphere
+{
+    PxVec3 pos;
+    PxReal radius = 0;
+};
+
+// The kinds of distance constraints a fabric holds.
+struct PxClothFabricPhaseType
+{
+    enum Enum { eINVALID = 0, eVERTICAL = 1, eHORIZONTAL = 2, eBENDING = 3, eSHEARING = 4, eCOUNT = 5 };
+};
+
+struct PxClothStretchConfig
+{
+    PxReal stiffness = 1;
+    PxReal stiffnessMultiplier = 1; // kept, not used
+    PxReal compressionLimit = 1;    // kept, not used
+    PxReal stretchLimit = 1;        // kept, not used
+};
+
+// Tethers hold each particle within stretchLimit times its tether length of
+// its anchor (a fixed particle), pulled back by stiffness.
+struct PxClothTetherConfig
+{
+    PxReal stiffness = 1;
+    PxReal stretchLimit = 1;
+};
+
+struct PxClothFlag
+{
+    enum Enum { eGPU = 1 << 0, eSWEPT_CONTACT = 1 << 1, eSCENE_COLLISION = 1 << 2 };
+};
+typedef PxFlags<PxClothFlag::Enum, PxU16> PxClothFlags;
+
+struct PxDataAccessFlag
+{
+    enum Enum { eREADABLE = 1 << 0, eWRITABLE = 1 << 1 };
+};
+typedef PxFlags<PxDataAccessFlag::Enum, PxU8> PxDataAccessFlags;
+
+// The points (with their inverse weights) and triangles a fabric is cooked
+// from. Quads are not read.
+struct PxClothMeshDesc
+{
+    PxBoundedData points;    // PxVec3 each
+    PxBoundedData invMasses; // PxReal each; no data: every particle 1
+    PxBoundedData triangles; // three indices each, 16-bit with e16_BIT_INDICES, else 32-bit
+    PxBoundedData quads;
+    PxMeshFlags flags;
+    bool isValid() const;
+};
+
+// The distance constraints of a cloth mesh: the triangle edges as vertical,
+// horizontal or shearing phases (by their angle to gravity), a bending
+// constraint across every edge two triangles share, and one tether per
+// particle to its nearest fixed particle. Shared by the cloths made of it.
+class PxClothFabric : public PxRefCounted
+{
+public:
+    PxU32 getNbParticles() const { return m_ParticleCount; }
+    // The constraints of one phase type.
+    PxU32 getNbConstraints(PxClothFabricPhaseType::Enum type) const;
+    // Particles with an anchor (there are none without fixed particles).
+    PxU32 getNbTethers() const;
+
+    struct Constraint
+    {
+        PxU32 first, second;
+        PxReal restLength;
+        PxClothFabricPhaseType::Enum type;
+    };
+    struct Tether
+    {
+        PxU32 anchor; // 0xFFFFFFFF: none
+        PxReal length;
+    };
+
+private:
+    friend PxClothFabric* PxClothFabricCreate(PxPhysics&, const PxClothMeshDesc&, const PxVec3&, bool);
+    friend class PxCloth;
+    friend class PxPhysics;
+    PxClothFabric() = default;
+    ~PxClothFabric() override;
+    PxU32 m_ParticleCount = 0;
+    Constraint* m_Constraints = nullptr;
+    PxU32 m_ConstraintCount = 0;
+    Tether* m_Tethers = nullptr; // one per particle
+};
+
+// Null (reported) for an invalid description: no points, a stride too
+// small, an index past the points. Geodesic tethers measure the way along
+// the mesh's edges, the others straight.
+PxClothFabric* PxClothFabricCreate(PxPhysics& physics, const PxClothMeshDesc& desc, const PxVec3& gravity,
+                                   bool useGeodesicTether = true);
+
+// The particles of a cloth while locked; unlock writes a writable lock back.
+class PxClothParticleData
+{
+public:
+    PxClothParticle* particles = nullptr;
+    PxClothParticle* previousParticles = nullptr;
+    void unlock();
+
+private:
+    friend class PxCloth;
+    friend class PxPhysics;
+    class PxCloth* m_Cloth = nullptr;
+    bool m_Writable = false;
+};
+
+// A cloth: particles in its own frame (the global pose), stepped by its
+// scene as a Bullet soft body one solver iteration at a time (solver
+// frequency × dt iterations a step, at least one), each iteration followed
+// by the tethers, the motion and separation constraints and the collision
+// spheres and capsules. README.md says what it does not do.
+class PxCloth : public PxActor
+{
+public:
+    PxClothFabric* getFabric() const { return m_Fabric; }
+    PxU32 getNbParticles() const;
+    // A writable lock's changes are taken at unlock; one lock at a time.
+    PxClothParticleData* lockParticleData(PxDataAccessFlags flags);
+    PxClothParticleData* lockParticleData() const;
+    // Positions and inverse weights; previous null: the current ones (at rest).
+    void setParticles(const PxClothParticle* currentParticles, const PxClothParticle* previousParticles);
+
+    // One per particle; null removes them.
+    void setMotionConstraints(const PxClothParticleMotionConstraint* motionConstraints);
+    bool getMotionConstraints(PxClothParticleMotionConstraint* motionConstraintsBuffer) const;
+    PxU32 getNbMotionConstraints() const;
+    void setSeparationConstraints(const PxClothParticleSeparationConstraint* separationConstraints);
+    bool getSeparationConstraints(PxClothParticleSeparationConstraint* separationConstraintsBuffer) const;
+    PxU32 getNbSeparationConstraints() const;
+
+    // Replaces the spheres (at most 32); capsules naming a sphere past the new count go.
+    void setCollisionSpheres(const PxClothCollisionSphere* spheres, PxU32 count);
+    PxU32 getNbCollisionSpheres() const;
+    void getCollisionSpheres(PxClothCollisionSphere* buffer) const;
+    // A capsule between two spheres (refused past the sphere count).
+    void addCollisionCapsule(PxU32 first, PxU32 second);
+    // Later capsules move down one place.
+    void removeCollisionCapsule(PxU32 index);
+    PxU32 getNbCollisionCapsules() const;
+
+    // The frame moves from the global pose to the target over the next
+    // step; particles keep inertia scale of the frame's motion out.
+    void setTargetPose(const PxTransform& pose);
+    void setGlobalPose(const PxTransform& pose);
+    PxTransform getGlobalPose() const;
+    // The next step starts from the target pose: no frame motion.
+    void clearInterpolation();
+
+    void setStretchConfig(PxClothFabricPhaseType::Enum type, const PxClothStretchConfig& config);
+    PxClothStretchConfig getStretchConfig(PxClothFabricPhaseType::Enum type) const;
+    void setTetherConfig(const PxClothTetherConfig& config);
+    PxClothTetherConfig getTetherConfig() const;
+    // The share of velocity lost per 1/60 s, per axis (the largest of the three is used).
+    void setDampingCoefficient(const PxVec3& d);
+    PxVec3 getDampingCoefficient() const;
+    void setInertiaScale(PxReal scale);
+    PxReal getInertiaScale() const;
+    void setFrictionCoefficient(PxReal friction);
+    PxReal getFrictionCoefficient() const;
+    void setCollisionMassScale(PxReal scale);
+    PxReal getCollisionMassScale() const;
+    void setClothFlag(PxClothFlag::Enum flag, bool value);
+    PxClothFlags getClothFlags() const;
+    // Each virtual particle: three particle indices and an index into the
+    // weight table; its weighted position collides in their stead.
+    void setVirtualParticles(PxU32 numParticles, const PxU32* indices, PxU32 numWeights, const PxVec3* weights);
+    PxU32 getNbVirtualParticles() const;
+    PxU32 getNbVirtualParticleWeights() const;
+    void setSolverFrequency(PxReal frequency);
+    PxReal getSolverFrequency() const;
+    void setSleepLinearVelocity(PxReal threshold);
+    PxReal getSleepLinearVelocity() const;
+
+    // The particles' bounds in world space, scaled about their centre by inflation.
+    PxBounds3 getWorldBounds(PxReal inflation = 1.01f) const;
+
+    struct Impl;
+
+private:
+    friend class PxPhysics;
+    friend class PxScene;
+    friend class PxClothParticleData;
+    friend void StepCloth(PxCloth&, PxReal);
+    PxCloth() : PxActor(PxActorType::eCLOTH) {}
+    ~PxCloth() override;
+    Impl* m_Impl = nullptr;
+    PxClothFabric* m_Fabric = nullptr;
 };
 
 // --- Joints and constraints ---------------------------------------------------
@@ -1366,6 +1584,9 @@ public:
     PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
     // Null (reported) for an invalid description.
     PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
+    // A cloth of the fabric's particles (positions and inverse weights) at
+    // the pose, outside any scene; null (reported) without particles.
+    PxCloth* createCloth(const PxTransform& globalPose, PxClothFabric& fabric, const PxClothParticle* particles, PxClothFlags flags);
     PxU32 getNbMaterials() const;
     // In creation order: the first is the default material.
     PxU32 getMaterials(PxMaterial** buffer, PxU32 size, PxU32 start = 0) const;
@@ -1383,6 +1604,8 @@ private:
     friend class PxActor;
     friend class PxRigidActor;
     friend class PxScene;
+    friend class PxCloth;
+    friend PxClothFabric* PxClothFabricCreate(PxPhysics&, const PxClothMeshDesc&, const PxVec3&, bool);
     PxPhysics() = default;
     ~PxPhysics();
     PxU32 NextSerial() { return ++m_LastSerial; }

@@ -223,6 +223,8 @@ PxScene::~PxScene()
         m_Impl->joints.back()->release();
     while (!m_Impl->actors.empty())
         m_Impl->actors.back()->release();
+    while (!m_Impl->cloths.empty())
+        m_Impl->cloths.back()->release();
     m_Impl->stepDone.Destroy();
     m_Impl->~Impl();
     KitFree(m_Impl);
@@ -259,6 +261,14 @@ void PxScene::addActor(PxActor& actor)
         KIT_ERROR(PxErrorCode::eINVALID_OPERATION, "PxScene::addActor: the actor is in a scene already");
         return;
     }
+    if (actor.getType() == PxActorType::eCLOTH)
+    {
+        KitVector<PxActor*>& loose = m_Physics->m_Impl->actors;
+        loose.erase(std::remove(loose.begin(), loose.end(), &actor), loose.end());
+        actor.m_Scene = this;
+        m_Impl->cloths.push_back(static_cast<PxCloth*>(&actor));
+        return;
+    }
     PxRigidActor& rigid = static_cast<PxRigidActor&>(actor);
     KitVector<PxActor*>& loose = m_Physics->m_Impl->actors;
     loose.erase(std::remove(loose.begin(), loose.end(), &actor), loose.end());
@@ -274,6 +284,14 @@ void PxScene::removeActor(PxActor& actor, bool)
 {
     if (actor.m_Scene != this)
         return;
+    if (actor.getType() == PxActorType::eCLOTH)
+    {
+        KitVector<PxCloth*>& cloths = m_Impl->cloths;
+        cloths.erase(std::remove(cloths.begin(), cloths.end(), &actor), cloths.end());
+        actor.m_Scene = nullptr;
+        m_Physics->m_Impl->actors.push_back(&actor);
+        return;
+    }
     PxRigidActor& rigid = static_cast<PxRigidActor&>(actor);
     for (PxFixedJoint* joint : m_Impl->joints)
         if (joint->m_Actors[0] == &rigid || joint->m_Actors[1] == &rigid)
@@ -302,6 +320,8 @@ PxU32 PxScene::getNbActors(PxActorTypeSelectionFlags types) const
         if ((a->getType() == PxActorType::eRIGID_STATIC && types.isSet(PxActorTypeSelectionFlag::eRIGID_STATIC)) ||
             (a->getType() == PxActorType::eRIGID_DYNAMIC && types.isSet(PxActorTypeSelectionFlag::eRIGID_DYNAMIC)))
             ++n;
+    if (types.isSet(PxActorTypeSelectionFlag::eCLOTH))
+        n += PxU32(m_Impl->cloths.size());
     return n;
 }
 
@@ -317,6 +337,11 @@ PxU32 PxScene::getActors(PxActorTypeSelectionFlags types, PxActor** buffer, PxU3
         if (seen++ >= start && n < size)
             buffer[n++] = a;
     }
+    // Cloths after the rigid actors, in the order they were added.
+    if (types.isSet(PxActorTypeSelectionFlag::eCLOTH))
+        for (PxCloth* c : m_Impl->cloths)
+            if (seen++ >= start && n < size)
+                buffer[n++] = c;
     return n;
 }
 
@@ -500,6 +525,8 @@ void PxScene::Impl::Step()
     PreStep();
     world.stepSimulation(dt, 0, dt);
     CollectPairs();
+    for (PxCloth* cloth : cloths)
+        StepCloth(*cloth, dt);
     // The completion task is handed on before the step reports done, so a
     // caller that waited in fetchResults finds it queued or run.
     PxBaseTask* done = completion;

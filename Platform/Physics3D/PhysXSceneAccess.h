@@ -25,4 +25,6 @@ void SceneActorReleased(PxScene& scene, PxActor& actor);
 // The actor's centre of mass moved: the scene's joints on it take their
 // frames anew (Bullet keeps them in the centre-of-mass frame).
 void SceneActorMassFrameChanged(PxScene& scene, PxRigidActor& actor);
+// One step of dt of a cloth in its scene (PhysXCloth.cpp).
+void StepCloth(PxCloth& cloth, PxReal dt);
 }

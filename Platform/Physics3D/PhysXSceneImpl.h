@@ -138,6 +138,7 @@ struct PxScene::Impl
     btRigidBody fixedBody{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};
 
     KitVector<PxRigidActor*> actors; // each actor's m_SceneIndex is its place here
+    KitVector<PxCloth*> cloths;      // in the order they were added, the order they step
     KitVector<PxFixedJoint*> joints;
 
     // The last step's touching pairs (sorted by key), this step's, and the

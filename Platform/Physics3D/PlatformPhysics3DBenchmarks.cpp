@@ -1,15 +1,18 @@
 // The 3D physics layer against Bullet used directly on the same bodies and
 // settings: stepping a pile of boxes with its contact reports, a batch of
-// filtered single-hit rays, and a character controller walking among boxes.
+// filtered single-hit rays, a character controller walking among boxes, and
+// a pinned cloth draping two spheres.
 
 #include "Platform/Physics3D/PhysX.h"
 
 #include <benchmark/benchmark.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -514,4 +517,140 @@ void BM_CharacterControllerMove_Baseline(benchmark::State& state)
         world.removeCollisionObject(object.get());
 }
 BENCHMARK(BM_CharacterControllerMove_Baseline)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// --- Cloth ------------------------------------------------------------------------------
+
+// A 32 × 32 patch 5 cm apart in the x-z plane, its row z = 0 pinned, over two
+// spheres; 60 frames of 1/60 s at 300 Hz (five iterations a frame).
+const int kClothSide = 32;
+const int kClothFrames = 60;
+const float kClothSpacing = 0.05f;
+const PxClothCollisionSphere kClothSpheres[2] = {{PxVec3(0.3f, -0.4f, 0.6f), 0.3f}, {PxVec3(1.2f, -0.5f, 0.9f), 0.25f}};
+
+PxVec3 ClothPoint(int i) { return PxVec3(PxReal(i % kClothSide) * kClothSpacing, 0, PxReal(i / kClothSide) * kClothSpacing); }
+
+std::vector<PxU16> ClothTriangles()
+{
+    std::vector<PxU16> triangles;
+    for (int row = 0; row + 1 < kClothSide; ++row)
+        for (int column = 0; column + 1 < kClothSide; ++column)
+        {
+            const PxU16 a = PxU16(row * kClothSide + column), b = PxU16(a + 1), c = PxU16(a + kClothSide), d = PxU16(c + 1);
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    return triangles;
+}
+
+void BM_ClothStep(benchmark::State& state)
+{
+    const std::vector<PxU16> triangles = ClothTriangles();
+    std::vector<PxClothParticle> particles;
+    for (int i = 0; i < kClothSide * kClothSide; ++i)
+        particles.push_back(PxClothParticle(ClothPoint(i), i < kClothSide ? 0.0f : 1.0f));
+    double lowest = 0;
+    for (auto _ : state)
+    {
+        Kit kit;
+        PxClothMeshDesc desc;
+        desc.points = PxBoundedData{PxU32(particles.size()), sizeof(PxClothParticle), &particles[0].pos};
+        desc.invMasses = PxBoundedData{PxU32(particles.size()), sizeof(PxClothParticle), &particles[0].invWeight};
+        desc.triangles = PxBoundedData{PxU32(triangles.size() / 3), 6, triangles.data()};
+        desc.flags = PxMeshFlags(PxMeshFlag::e16_BIT_INDICES);
+        PxClothFabric* fabric = PxClothFabricCreate(*kit.physics, desc, PxVec3(0, -9.81f, 0));
+        PxCloth* cloth = kit.physics->createCloth(PxTransform(), *fabric, particles.data(), PxClothFlags());
+        fabric->release();
+        cloth->setCollisionSpheres(kClothSpheres, 2);
+        cloth->setTetherConfig(PxClothTetherConfig{0, 1});
+        cloth->setFrictionCoefficient(0.5f);
+        kit.scene->addActor(*cloth);
+        state.SetIterationTime(Seconds([&] {
+            for (int frame = 0; frame < kClothFrames; ++frame)
+            {
+                kit.scene->simulate(1.0f / 60);
+                kit.scene->fetchResults(true);
+            }
+        }));
+        PxClothParticleData* data = cloth->lockParticleData();
+        lowest = data->particles[particles.size() - 1].pos.y;
+        data->unlock();
+    }
+    state.counters["last_particle_y"] = lowest;
+}
+BENCHMARK(BM_ClothStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Bullet's soft body on the same patch: the same links (triangle edges and
+// the bends across shared edges, at their rest lengths), the same sub-steps,
+// and the spheres projected after each in plain C++.
+void BM_ClothStep_Baseline(benchmark::State& state)
+{
+    const std::vector<PxU16> triangles = ClothTriangles();
+    const int n = kClothSide * kClothSide;
+    std::vector<btVector3> points;
+    std::vector<btScalar> masses;
+    for (int i = 0; i < n; ++i)
+    {
+        const PxVec3 p = ClothPoint(i);
+        points.push_back(btVector3(p.x, p.y, p.z));
+        masses.push_back(i < kClothSide ? 0.0f : 1.0f);
+    }
+    double lowest = 0;
+    for (auto _ : state)
+    {
+        btSoftBodyWorldInfo info;
+        info.m_gravity = btVector3(0, -9.81f, 0);
+        btSoftBody body(&info, n, points.data(), masses.data());
+        body.m_cfg.collisions = 0;
+        std::map<std::pair<int, int>, std::vector<int>> opposite;
+        for (size_t t = 0; t < triangles.size(); t += 3)
+            for (int k = 0; k < 3; ++k)
+            {
+                const int a = triangles[t + k], b = triangles[t + (k + 1) % 3];
+                opposite[std::make_pair(std::min(a, b), std::max(a, b))].push_back(triangles[t + (k + 2) % 3]);
+            }
+        for (const auto& edge : opposite)
+        {
+            body.appendLink(edge.first.first, edge.first.second);
+            if (edge.second.size() == 2)
+                body.appendLink(edge.second[0], edge.second[1]);
+        }
+        body.updateConstants();
+        const int iterations = 5;
+        const btScalar h = 1.0f / 60 / iterations, friction = 0.5f;
+        btSoftBody::Node* nodes = &body.m_nodes[0];
+        state.SetIterationTime(Seconds([&] {
+            for (int frame = 0; frame < kClothFrames; ++frame)
+                for (int iteration = 0; iteration < iterations; ++iteration)
+                {
+                    body.predictMotion(h);
+                    btSoftBody::PSolve_Links(&body, 1, 0);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        btSoftBody::Node& node = nodes[i];
+                        if (node.m_im <= 0)
+                            continue;
+                        for (const PxClothCollisionSphere& sphere : kClothSpheres)
+                        {
+                            const btVector3 d = node.m_x - btVector3(sphere.pos.x, sphere.pos.y, sphere.pos.z);
+                            const btScalar d2 = d.length2();
+                            if (d2 >= sphere.radius * sphere.radius || d2 < 1e-12f)
+                                continue;
+                            const btScalar length = btSqrt(d2);
+                            const btVector3 normal = d / length;
+                            node.m_x += normal * (sphere.radius - length);
+                            const btVector3 moved = node.m_x - node.m_q;
+                            node.m_x -= (moved - normal * moved.dot(normal)) * friction;
+                        }
+                    }
+                    for (int i = 0; i < n; ++i)
+                        nodes[i].m_v = (nodes[i].m_x - nodes[i].m_q) / h;
+                }
+        }));
+        lowest = nodes[n - 1].m_x.y();
+    }
+    state.counters["last_particle_y"] = lowest;
+}
+BENCHMARK(BM_ClothStep_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1584,3 +1584,309 @@ TEST_F(Physics3DVehicleSceneTest, WheelRays_PassOverTheirOwnBody_AndTheBodyFalls
     EXPECT_LT(body->getGlobalPose().p.y, 1.1f);
 }
 } // namespace
+
+// --- Cloth ----------------------------------------------------------------------------
+
+namespace
+{
+// A side × side grid of particles spacing apart in the x-z plane (horizontal)
+// or the x-y plane (hanging, row 0 on top), two triangles a cell; the top row
+// fixed when pinned.
+struct ClothGrid
+{
+    std::vector<PxClothParticle> particles;
+    std::vector<PxU16> triangles;
+    PxU32 side;
+
+    ClothGrid(PxU32 n, PxReal spacing, bool hanging, bool pinned) : side(n)
+    {
+        for (PxU32 row = 0; row < n; ++row)
+            for (PxU32 column = 0; column < n; ++column)
+            {
+                const PxReal x = column * spacing - (n - 1) * spacing * 0.5f;
+                const PxVec3 p = hanging ? PxVec3(x, -PxReal(row) * spacing, 0) : PxVec3(x, 0, row * spacing - (n - 1) * spacing * 0.5f);
+                particles.push_back(PxClothParticle(p, pinned && row == 0 ? 0.0f : 1.0f));
+            }
+        for (PxU32 row = 0; row + 1 < n; ++row)
+            for (PxU32 column = 0; column + 1 < n; ++column)
+            {
+                const PxU16 a = PxU16(row * n + column), b = PxU16(a + 1), c = PxU16(a + n), d = PxU16(c + 1);
+                triangles.insert(triangles.end(), {a, b, c, b, d, c});
+            }
+    }
+    PxClothMeshDesc Desc() const
+    {
+        PxClothMeshDesc desc;
+        desc.points = PxBoundedData{PxU32(particles.size()), sizeof(PxClothParticle), &particles[0].pos};
+        desc.invMasses = PxBoundedData{PxU32(particles.size()), sizeof(PxClothParticle), &particles[0].invWeight};
+        desc.triangles = PxBoundedData{PxU32(triangles.size() / 3), 6, triangles.data()};
+        desc.flags = PxMeshFlags(PxMeshFlag::e16_BIT_INDICES);
+        return desc;
+    }
+};
+
+class Physics3DClothTest : public Physics3DTest
+{
+protected:
+    PxCloth* MakeCloth(const ClothGrid& grid, const PxTransform& pose = PxTransform(PxVec3(0, 0, 0)), PxScene* in = nullptr)
+    {
+        PxClothFabric* fabric = PxClothFabricCreate(*physics, grid.Desc(), PxVec3(0, -9.81f, 0));
+        EXPECT_NE(fabric, nullptr);
+        if (!fabric)
+            return nullptr;
+        PxCloth* cloth = physics->createCloth(pose, *fabric, grid.particles.data(), PxClothFlags());
+        fabric->release(); // the cloth keeps its own reference
+        (in ? in : scene)->addActor(*cloth);
+        return cloth;
+    }
+    static std::vector<PxClothParticle> Particles(PxCloth& cloth)
+    {
+        PxClothParticleData* data = cloth.lockParticleData();
+        std::vector<PxClothParticle> out(data->particles, data->particles + cloth.getNbParticles());
+        data->unlock();
+        return out;
+    }
+    void Step(int frames, PxScene* which = nullptr)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            (which ? which : scene)->simulate(1.0f / 60);
+            (which ? which : scene)->fetchResults(true);
+        }
+    }
+};
+
+TEST_F(Physics3DClothTest, Fabric_SortsEdgesByTheirAngleToGravity_BendsAcrossSharedEdges_AndTethersToTheNearestFixedParticle)
+{
+    const ClothGrid grid(3, 1.0f, true, true);
+    PxClothFabric* fabric = PxClothFabricCreate(*physics, grid.Desc(), PxVec3(0, -9.81f, 0));
+    ASSERT_NE(fabric, nullptr);
+    EXPECT_EQ(fabric->getNbParticles(), 9u);
+    EXPECT_EQ(fabric->getNbConstraints(PxClothFabricPhaseType::eVERTICAL), 6u);
+    EXPECT_EQ(fabric->getNbConstraints(PxClothFabricPhaseType::eHORIZONTAL), 6u);
+    EXPECT_EQ(fabric->getNbConstraints(PxClothFabricPhaseType::eSHEARING), 4u);
+    // Eight triangles share eight interior edges.
+    EXPECT_EQ(fabric->getNbConstraints(PxClothFabricPhaseType::eBENDING), 8u);
+    EXPECT_EQ(fabric->getNbTethers(), 9u);
+    fabric->release();
+
+    const ClothGrid free(3, 1.0f, true, false);
+    fabric = PxClothFabricCreate(*physics, free.Desc(), PxVec3(0, -9.81f, 0));
+    ASSERT_NE(fabric, nullptr);
+    EXPECT_EQ(fabric->getNbTethers(), 0u) << "no fixed particle, no tether";
+    fabric->release();
+
+    ClothGrid bad(3, 1.0f, true, true);
+    bad.triangles[4] = 9;
+    const size_t before = errors.codes.size();
+    EXPECT_EQ(PxClothFabricCreate(*physics, bad.Desc(), PxVec3(0, -9.81f, 0)), nullptr);
+    EXPECT_EQ(errors.codes.size(), before + 1);
+    PxClothMeshDesc none = bad.Desc();
+    none.points.count = 0;
+    EXPECT_EQ(PxClothFabricCreate(*physics, none, PxVec3(0, -9.81f, 0)), nullptr);
+}
+
+TEST_F(Physics3DClothTest, PinnedCloth_HangsBelowItsTopRow_WithinItsTethers_AndIsAListedActor)
+{
+    const ClothGrid grid(16, 0.1f, false, true);
+    PxCloth* cloth = MakeCloth(grid);
+    ASSERT_NE(cloth, nullptr);
+    std::vector<PxActor*> actors(4, nullptr);
+    EXPECT_EQ(scene->getNbActors(PxActorTypeSelectionFlags(PxActorTypeSelectionFlag::eCLOTH)), 1u);
+    EXPECT_EQ(scene->getActors(PxActorTypeSelectionFlags(PxActorTypeSelectionFlag::eCLOTH), actors.data(), 4), 1u);
+    EXPECT_EQ(actors[0], cloth);
+    EXPECT_EQ(scene->getNbActors(PxActorTypeSelectionFlags(PxActorTypeSelectionFlag::eRIGID_DYNAMIC)), 0u);
+
+    cloth->setDampingCoefficient(PxVec3(0.2f, 0.2f, 0.2f));
+    Step(120);
+    const std::vector<PxClothParticle> after = Particles(*cloth);
+    for (PxU32 i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i].pos, grid.particles[i].pos) << "fixed particle " << i;
+    for (PxU32 i = 16; i < after.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(after[i].pos.y));
+        EXPECT_LT(after[i].pos.y, 0.0f) << i;
+        // A tether holds each particle within its way to the top row.
+        const PxReal row = PxReal(i / 16) * 0.1f;
+        EXPECT_LT((after[i].pos - after[i % 16].pos).magnitude(), row * 1.05f + 1e-4f) << i;
+    }
+    // Hung down, the last row is about the cloth's length under the top.
+    EXPECT_LT(after[255].pos.y, -1.2f);
+    EXPECT_NEAR(after[255].pos.z, 0.0f, 0.05f) << "straight under the pinned row";
+    const PxBounds3 bounds = cloth->getWorldBounds(1);
+    EXPECT_NEAR(bounds.maximum.y, 0.0f, 1e-5f);
+    EXPECT_LE(bounds.minimum.y, after[255].pos.y);
+}
+
+TEST_F(Physics3DClothTest, ClothFallingOnSpheresAndCapsules_KeepsEveryParticleOutside)
+{
+    struct Case
+    {
+        const char* what;
+        bool capsule;
+        bool virtualParticles;
+    };
+    const Case cases[] = {{"sphere", false, false}, {"sphere with virtual particles", false, true}, {"tapered capsule", true, false}};
+    for (const Case& c : cases)
+    {
+        const ClothGrid grid(12, 0.1f, false, false);
+        PxCloth* cloth = MakeCloth(grid, PxTransform(PxVec3(0, 0.5f, 0)));
+        ASSERT_NE(cloth, nullptr);
+        const PxClothCollisionSphere spheres[2] = {{PxVec3(-0.2f, -0.5f, 0), 0.3f}, {PxVec3(0.3f, -0.5f, 0), 0.2f}};
+        cloth->setCollisionSpheres(spheres, c.capsule ? 2 : 1);
+        if (c.capsule)
+            cloth->addCollisionCapsule(0, 1);
+        EXPECT_EQ(cloth->getNbCollisionCapsules(), c.capsule ? 1u : 0u);
+        if (c.capsule)
+        {
+            cloth->addCollisionCapsule(1, 0);
+            cloth->addCollisionCapsule(0, 7); // past the spheres: refused
+            cloth->removeCollisionCapsule(1);
+            EXPECT_EQ(cloth->getNbCollisionCapsules(), 1u);
+        }
+        std::vector<PxU32> indices;
+        if (c.virtualParticles)
+        {
+            for (size_t t = 0; t < grid.triangles.size(); t += 3)
+                indices.insert(indices.end(), {grid.triangles[t], grid.triangles[t + 1], grid.triangles[t + 2], 0});
+            const PxVec3 weight(1.0f / 3, 1.0f / 3, 1.0f / 3);
+            cloth->setVirtualParticles(PxU32(indices.size() / 4), indices.data(), 1, &weight);
+            EXPECT_EQ(cloth->getNbVirtualParticles(), grid.triangles.size() / 3);
+        }
+        cloth->setFrictionCoefficient(0.5f);
+        Step(90);
+        const std::vector<PxClothParticle> after = Particles(*cloth);
+        PxReal lowest = 1;
+        for (const PxClothParticle& p : after)
+        {
+            lowest = std::min(lowest, p.pos.y);
+            EXPECT_GE((p.pos - spheres[0].pos).magnitude(), spheres[0].radius - 1e-4f) << c.what;
+            if (c.capsule)
+            {
+                const PxVec3 axis = spheres[1].pos - spheres[0].pos;
+                const PxReal t = std::min(1.0f, std::max(0.0f, (p.pos - spheres[0].pos).dot(axis) / axis.magnitudeSquared()));
+                const PxReal radius = spheres[0].radius + (spheres[1].radius - spheres[0].radius) * t;
+                EXPECT_GE((p.pos - (spheres[0].pos + axis * t)).magnitude(), radius - 1e-4f) << c.what;
+            }
+        }
+        EXPECT_LT(lowest, -0.4f) << c.what << ": the edges fell past the top";
+        cloth->release();
+    }
+}
+
+TEST_F(Physics3DClothTest, MotionAndSeparationConstraints_BoundEachParticle_AndNullRemovesThem)
+{
+    const ClothGrid grid(4, 0.1f, false, false);
+    PxCloth* cloth = MakeCloth(grid);
+    ASSERT_NE(cloth, nullptr);
+    std::vector<PxClothParticleMotionConstraint> motion(16);
+    std::vector<PxClothParticleSeparationConstraint> separation(16);
+    for (PxU32 i = 0; i < 16; ++i)
+    {
+        motion[i].pos = grid.particles[i].pos;
+        motion[i].radius = i == 0 ? 0.0f : 0.05f;
+        separation[i].pos = grid.particles[i].pos + PxVec3(0, 0.1f, 0);
+        separation[i].radius = 0.08f;
+    }
+    cloth->setMotionConstraints(motion.data());
+    cloth->setSeparationConstraints(separation.data());
+    EXPECT_EQ(cloth->getNbMotionConstraints(), 16u);
+    Step(30);
+    const std::vector<PxClothParticle> held = Particles(*cloth);
+    EXPECT_EQ(held[0].pos, grid.particles[0].pos) << "radius 0 holds the particle in place";
+    for (PxU32 i = 0; i < 16; ++i)
+    {
+        EXPECT_LE((held[i].pos - motion[i].pos).magnitude(), motion[i].radius + 1e-5f) << i;
+        EXPECT_GE((held[i].pos - separation[i].pos).magnitude(), separation[i].radius - 1e-5f) << i;
+    }
+    std::vector<PxClothParticleMotionConstraint> read(16);
+    EXPECT_TRUE(cloth->getMotionConstraints(read.data()));
+    EXPECT_EQ(read[3].pos, motion[3].pos);
+    cloth->setMotionConstraints(nullptr);
+    cloth->setSeparationConstraints(nullptr);
+    EXPECT_EQ(cloth->getNbMotionConstraints(), 0u);
+    EXPECT_FALSE(cloth->getMotionConstraints(read.data()));
+    Step(30);
+    EXPECT_LT(Particles(*cloth)[0].pos.y, -0.1f) << "free again, it falls";
+}
+
+TEST_F(Physics3DClothTest, TargetPose_InertiaScaleZeroCarriesTheParticles_OneLeavesThemInTheWorld)
+{
+    for (PxReal inertia : {0.0f, 1.0f})
+    {
+        const ClothGrid grid(4, 0.1f, false, false);
+        PxCloth* cloth = MakeCloth(grid);
+        ASSERT_NE(cloth, nullptr);
+        cloth->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+        cloth->setInertiaScale(inertia);
+        cloth->setTargetPose(PxTransform(PxVec3(1, 0, 0)));
+        Step(1);
+        EXPECT_EQ(cloth->getGlobalPose().p, PxVec3(1, 0, 0));
+        const std::vector<PxClothParticle> after = Particles(*cloth);
+        for (PxU32 i = 0; i < 16; ++i)
+        {
+            const PxVec3 world = cloth->getGlobalPose().transform(after[i].pos);
+            const PxVec3 expected = grid.particles[i].pos + PxVec3(1 - inertia, 0, 0);
+            EXPECT_NEAR(world.x, expected.x, 1e-4f) << inertia << " " << i;
+            EXPECT_NEAR(world.y, expected.y, 1e-4f) << inertia << " " << i;
+        }
+        // A new global pose is no motion: nothing moves in the frame.
+        cloth->setGlobalPose(PxTransform(PxVec3(5, 0, 0)));
+        cloth->setTargetPose(PxTransform(PxVec3(6, 0, 0)));
+        cloth->clearInterpolation();
+        EXPECT_EQ(cloth->getGlobalPose().p, PxVec3(6, 0, 0));
+        cloth->release();
+    }
+}
+
+TEST_F(Physics3DClothTest, Particles_WrittenThroughAWritableLock_OrSetAtRest_AreWhatTheNextReadGives)
+{
+    const ClothGrid grid(4, 0.1f, false, false);
+    PxCloth* cloth = MakeCloth(grid);
+    ASSERT_NE(cloth, nullptr);
+    PxClothParticleData* data = cloth->lockParticleData(PxDataAccessFlags(PxDataAccessFlag::eWRITABLE));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(cloth->lockParticleData(), nullptr) << "one lock at a time";
+    data->particles[5].pos = PxVec3(3, 4, 5);
+    data->particles[5].invWeight = 0;
+    data->unlock();
+    EXPECT_EQ(Particles(*cloth)[5].pos, PxVec3(3, 4, 5));
+    EXPECT_EQ(Particles(*cloth)[5].invWeight, 0.0f);
+    Step(10);
+    EXPECT_EQ(Particles(*cloth)[5].pos, PxVec3(3, 4, 5)) << "made fixed";
+
+    std::vector<PxClothParticle> moved = grid.particles;
+    for (PxClothParticle& p : moved)
+        p.pos = p.pos + PxVec3(0, 2, 0);
+    cloth->setParticles(moved.data(), moved.data());
+    const std::vector<PxClothParticle> now = Particles(*cloth);
+    EXPECT_EQ(now[7].pos, moved[7].pos);
+    cloth->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    Step(5);
+    EXPECT_NEAR(Particles(*cloth)[7].pos.y, 2.0f, 1e-5f) << "set at rest, without gravity it stays";
+    // Released with its scene (the fixture's check counts every block back).
+}
+
+TEST_F(Physics3DClothTest, TwoSceneRuns_GiveEqualBytes)
+{
+    auto run = [this]() {
+        PxSceneDesc desc(physics->getTolerancesScale());
+        desc.gravity = PxVec3(0, -9.81f, 0);
+        desc.filterShader = PxDefaultSimulationFilterShader;
+        PxScene* own = physics->createScene(desc);
+        const ClothGrid grid(10, 0.1f, false, true);
+        PxCloth* cloth = MakeCloth(grid, PxTransform(PxVec3(0, 1, 0)), own);
+        const PxClothCollisionSphere sphere{PxVec3(0, -0.3f, 0.4f), 0.25f};
+        cloth->setCollisionSpheres(&sphere, 1);
+        cloth->setDampingCoefficient(PxVec3(0.1f, 0.1f, 0.1f));
+        cloth->setStretchConfig(PxClothFabricPhaseType::eBENDING, PxClothStretchConfig{0.5f, 1, 1, 1});
+        Step(60, own);
+        std::vector<PxClothParticle> out = Particles(*cloth);
+        own->release();
+        return out;
+    };
+    const std::vector<PxClothParticle> a = run(), b = run();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(PxClothParticle)));
+}
+}

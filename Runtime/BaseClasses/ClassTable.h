@@ -89,6 +89,7 @@
     X(134, PhysicMaterial, 130, false, false, LINKED) \
     X(135, SphereCollider, 56, false, true, LINKED) \
     X(136, CapsuleCollider, 56, false, true, LINKED) \
+    X(137, SkinnedMeshRenderer, 25, false, true, LINKED) \
     X(138, FixedJoint, 57, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
@@ -101,6 +102,7 @@
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, LINKED) \
+    X(183, Cloth, 2, false, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, LINKED) \

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"

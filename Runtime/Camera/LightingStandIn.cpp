@@ -29,70 +29,9 @@ namespace
     constexpr bool kUseScreenSpaceShadows = false;
 }
 
-void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
-                      dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData&)
-{
-    directionalLights.clear();
-    localLights.clear();
-    localLightSpheres.clear();
-}
-
-void AddDirectionalLights(const dynamic_array<const SharedLightData*>&, ActiveLights&) {}
-
-void CullLocalLights(const dynamic_array<Vector4f>&, const ShadowCullData&, dynamic_array<uint8_t>& visible) { visible.clear(); }
-
 int CullDirectionalShadowCasters(ActiveLights&, int shadowedLightCount, const ShadowCullData&) { return shadowedLightCount; }
 
-void AddActiveLocalLights(const dynamic_array<const SharedLightData*>&, const dynamic_array<uint8_t>&, ActiveLights&) {}
-
 void CullLocalLightShadowCasters(ActiveLights&, int, bool, const ShadowCullData&) {}
-
-void CullAllPerObjectLights(int, int visibleNodeCount, const ActiveLights&, dynamic_array<CulledLight>& culledLights,
-                            dynamic_array<uint32_t>& perNodeOffsets)
-{
-    culledLights.clear();
-    perNodeOffsets.clear();
-    perNodeOffsets.resize_initialized(visibleNodeCount + 1, 0);
-    perNodeOffsets[(size_t)visibleNodeCount] = (uint32_t)culledLights.size();
-}
-
-void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight*, int, const ActiveLights&, const VisibleNode&,
-                                const FindForwardLightsParams& params)
-{
-    ForwardLightsBlock block;
-    block.ambientSH = params.ambientProbe;
-    block.mainLight = nullptr;
-    block.addLightCount = 0;
-    block.vertexLightCount = 0;
-    block.lastAddLightBlend = 0.0F;
-    block.lastVertexLightBlend = 0.0F;
-    const size_t offset = buffer.size();
-    buffer.resize_uninitialized(offset + sizeof(block), true);
-    std::memcpy(buffer.data() + offset, &block, sizeof(block));
-}
-
-void SetupForwardBaseLights(const ForwardLightsBlock&, ShaderPassContext&) {}
-void SetupForwardAddLight(const ActiveLight&, float, ShaderPassContext&) {}
-void SetupVertexLights(int, const ActiveLight* const*, ShaderPassContext&) {}
-void SetupVertexLightShaderParams(int, const ActiveLight* const*, ShaderPassContext&) {}
-void SetupLightShaderProperties(const ActiveLight&, float, ShaderPassContext&) {}
-void SetupLightShaderKeyword(const ActiveLight&, ShaderPassContext&) {}
-void SetLightScissorRect(const Rectf&, const Rectf&, bool, GfxDevice&) {}
-void ClearScissorRect(bool, const RectInt&, GfxDevice&) {}
-
-float LightAttenuateNormalized(float d)
-{
-    // 1 / (1 + 25 d), brought down linearly to 0 over the last stretch so the
-    // light ends exactly at its range.
-    const float kFadeStart = 0.64000005F;
-    const float kFadeLength = 0.35999995F;
-    if (d > 1.0F)
-        return 0.0F;
-    float value = 1.0F / (1.0F + 25.0F * d);
-    if (d >= kFadeStart)
-        value *= 1.0F - (d - kFadeStart) / kFadeLength;
-    return value;
-}
 
 bool ShouldUseShadows(bool) { return false; }
 bool GetSoftShadowsEnabled() { return false; }

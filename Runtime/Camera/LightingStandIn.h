@@ -1,24 +1,22 @@
 #pragma once
-// Stand-in for lighting, shadows and probes until they are built. The scene
-// has no lights, shadows, reflection or light probes, skybox, fog, halo or
-// flares: every light, caster, shadow and probe query answers empty, false,
-// null or zero, and the operations that would set light values for a pass
-// set none. What does work:
-// - FindForwardLightsForObject appends a block holding the ambient probe
-//   alone (no main light, no additional or vertex lights);
-// - SetShadowsKeywords and SetNoShadowsKeywords switch the pass context's
-//   shadow keywords as the render loops expect;
-// - LightAttenuateNormalized is the attenuation curve.
+// Stand-in for shadows, probes, the skybox, flares and halos until they are
+// built. The lights themselves, their culling and forward setup are real
+// (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
+// light casts a shadow, and there are no reflection or light probes, skybox,
+// halo or flares: every caster, shadow and probe query answers empty, false,
+// null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
+// switch the pass context's shadow keywords as the render loops expect.
 // The skybox (45) and flare layer (124) components and the flare asset (121)
-// stay unregistered; lights (Light.h) are listed by the light manager but
-// never become culled lights here, and register no halo or flare.
+// stay unregistered; lights register no halo or flare.
 //
-// Threads: main thread, except LightAttenuateNormalized (any).
+// Threads: main thread.
 
 #include <cstdint>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Culling/PerObjectLightCulling.h"
 #include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -42,42 +40,7 @@ struct VisibleNode;
 namespace Zuvev { class Material; }
 
 // ---------------------------------------------------------------------------
-// Lights and their culling
-
-struct ShadowedLight;
-
-// A light visible to the camera being culled.
-struct ActiveLight
-{
-    const SharedLightData* lightData = nullptr;
-    ShadowedLight* shadowedLight = nullptr;  // set when it casts shadows this frame
-    uint8_t enabled[2] = { 0, 0 };
-    bool visible = false;
-    uint32_t cullingMask = 0;
-    Rectf screenRect = Rectf(0.0F, 0.0F, 0.0F, 0.0F);  // viewport units
-    bool intersectsNear = false;
-    bool intersectsFar = false;
-};
-
-// The camera's visible lights; with hasMainLight the first is the main
-// (directional) light. Always empty here.
-struct ActiveLights
-{
-    dynamic_array<ActiveLight> lights;
-    int numDirLights = 0;
-    int numOffScreenLocalLights = 0;
-    int numOnScreenLocalLights = 0;
-    bool hasMainLight = false;
-    bool hasShadowedLights = false;
-    dynamic_array<Vector4f> localLightSpheres;
-
-    void ClearCounts()
-    {
-        numDirLights = 0;
-        numOffScreenLocalLights = 0;
-        numOnScreenLocalLights = 0;
-    }
-};
+// Shadow casters of the culled lights
 
 // A light casting shadows this frame.
 struct ShadowedLight
@@ -85,82 +48,11 @@ struct ShadowedLight
     int activeLightIndex = -1;
 };
 
-// One entry of a node's per-object light list: an index into the active lights.
-struct CulledLight
-{
-    int activeLightIndex = -1;
-};
-
-// The culling steps, in the order scene culling calls them. None finds a
-// light, a shadowed light or a caster.
-void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
-                      dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData& cullData);
-void AddDirectionalLights(const dynamic_array<const SharedLightData*>& directionalLights, ActiveLights& activeLights);
-void CullLocalLights(const dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData& cullData, dynamic_array<uint8_t>& visible);
-// Answers the number of shadowed lights after it: the count it was given.
+// Shadow caster culling of the directional shadowed lights; answers the
+// number of shadowed lights after it: the count it was given.
 int CullDirectionalShadowCasters(ActiveLights& activeLights, int shadowedLightCount, const ShadowCullData& cullData);
-void AddActiveLocalLights(const dynamic_array<const SharedLightData*>& localLights, const dynamic_array<uint8_t>& visible,
-                          ActiveLights& activeLights);
+// Shadow caster culling of the local shadowed lights from firstShadowedLight on.
 void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLight, bool forward, const ShadowCullData& cullData);
-// Leaves every node's light range empty. The offset table holds one entry
-// per node and one more, the culled-light count, so that node k's lights are
-// the entries from offset k to offset k + 1 for the last node too.
-void CullAllPerObjectLights(int renderingPath, int visibleNodeCount, const ActiveLights& activeLights,
-                            dynamic_array<CulledLight>& culledLights, dynamic_array<uint32_t>& perNodeOffsets);
-
-// ---------------------------------------------------------------------------
-// Forward lights of one object
-
-// Written by FindForwardLightsForObject, read by the forward loop. The light
-// pointers (additional lights, then vertex lights) follow the block.
-struct ForwardLightsBlock
-{
-    SphericalHarmonicsL2 ambientSH;
-    const ActiveLight* mainLight;
-    int32_t addLightCount;
-    int32_t vertexLightCount;
-    float lastAddLightBlend;
-    float lastVertexLightBlend;
-
-    const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
-    int GetLightCount() const { return addLightCount + vertexLightCount; }
-};
-
-// What the forward loop gives FindForwardLightsForObject per object.
-struct FindForwardLightsParams
-{
-    enum
-    {
-        kLightmapped = 1 << 0,
-        kVertexLitFallback = 1 << 1,
-        kAllLightsInBasePass = 1 << 2,
-        kHasLightProbeTetrahedra = 1 << 3,
-        kLightProbesBaked = 1 << 4,
-    };
-    uint8_t flags = 0;
-    int pixelLightCount = 0;
-    SphericalHarmonicsL2 ambientProbe = {};
-};
-
-// Appends the object's block to the buffer: the params' ambient probe, no
-// main light, no additional or vertex lights, fades 0.
-void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight* nodeLights, int nodeLightCount,
-                                const ActiveLights& activeLights, const VisibleNode& node, const FindForwardLightsParams& params);
-
-// Light values and keywords for one pass: nothing to set without lights.
-void SetupForwardBaseLights(const ForwardLightsBlock& block, ShaderPassContext& context);
-void SetupForwardAddLight(const ActiveLight& light, float fade, ShaderPassContext& context);
-void SetupVertexLights(int count, const ActiveLight* const* lights, ShaderPassContext& context);
-void SetupVertexLightShaderParams(int count, const ActiveLight* const* lights, ShaderPassContext& context);
-void SetupLightShaderProperties(const ActiveLight& light, float fade, ShaderPassContext& context);
-void SetupLightShaderKeyword(const ActiveLight& light, ShaderPassContext& context);
-void SetLightScissorRect(const Rectf& lightRect, const Rectf& cameraRect, bool flipped, GfxDevice& device);
-void ClearScissorRect(bool wasEnabled, const RectInt& savedRect, GfxDevice& device);
-
-// The light attenuation curve over the squared distance divided by the
-// squared range: 1 at 0, falling steadily to 0 at 1 and beyond (see the
-// area README).
-float LightAttenuateNormalized(float distanceSquaredOverRangeSquared);
 
 // ---------------------------------------------------------------------------
 // Shadows

@@ -9,10 +9,13 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Misc/GameObjectSearch.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -29,6 +32,7 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
 physx::PxCooking* gPhysicsCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
+physx::PxScene* gClothingScene = nullptr;
 physx::PxMaterial* PhysicsManager::s_HoleMaterial = nullptr;
 physx::PxMaterial* PhysicsManager::s_WheelMaterial = nullptr;
 
@@ -38,6 +42,7 @@ NovodexAllocator gAllocator;
 ErrorStream gErrorStream;
 PhysxJobDispatcher gCpuDispatcher;
 CompletionTask s_SceneCompletionTask;
+CompletionTask s_ClothCompletionTask;
 
 // The engine's error mode of the kit's set-up messages.
 const int kKitSetupErrorMode = 0x8011;
@@ -175,8 +180,28 @@ void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool ad
     CharacterController::UpdateControllerManager();
 }
 
+void ReleaseClothingScene()
+{
+    if (gClothingScene == nullptr)
+        return;
+    gClothingScene->fetchResults(true);
+    // The cloths let go of their actors first, so none keeps one the scene frees.
+    const physx::PxActorTypeSelectionFlags clothActors(physx::PxActorTypeSelectionFlag::eCLOTH);
+    physx::PxActor* actor = nullptr;
+    while (gClothingScene->getActors(clothActors, &actor, 1) == 1)
+    {
+        if (Zuvev::Cloth* cloth = static_cast<Zuvev::Cloth*>(actor->userData))
+            cloth->Cleanup();
+        else
+            actor->release();
+    }
+    gClothingScene->release();
+    gClothingScene = nullptr;
+}
+
 void CleanupPhysicsKit()
 {
+    ReleaseClothingScene();
     CharacterController::CleanupControllerManager();
     CleanupVehicleRegistry();
     if (gPhysicsScene)
@@ -196,31 +221,44 @@ void CleanupPhysicsKit()
     PhysicsManager::s_WheelMaterial = nullptr;
 }
 
-void StepDynamicsScene(float dt)
+namespace
 {
-    if (!gPhysicsSDK || !gPhysicsScene)
-        return;
-    s_SceneCompletionTask.Arm(*gPhysicsScene);
-    gPhysicsScene->simulate(dt, &s_SceneCompletionTask, nullptr, 0, true);
-    s_SceneCompletionTask.removeReference();
+void StepKitScene(physx::PxScene& scene, CompletionTask& task, float dt)
+{
+    task.Arm(scene);
+    scene.simulate(dt, &task, nullptr, 0, true);
+    task.removeReference();
     // Help with queued jobs; with none to run, sleep until the step is done.
     // Its completion job is queued before the step reports done, so what is
     // left after that is at most that job running on a worker.
     bool fetched = false;
-    while (!s_SceneCompletionTask.IsDone())
+    while (!task.IsDone())
     {
         if (ExecuteOneJobQueueJob())
             continue;
         if (!fetched)
         {
-            gPhysicsScene->fetchResults(true);
+            scene.fetchResults(true);
             fetched = true;
             continue;
         }
         std::this_thread::yield();
     }
     if (!fetched)
-        gPhysicsScene->fetchResults(true);
+        scene.fetchResults(true);
+}
+}
+
+void StepDynamicsScene(float dt)
+{
+    if (gPhysicsSDK && gPhysicsScene)
+        StepKitScene(*gPhysicsScene, s_SceneCompletionTask, dt);
+}
+
+void StepClothingScene(float dt)
+{
+    if (gPhysicsSDK && gClothingScene)
+        StepKitScene(*gClothingScene, s_ClothCompletionTask, dt);
 }
 
 // --- The manager ----------------------------------------------------------------
@@ -241,6 +279,15 @@ void UpdateSlot()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->Update();
+}
+
+void ClothUpdateSlot()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        manager->UpdateCloths();
+        manager->FinishUpdatingCloths();
+    }
 }
 
 void ResetInterpolatedTransformPositionSlot()
@@ -516,6 +563,49 @@ void PhysicsManager::Update()
     SetClassTransformMessageEnabled(Rigidbody::GetClassIDStatic(), true);
 }
 
+physx::PxScene* PhysicsManager::GetClothingScene()
+{
+    if (gClothingScene != nullptr || gPhysicsSDK == nullptr)
+        return gClothingScene;
+    physx::PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
+    desc.filterShader = physx::PxDefaultSimulationFilterShader;
+    desc.cpuDispatcher = &gCpuDispatcher;
+    gClothingScene = gPhysicsSDK->createScene(desc);
+    if (gClothingScene)
+        gClothingScene->setGravity(physx::PxVec3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+    return gClothingScene;
+}
+
+void PhysicsManager::UpdateCloths()
+{
+    if (gClothingScene == nullptr)
+        return;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateClothPass, &m_ClothRenderers);
+    const physx::PxActorTypeSelectionFlags clothActors(physx::PxActorTypeSelectionFlag::eCLOTH);
+    const physx::PxU32 count = gClothingScene->getNbActors(clothActors);
+    if (count == 0)
+    {
+        ReleaseClothingScene();
+        return;
+    }
+    const float dt = GetTimeManager().GetDeltaTime();
+    if (IsWorldPlaying() && dt > 0.0F)
+        StepClothingScene(dt);
+    gClothingScene->fetchResults(true);
+    dynamic_array<physx::PxActor*> actors(kMemTempAlloc);
+    actors.resize_uninitialized(count);
+    gClothingScene->getActors(clothActors, actors.data(), count);
+    for (physx::PxActor* actor : actors)
+        if (Zuvev::Cloth* cloth = static_cast<Zuvev::Cloth*>(actor->userData))
+            cloth->ReadBackSkinnedBuffers();
+}
+
+void PhysicsManager::FinishUpdatingCloths()
+{
+    SkinnedMeshRenderer::UploadCloths(m_ClothRenderers);
+    m_ClothRenderers.clear();
+}
+
 void PhysicsManager::ResetInterpolatedTransformPosition()
 {
     for (RigidbodyInterpolationInfo& info : m_InterpolatedBodies)
@@ -572,6 +662,7 @@ void PhysicsManager::InitializeClass()
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &FixedUpdateSlot;
     gPlayerLoopCallbacks.PhysicsUpdate = &UpdateSlot;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PausedRefreshSlot;
+    gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate = &ClothUpdateSlot;
     gPlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition = &ResetInterpolatedTransformPositionSlot;
     if (!GlobalCallbacks::Get().didDestroyWorld.IsRegistered(&RecreateScene))
         GlobalCallbacks::Get().didDestroyWorld.Register(&RecreateScene);

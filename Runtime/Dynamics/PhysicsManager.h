@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 class Rigidbody;
+class SkinnedMeshRenderer;
 
 // The pose an interpolated body had before the latest fixed step, owned by
 // the body and linked into the manager's list while the body interpolates.
@@ -83,6 +84,15 @@ public:
     // written to their transforms parent before child (constraints applied
     // first), then the step's reports dispatched.
     void FixedUpdate();
+    // The cloth scene (the kit's default filter shader, the manager's
+    // gravity), made on first use; null without the kit.
+    physx::PxScene* GetClothingScene();
+    // The cloth slot (5), once a rendered frame: the cloth renderers skinned,
+    // the cloth scene stepped by the frame's delta time while the world plays
+    // (released when it holds no cloth), every cloth read back; then the
+    // renderers' uploads.
+    void UpdateCloths();
+    void FinishUpdatingCloths();
     // A failure about the object (a mesh collider that could not cook its
     // mesh), logged as an error with the object's scene path and mesh at the
     // start of the next fixed step, with or without the kit.
@@ -183,6 +193,8 @@ private:
     std::vector<PendingMeshColliderError> m_PendingMeshColliderErrors;
 
     PhysicsContacts m_Contacts;
+    // The renderers whose cloth results the frame uploads.
+    std::vector<SkinnedMeshRenderer*> m_ClothRenderers;
     double m_SimulatedTime = 0;
     RigidbodyList m_SortedBodies[kSortedBodyBuckets];
     InterpolationList m_InterpolatedBodies;
@@ -241,6 +253,8 @@ private:
 extern physx::PxFoundation* gFoundation;
 extern physx::PxPhysics* gPhysicsSDK;
 extern physx::PxScene* gPhysicsScene;
+// The cloth scene; null until a cloth needs it.
+extern physx::PxScene* gClothingScene;
 // Made with the physics object, for the ARM target (little-endian streams).
 extern physx::PxCooking* gPhysicsCooking;
 
@@ -266,6 +280,10 @@ void CleanupPhysicsKit();
 // job-queue jobs on this thread until it is done, then fetch the results
 // (the kit's events arrive inside, on this thread). Nothing without a scene.
 void StepDynamicsScene(float dt);
+// The same for the cloth scene, with its own completion task.
+void StepClothingScene(float dt);
+// Fetches and releases the cloth scene (with the cloths still in it).
+void ReleaseClothingScene();
 
 template<class TransferFunction>
 void PhysicsManager::Transfer(TransferFunction& transfer)

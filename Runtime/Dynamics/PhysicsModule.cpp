@@ -3,7 +3,7 @@
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
-#include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsContacts.h"
@@ -80,9 +80,11 @@ void PhysicsModule::BakeNxMeshStreamFromZuvevMesh(Mesh* mesh, bool convex, bool 
     BakePxMeshStreamFromZuvevMesh(*mesh, convex, bigEndian, bytes);
 }
 
-void PhysicsModule::SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* vertices, void* normals, void* tangents, size_t stride, bool readBack)
+void PhysicsModule::SetUpSkinnedBuffersOnSkinnedCloth(Zuvev::ClothBase& cloth, void* vertices, void* normals, void* tangents, size_t stride,
+                                                      bool readBack)
 {
-    cloth.SetUpSkinnedBuffers(vertices, normals, tangents, stride, readBack);
+    // Every cloth base is the cloth component of this module.
+    static_cast<Zuvev::Cloth&>(cloth).SetUpSkinnedBuffers(vertices, normals, tangents, stride, readBack);
 }
 
 void PhysicsModule::ReleaseHeightField(PhysicsModuleMesh* heightField) { ReleaseKitObject(heightField); }

@@ -28,7 +28,7 @@ public:
     int GetColliderSharedMeshInstanceID(MeshCollider& collider) override;
     PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, TransformType transformType) override;
     void BakeNxMeshStreamFromZuvevMesh(Mesh* mesh, bool convex, bool bigEndian, dynamic_array<uint8_t>& bytes) override;
-    void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* vertices, void* normals, void* tangents, size_t stride, bool readBack) override;
+    void SetUpSkinnedBuffersOnSkinnedCloth(Zuvev::ClothBase& cloth, void* vertices, void* normals, void* tangents, size_t stride, bool readBack) override;
     void ReleaseHeightField(PhysicsModuleMesh* heightField) override;
     PhysicsModuleMesh* CreateNxHeightField(const physx::PxHeightFieldDesc& desc) override;
     void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override;

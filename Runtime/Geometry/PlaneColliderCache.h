@@ -45,6 +45,8 @@ public:
               int32_t& value1, int32_t& value2, float cellSize) const;
 
     size_t size() const { return m_Map.size(); }
+    // Drops every entry.
+    void Clear() { m_Map.clear(); }
 
     // The key of a position, travel vector and cell size (cells are four times
     // taller than wide). Keys that would equal one of the map's two reserved

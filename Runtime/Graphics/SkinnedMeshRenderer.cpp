@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Interfaces/ClothBase.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -73,6 +73,24 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreatio
     , m_SkinPoseBuffer(nullptr)
     , m_ActiveNode(this)
 {
+}
+
+Object* SkinnedMeshRenderer::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    return ProduceObject<SkinnedMeshRenderer>(label, mode);
+}
+
+void SkinnedMeshRenderer::RegisterClass()
+{
+    if (Object::ClassIDToRTTI(Renderer::GetClassIDStatic()) == nullptr)
+        Renderer::RegisterClass();
+    Object::RegisterClass(GetClassIDStatic(), Renderer::GetClassIDStatic(), "SkinnedMeshRenderer", (int)sizeof(SkinnedMeshRenderer),
+                          &SkinnedMeshRenderer::PRODUCE, false, true);
+}
+
+void RegisterClass_SkinnedMeshRenderer()
+{
+    RegisterInitializeClassCallback(SkinnedMeshRenderer::GetClassIDStatic(), &SkinnedMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()

@@ -7,10 +7,12 @@
 // renderer's vertex buffer, or on the GPU. Renderers driven by cloth are
 // skinned in a pass of their own for the physics module.
 //
-// No class is registered for it: no data makes one, and the active list is
+// Class 137 has a factory (the cloth finds its renderer by the class) but no
+// serialized fields of its own: no data makes one, and the active list is
 // empty in the player, where the frame update still runs every frame. Its
 // serialized form, bounds computation and drawing are not part of this
-// engine; a derived class made from code supplies the drawing.
+// engine: it draws nothing, and a derived class made from code supplies the
+// drawing.
 //
 // Threads: main thread; the bone-matrix tasks and the deformation run as jobs.
 
@@ -24,13 +26,16 @@
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/Matrix4x4.h"
 
-class Cloth;
 class GfxBuffer;
 class GfxDevice;
 class GPUSkinPoseBuffer;
 class JobBatchDispatcher;
 class Mesh;
 class Transform;
+namespace Zuvev
+{
+class ClothBase;
+}
 struct CalculateSkinMatricesTask;
 struct GeometryJobInstruction;
 struct SkinMeshInfo;
@@ -56,6 +61,11 @@ public:
 
     SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode);
     ~SkinnedMeshRenderer() override;
+    static int GetClassIDStatic() { return 137; }
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    void Render(int, const ChannelAssigns&) override {}
     // Leaves the active list and the animator, and frees the device buffers.
     void MainThreadCleanup() override;
 
@@ -121,8 +131,8 @@ public:
     void ReadSkinningDataForCloth(SkinMeshInfo& info, bool updateInPlace);
     bool DoesQualifyForGPUSkinning() const;
     // Not owned; null for none.
-    void SetCloth(Cloth* cloth) { m_Cloth = cloth; }
-    Cloth* GetCloth() const { return m_Cloth; }
+    void SetCloth(Zuvev::ClothBase* cloth) { m_Cloth = cloth; }
+    Zuvev::ClothBase* GetCloth() const { return m_Cloth; }
 
     // ---- settings
     Mesh* GetMesh() const;
@@ -162,7 +172,9 @@ private:
     int m_VertexBufferMode;
     dynamic_array<uint8_t> m_CpuSkinnedVertices;
     uint32_t m_ChannelMask;
-    Cloth* m_Cloth;
+    Zuvev::ClothBase* m_Cloth;
     GPUSkinPoseBuffer* m_SkinPoseBuffer;
     ListNode<SkinnedMeshRenderer> m_ActiveNode;
 };
+
+void RegisterClass_SkinnedMeshRenderer();

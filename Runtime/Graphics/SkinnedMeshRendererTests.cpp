@@ -9,7 +9,7 @@
 
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/Dynamics/ClothStandIn.h"
+#include "Runtime/Interfaces/ClothBase.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/GameManagers/GameManager.h"
@@ -80,10 +80,11 @@ namespace
         void Render(int, const ChannelAssigns&) override {}
     };
 
-    class FakeCloth : public Cloth
+    // Records the buffers handed over and answers the bounds it is given.
+    class RecordingCloth : public Zuvev::ClothBase
     {
     public:
-        void SetUpSkinnedBuffers(void* v, void* n, void* t, size_t s, bool inPlace) override
+        void SetUpSkinnedBuffers(void* v, void* n, void* t, size_t s, bool inPlace)
         {
             vertices = v;
             normals = n;
@@ -110,9 +111,9 @@ namespace
     public:
         ClothBufferPhysics() { SetIPhysics(this); }
         ~ClothBufferPhysics() { SetIPhysics(nullptr); }
-        void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* v, void* n, void* t, size_t s, bool readBack) override
+        void SetUpSkinnedBuffersOnSkinnedCloth(Zuvev::ClothBase& cloth, void* v, void* n, void* t, size_t s, bool readBack) override
         {
-            cloth.SetUpSkinnedBuffers(v, n, t, s, readBack);
+            static_cast<RecordingCloth&>(cloth).SetUpSkinnedBuffers(v, n, t, s, readBack);
         }
     };
 
@@ -558,7 +559,7 @@ namespace
         std::vector<PPtr<Transform> > bones = MakeBones();
         TestSkinnedRenderer& renderer = MakeRendererAt5("Cape", mesh, bones);
         ClothBufferPhysics physics;
-        FakeCloth cloth;
+        RecordingCloth cloth;
         cloth.bounds = AABB(Vector3f(1.0F, 2.0F, 8.0F), Vector3f(1.0F, 1.0F, 1.0F));
         renderer.SetCloth(&cloth);
         TestSkinnedRenderer& plain = MakeRenderer(NewGameObject("Plain"), mesh);

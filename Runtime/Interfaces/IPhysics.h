@@ -25,7 +25,10 @@ class Collider;
 class CapsuleCollider;
 class MeshCollider;
 class Mesh;
-class Cloth;
+namespace Zuvev
+{
+class ClothBase;
+}
 namespace physx
 {
 struct PxHeightFieldDesc;
@@ -72,7 +75,7 @@ public:
     // The skinned vertices (stride bytes apart) and, when present, the
     // normal and tangent of the first one, for the cloth; with readBack the
     // cloth writes its simulated vertices into them at once.
-    virtual void SetUpSkinnedBuffersOnSkinnedCloth(Cloth& cloth, void* vertices, void* normals, void* tangents, size_t stride,
+    virtual void SetUpSkinnedBuffersOnSkinnedCloth(Zuvev::ClothBase& cloth, void* vertices, void* normals, void* tangents, size_t stride,
                                                    bool readBack) = 0;
     virtual void ReleaseHeightField(PhysicsModuleMesh* heightField) = 0;
     // Null when the description is not valid.

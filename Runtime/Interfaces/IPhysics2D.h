@@ -4,7 +4,10 @@
 // the player loop's slots run, the script form of a collision record, the
 // ray query that the camera's mouse events use and the batched segment query.
 //
-// Threads: main thread.
+// Threads: main thread, but for BatchIntersect: the particle systems'
+// collision jobs call it from several workers at once while the main thread
+// waits for them, so that the world neither steps nor changes meanwhile; it
+// only reads the world and allocates per-thread temporary memory.
 
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Containers/dynamic_array.h"

@@ -18,7 +18,7 @@ public:
     int GetColliderSharedMeshInstanceID(MeshCollider&) override { return 0; }
     PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
     void BakeNxMeshStreamFromZuvevMesh(Mesh*, bool, bool, dynamic_array<uint8_t>& bytes) override { bytes.clear(); }
-    void SetUpSkinnedBuffersOnSkinnedCloth(Cloth&, void*, void*, void*, size_t, bool) override {}
+    void SetUpSkinnedBuffersOnSkinnedCloth(Zuvev::ClothBase&, void*, void*, void*, size_t, bool) override {}
     void ReleaseHeightField(PhysicsModuleMesh*) override {}
     PhysicsModuleMesh* CreateNxHeightField(const physx::PxHeightFieldDesc&) override { return nullptr; }
     void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}

@@ -226,7 +226,6 @@ private:
     void StartParticlesProcedural(size_t continuousCount, size_t count, float t, float dt);
     float CalculateSubEmitterMaximumLifeTime(float maxLifeTime, dynamic_array<const ParticleSystem*>& chain) const;
     void PreSimulationStage(ParticleSystemParticles& ps, size_t first, size_t end, float dt);
-    void RunBirthSubEmitters(ParticleSystemParticles& ps, size_t first, size_t end, float dt);
     float DrawStartDelay() const;
     Matrix4x4f GetSimulationMatrix() const;
 
@@ -254,6 +253,8 @@ public:
 private:
     int m_ManagerIndex;
     friend class ParticleSystemManager;
+    friend class SubModule;
+    class CollisionHost;
 };
 
 void RegisterClass_ParticleSystem();

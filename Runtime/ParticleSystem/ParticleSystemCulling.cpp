@@ -73,7 +73,13 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
             box.m_Min += drift.m_Min;
             box.m_Max += drift.m_Max;
         }
-        // The force module has no closed form: a system using it is never procedural.
+        if (system.m_ForceModule->GetEnabled())
+        {
+            MinMaxAABB push;
+            system.m_ForceModule->CalculateProceduralBounds(push, state.worldToLocal, maxLifetime);
+            box.m_Min += push.m_Min;
+            box.m_Max += push.m_Max;
+        }
     }
     else
     {

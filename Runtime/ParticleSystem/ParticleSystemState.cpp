@@ -62,7 +62,7 @@ ParticleSystemState::ParticleSystemState()
       isSubEmitter(false), recordSubEmits(false), supportsProcedural(true), invalidateProcedural(false), transformChangedPending(false),
       culled(false), firstUpdate(true), cullTime(0.0), numLoops(0), oldPosition(0.0F, 0.0F, 0.0F), emitterVelocity(0.0F, 0.0F, 0.0F),
       shapeScale(1.0F, 1.0F, 1.0F), emitterScale(1.0F, 1.0F, 1.0F), maxSize(0.0F), t(0.0F), subEmitterBirth(nullptr), numSubEmitterBirth(0),
-      subEmitterCollision(nullptr), numSubEmitterCollision(0), subEmitterDeath(nullptr), numSubEmitterDeath(0), subEmitterCommands(nullptr),
+      subEmitterCollision(nullptr), numSubEmitterCollision(0), subEmitterDeath(nullptr), numSubEmitterDeath(0), numCollisionPlanes(0), windZones(nullptr), numWindZones(0), subEmitterCommands(nullptr),
       numCachedSubDataCommands(0), maxNumCachedSubDataCommands(0), emitReplay(kMemParticles)
 {
     const float infinity = std::numeric_limits<float>::infinity();

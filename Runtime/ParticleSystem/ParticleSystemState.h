@@ -8,6 +8,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Plane.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 
@@ -79,6 +80,7 @@ struct SubEmitterEmitCommand
 };
 
 struct ParticleSystemSubEmitterData;
+struct ParticleSystemExternalForcesCacheEntry;
 
 // A system's runtime state: one per system, never stored.
 struct ParticleSystemState
@@ -121,6 +123,13 @@ struct ParticleSystemState
     int numSubEmitterCollision;
     ParticleSystemSubEmitterData* subEmitterDeath;
     int numSubEmitterDeath;
+    // The collision module's planes (plane mode), in simulation space from
+    // the job's start.
+    Plane collisionPlanes[6];
+    int numCollisionPlanes;
+    // The external-forces module's wind zones (temporary memory).
+    ParticleSystemExternalForcesCacheEntry* windZones;
+    int numWindZones;
     SubEmitterEmitCommand* subEmitterCommands;
     int numCachedSubDataCommands;
     int maxNumCachedSubDataCommands;

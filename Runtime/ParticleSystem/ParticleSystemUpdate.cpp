@@ -39,24 +39,6 @@ namespace
         return *GetParticleSystemManagerPtr();
     }
 
-    // The sub-emitters of one kind that resolve, first then second.
-    int ResolveSubEmitters(const SubModule& sub, int type, ParticleSystem* out[2])
-    {
-        const PPtr<ParticleSystem>* pair[2] = {nullptr, nullptr};
-        switch (type)
-        {
-            case kParticleSystemSubTypeBirth: pair[0] = &sub.subEmitterBirth; pair[1] = &sub.subEmitterBirth1; break;
-            case kParticleSystemSubTypeCollision: pair[0] = &sub.subEmitterCollision; pair[1] = &sub.subEmitterCollision1; break;
-            case kParticleSystemSubTypeDeath: pair[0] = &sub.subEmitterDeath; pair[1] = &sub.subEmitterDeath1; break;
-            default: return 0;
-        }
-        int n = 0;
-        for (const PPtr<ParticleSystem>* p : pair)
-            if (ParticleSystem* system = *p)
-                out[n++] = system;
-        return n;
-    }
-
     ParticleSystemSubEmitterData* AllocateRecords(int n)
     {
         if (n == 0)
@@ -86,6 +68,27 @@ namespace
 
     float FMod(float a, float b) { return std::fmod(a, b); }
 }
+
+// What the collision module asks of its system: the collision sub-emitters
+// and the removal of the particles it kills.
+class ParticleSystem::CollisionHost : public ParticleCollisionHost
+{
+public:
+    explicit CollisionHost(ParticleSystem& system) : m_System(system) {}
+    void EmitCollisionSubEmitters(ParticleSystemParticles& ps, size_t i) override
+    {
+        ParticleSystemState& state = *m_System.m_State;
+        for (int k = 0; k < state.numSubEmitterCollision; ++k)
+        {
+            ParticleSystemEmissionState fresh;
+            m_System.RecordEmit(fresh, state.subEmitterCollision[k], ps, kParticleSystemSubTypeCollision, k, i, 1e-4F, 1e-4F, 1.0F);
+        }
+    }
+    void KillParticle(ParticleSystemParticles& ps, size_t i, size_t& count) override { m_System.KillParticle(ps, i, count); }
+
+private:
+    ParticleSystem& m_System;
+};
 
 // ------------------------------------------------------------------ frame
 
@@ -156,6 +159,18 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& list = Manager().m_ActiveSystems;
+    // A script may destroy systems from inside its message: the list is
+    // walked by index and a sent system is looked up again.
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem& system = *list[i];
+        if (system.m_CollisionModule->GetEnabled() && system.m_CollisionModule->collisionMessages && system.IsActive())
+        {
+            CollisionEvents& events = system.GetParticles().collisionEvents;
+            events.SwapCollisionEventArrays();
+            events.SendCollisionEvents(system);
+        }
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem& system = *list[i];
@@ -186,7 +201,7 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
     if (system.m_SubModule->GetEnabled())
     {
         ParticleSystem* births[2];
-        const int n = ResolveSubEmitters(*system.m_SubModule, kParticleSystemSubTypeBirth, births);
+        const int n = system.m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeBirth, births);
         if (n > 0)
         {
             system.GetParticles().SetUsesEmitAccumulator(n);
@@ -206,6 +221,10 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
         }
         state.numCachedSubDataCommands = 0;
     }
+    if (system.m_ExternalForcesModule->GetEnabled())
+        system.m_ExternalForcesModule->Allocate(state);
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Allocate(state);
 }
 
 float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
@@ -245,6 +264,10 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps
     if (dt > 1e-4F && state.playing)
         state.emitterVelocity = ro.moveWithTransform ? Vector3f(0.0F, 0.0F, 0.0F) : (state.localToWorld.GetPosition() - state.oldPosition) / dt;
     system.AllocateParticleArrays();
+    if (system.m_ExternalForcesModule->GetEnabled())
+        system.m_ExternalForcesModule->Cache(state);
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Cache(ro, state);
 
     const float scaledDt = std::max(ro.speed, 0.0F) * dt;
     const float step = GetTimeStep(scaledDt, fixedTimeStep);
@@ -346,6 +369,10 @@ void ParticleSystem::PreSimulationStage(ParticleSystemParticles& ps, size_t firs
         m_VelocityModule->Update(ro, state, ps, first, end);
     if (m_InheritVelocityModule->GetEnabled())
         m_InheritVelocityModule->Update(ro, state, ps, first, end);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(ro, state, ps, first, end, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(ro, state, ps, first, end, dt);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(ro, state, ps, first, end, dt);
     if (m_Shared->rotationBySpeedModule->GetEnabled())
@@ -382,27 +409,11 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
     }
 
     if (system.m_SubModule->GetEnabled())
-        system.RunBirthSubEmitters(ps, first, ps.array_size(), dt);
-}
-
-void ParticleSystem::RunBirthSubEmitters(ParticleSystemParticles& ps, size_t first, size_t end, float dt)
-{
-    ParticleSystemState& state = *m_State;
-    for (int k = 0; k < state.numSubEmitterBirth && k < ps.numEmitAccumulators; ++k)
+        SubModule::Update(system, *system.m_State, ps, first, ps.array_size(), dt);
+    if (system.m_CollisionModule->GetEnabled())
     {
-        ParticleSystemSubEmitterData& record = state.subEmitterBirth[k];
-        for (size_t j = first; j < end; ++j)
-        {
-            const float t = ps.lifetime[j] * 0.01F / ps.invStartLifetime[j] - record.delay;
-            if (t >= 0.0F && t < record.duration)
-            {
-                ParticleSystemEmissionState emissionState;
-                emissionState.particleSpacing = 0.0F;
-                emissionState.toEmitAccumulator = ps.emitAccumulator[k][j];
-                RecordEmit(emissionState, record, ps, kParticleSystemSubTypeBirth, k, j, t, dt, record.duration);
-                ps.emitAccumulator[k][j] = emissionState.toEmitAccumulator;
-            }
-        }
+        CollisionHost host(system);
+        system.m_CollisionModule->Update(*system.m_ReadOnlyState, *system.m_State, ps, first, dt, host);
     }
 }
 
@@ -447,6 +458,8 @@ void ParticleSystem::UpdateProcedural(ParticleSystemParticles& ps)
         m_Shared->rotationModule->UpdateProcedural(state, ps, initial.randomizeRotationDirection);
     if (m_VelocityModule->GetEnabled())
         m_VelocityModule->UpdateProcedural(ro, state, ps);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->UpdateProcedural(ro, state, ps);
 }
 
 void ParticleSystem::Update2(ParticleSystem& system)
@@ -454,8 +467,10 @@ void ParticleSystem::Update2(ParticleSystem& system)
     if (system.m_State->numCachedSubDataCommands > 0)
         system.PlaybackSubEmitterCommandBuffer();
     system.ClearSubEmitterCommandBuffer();
-    system.AddStagingBuffer();
     ParticleSystemState& state = *system.m_State;
+    CollisionModule::FreeCache(state);
+    ExternalForcesModule::FreeCache(state);
+    system.AddStagingBuffer();
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(ParticleSystemRenderer::CalculateLocalBounds(system));
     if (state.transformChangedPending)
@@ -482,10 +497,8 @@ bool ParticleSystem::DetermineSupportsProcedural() const
         return false;
     if (m_VelocityModule->GetEnabled() && (!ok(m_VelocityModule->x) || !ok(m_VelocityModule->y) || !ok(m_VelocityModule->z)))
         return false;
-    // The force module has no closed form here yet.
-    if (m_ForceModule->GetEnabled())
-        return false;
-    return true;
+    const ForceModule& force = *m_ForceModule;
+    return !force.GetEnabled() || (!force.randomizePerFrame && ok(force.x) && ok(force.y) && ok(force.z));
 }
 
 bool ParticleSystem::CheckSupportsProcedural() const
@@ -504,7 +517,7 @@ float ParticleSystem::CalculateSubEmitterMaximumLifeTime(float maxLifeTime, dyna
     for (int type = 0; type < 3; ++type)
     {
         ParticleSystem* subs[2];
-        const int n = ResolveSubEmitters(*m_SubModule, type, subs);
+        const int n = m_SubModule->GetSubEmitterPtrsOfType(type, subs);
         for (int i = 0; i < n; ++i)
         {
             if (std::find(chain.begin(), chain.end(), subs[i]) != chain.end())
@@ -678,7 +691,7 @@ void ParticleSystem::StartModules(ParticleSystemEmissionState& emissionState, co
             }
         }
         if (m_SubModule->GetEnabled())
-            RunBirthSubEmitters(ps, i, i + 1, h);
+            SubModule::Update(*this, *m_State, ps, i, i + 1, h);
         ++i;
     }
     ps.array_resize(count);
@@ -768,7 +781,7 @@ int ParticleSystem::SetupSubEmitters()
     ParticleSystemState& state = *m_State;
     ClearSubEmitterCommandBuffer();
     ParticleSystem* systems[2];
-    int n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeBirth, systems);
+    int n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeBirth, systems);
     state.subEmitterBirth = AllocateRecords(n);
     state.numSubEmitterBirth = n;
     for (int i = 0; i < n; ++i)
@@ -781,13 +794,13 @@ int ParticleSystem::SetupSubEmitters()
         record.Init(systems[i]);
     }
     int total = n;
-    n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeCollision, systems);
+    n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeCollision, systems);
     state.subEmitterCollision = AllocateRecords(n);
     state.numSubEmitterCollision = n;
     for (int i = 0; i < n; ++i)
         state.subEmitterCollision[i].Init(systems[i]);
     total += n;
-    n = ResolveSubEmitters(*m_SubModule, kParticleSystemSubTypeDeath, systems);
+    n = m_SubModule->GetSubEmitterPtrsOfType(kParticleSystemSubTypeDeath, systems);
     state.subEmitterDeath = AllocateRecords(n);
     state.numSubEmitterDeath = n;
     for (int i = 0; i < n; ++i)
@@ -869,7 +882,7 @@ void ParticleSystem::PlaybackSubEmitterCommandBuffer()
     ParticleSystem* lists[3][2];
     int counts[3];
     for (int type = 0; type < 3; ++type)
-        counts[type] = ResolveSubEmitters(*m_SubModule, type, lists[type]);
+        counts[type] = m_SubModule->GetSubEmitterPtrsOfType(type, lists[type]);
     for (int i = 0; i < state.numCachedSubDataCommands; ++i)
     {
         const SubEmitterEmitCommand& command = state.subEmitterCommands[i];

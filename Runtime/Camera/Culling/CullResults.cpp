@@ -5,7 +5,10 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Culling/CullingLoops.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -223,6 +226,7 @@ namespace
                 block.candidates.push_back((uint32_t)i);
             VisibleNode& visibleNode = out[i];
             visibleNode.renderer = renderer;
+            visibleNode.hasOffScreenLights = false;
             if (node.lodIndexMask != 0 && lodData != nullptr)
             {
                 const LODDataArray& lod = lodData[node.lodIndexIndex];
@@ -305,17 +309,75 @@ namespace
 
     // --- lights -----------------------------------------------------------------
 
-    void CullLights(const SceneCullingParameters& parameters, CullResults& results)
+    // Gives each listed light that is on screen, may cast shadows and has a
+    // shadow type a shadowed-light entry; the entries are reserved for every
+    // light, so the pointers stay.
+    void FindShadowCastingLights(ActiveLights& active, uint32_t begin, uint32_t end, dynamic_array<ShadowedLight>& shadowed)
     {
-        ActiveLights& active = results.activeLights;
-        if (GetLightManagerLightCount() == 0)
+        for (uint32_t i = begin; i < end; ++i)
         {
-            active.hasMainLight = false;
-            active.hasShadowedLights = false;
-            return;
+            ActiveLight& light = active.lights[i];
+            light.shadowedLight = nullptr;
+            if (!light.mayCastShadows || !light.onScreen || light.light->m_Shadows.m_Type == kShadowNone)
+                continue;
+            ShadowedLight* entry = shadowed.push_back_construct();
+            entry->activeLightIndex = (int)i;
+            light.shadowedLight = entry;
         }
     }
 }
+
+void CullLights(const SceneCullingParameters& parameters, CullResults& results)
+{
+    ActiveLights& active = results.activeLights;
+    ReleaseActiveLights(active);
+    results.shadowedLights.clear();
+    active.hasMainLight = false;
+    active.hasShadowedDirLight = false;
+    LightManager::Lights& all = GetLightManager().GetAllLights();
+    if (all.empty() || results.shadowCullData == nullptr)
+        return;
+    const ShadowCullData& cullData = *results.shadowCullData;
+    size_t lightCount = 0;
+    for (ListNode<Light>& node : all)
+    {
+        (void)node;
+        ++lightCount;
+    }
+
+    dynamic_array<const SharedLightData*> directional(kMemTempAlloc);
+    dynamic_array<const SharedLightData*> local(kMemTempJobAlloc);
+    dynamic_array<uint8_t> localShadowed(kMemTempAlloc);
+    directional.reserve(lightCount);
+    local.reserve(lightCount);
+    localShadowed.reserve(lightCount);
+    active.localLightSpheres.reserve(lightCount);
+    FindActiveLights(directional, local, active.localLightSpheres, localShadowed, parameters.cullingMask);
+
+    active.lights.reserve(directional.size() + local.size());
+    AddDirectionalLights(directional.data(), (int)directional.size(), active);
+
+    results.shadowedLights.reserve(directional.size() + local.size());
+    FindShadowCastingLights(active, 0, active.numDirLights, results.shadowedLights);
+
+    LocalLightCullResults culled;
+    JobFence localLightsCulled;
+    CullLocalLights(localLightsCulled, results.occlusionBufferIsReady, parameters, local, active.localLightSpheres, cullData, culled);
+    CullDirectionalShadowCasters(active, (int)results.shadowedLights.size(), cullData);
+    SyncFence(localLightsCulled);
+    AddActiveLocalLights(cullData, local, active.localLightSpheres, culled, active);
+
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadows = quality != nullptr && quality->HasCurrentLevel() && quality->GetCurrent().shadows != 0;
+    if (shadows && parameters.renderPath != 0)
+    {
+        const int first = (int)results.shadowedLights.size();
+        FindShadowCastingLights(active, active.numDirLights, (uint32_t)active.lights.size(), results.shadowedLights);
+        if ((int)results.shadowedLights.size() > first)
+            CullLocalLightShadowCasters(active, first, parameters.forwardRendering, cullData);
+    }
+}
+
 
 void InitIndexList(IndexList& list, int reserved)
 {
@@ -375,6 +437,7 @@ CullResults::~CullResults()
         sceneCullingOutput.umbraVisibility = nullptr;
     }
     DestroyCullingOutput(sceneCullingOutput);
+    ReleaseActiveLights(activeLights);
 }
 
 void CullResults::Init(const Umbra::Tome* umbraTome)
@@ -522,9 +585,8 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
     for (VisibleNode& node : results.nodes)
         static_cast<TransformInfo&>(node) = node.renderer->GetTransformInfo();
 
-    // Per-object light culling: only lights found above have work, and the
-    // light manager lists none.
-    if (parameters.cullLights && !results.activeLights.lights.empty())
-    {
-    }
+    if (parameters.cullLights)
+        CullAllPerObjectLights(results.perObjectLightsFence, parameters.renderPath, results.nodes.data(), (int)results.nodes.size(),
+                               results.activeLights,
+                               results.culledLights, results.perNodeLightOffsets);
 }

@@ -14,9 +14,12 @@
 #include <cstdint>
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightingStandIn.h"  // the shadowed-light record
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/Culling/CullingOutput.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
-#include "Runtime/Camera/Culling/LightCullingStandIn.h"
+#include "Runtime/Camera/Culling/PerObjectLightCulling.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/AABB.h"
@@ -34,6 +37,9 @@ struct VisibleNode : TransformInfo
 {
     BaseRenderer* renderer = nullptr;
     float lodFade = 0.0F;  // 0 unless LOD-controlled
+    // Set by per-object light culling when the renderer's list holds an
+    // off-screen light.
+    bool hasOffScreenLights = false;
 };
 
 struct ShaderReplaceData
@@ -67,6 +73,7 @@ public:
     // removed from the scene is not sent the message.
     dynamic_array<const SceneNode*> willRenderObjectNodes;
     dynamic_array<BaseRenderer*> rendererCallbackLists[kGlobalCallbackRendererTypeCount];
+    // Holds a reference on each light's record until the results go.
     ActiveLights activeLights;
     JobFence perObjectLightsFence;
     dynamic_array<CulledLight> culledLights;
@@ -94,6 +101,12 @@ void SyncFenceCullResults(CullResults& results);
 // The whole cull of one camera into `results`; the parameters are the
 // results' own or a copy that lives until the cull returns.
 void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& results);
+
+// The camera's light culling into the results' active and shadowed lights
+// (CullScene's light step; the results' shadow cull data must be set): the
+// lights of the light manager, the frustum jobs of the local lights after the
+// occlusion fence, and the shadowed lights.
+void CullLights(const SceneCullingParameters& parameters, CullResults& results);
 
 // The static occlusion query into `fence`.
 void CullStaticSceneWithUmbra(JobFence& fence, const SceneCullingParameters& parameters, CullingOutput& output);

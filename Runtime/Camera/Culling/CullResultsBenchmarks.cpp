@@ -21,27 +21,10 @@ namespace
 {
     const int kCullRenderers = 10000;
 
-    class CullBenchRenderer : public BaseRenderer
-    {
-    public:
-        CullBenchRenderer() : BaseRenderer(kRendererMesh) {}
-        void Render(int, const ChannelAssigns&) override {}
-        int GetLayer() const override { return 0; }
-        int GetMaterialCount() const override { return 0; }
-        PPtr<Zuvev::Material> GetMaterial(int) const override { return PPtr<Zuvev::Material>(); }
-        void UpdateTransformInfo() override
-        {
-            m_TransformInfo.worldMatrix = m_Matrix;
-            m_TransformInfo.localAABB = AABB(Vector3f::zero, Vector3f(0.5F, 0.5F, 0.5F));
-            TransformAABB(m_TransformInfo.localAABB, m_Matrix, m_TransformInfo.worldAABB);
-        }
-        Matrix4x4f m_Matrix = Matrix4x4f::identity;
-    };
-
     // Renderers alternating in and out of an orthographic view; no worker threads.
     struct CullFixture
     {
-        std::vector<std::unique_ptr<CullBenchRenderer>> renderers;
+        std::vector<std::unique_ptr<BoxRenderer>> renderers;
         std::vector<SceneNode> nodes;
         std::vector<AABB> bounds;
         SceneCullingParameters parameters;
@@ -52,13 +35,15 @@ namespace
             EnsureAllClassesRegistered();
             systeminfo::SetProcessorCountOverride(1);
             CreateJobSystem();
-            // The scene's own visibility pass is measured with the scene.
+            // The scene's own visibility pass is measured with the scene; the
+            // scene is made first, so that the pass it registers is taken out.
+            Zuvev::GetRendererScene();
             GlobalCallbacks::Get().sceneCulling.Unregister(&Zuvev::RendererScene::SceneAfterCullingOutputReady);
             camera = CreateObjectFromCode<Camera>();
             for (int i = 0; i < kCullRenderers; ++i)
             {
-                renderers.push_back(std::make_unique<CullBenchRenderer>());
-                CullBenchRenderer& r = *renderers.back();
+                renderers.push_back(std::make_unique<BoxRenderer>());
+                BoxRenderer& r = *renderers.back();
                 const float x = (i % 2 == 0 ? 0.0F : 50.0F) + (float)(i % 17) * 0.1F;
                 r.m_Matrix.SetTranslate(Vector3f(x, (float)(i % 13) * 0.5F - 3.0F, -2.0F - (float)(i % 89)));
                 SceneNode node;

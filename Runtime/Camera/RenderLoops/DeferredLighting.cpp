@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
@@ -180,21 +181,12 @@ uint32_t LightMask(uint32_t cullingMask, const LightingLayers& layers)
     return result;
 }
 
-int GetLightBakeState(const SharedLightData& light)
-{
-    if (light.GetType() == kLightArea)
-        return 2;
-    if (!light.m_ActuallyLightmapped)
-        return 0;
-    return light.m_Lightmapping == 1 ? 1 : 2;
-}
-
 void SetupLightContext(LightingContext& context, const ActiveLight& light, const CullResults* results, ShadowMapCache* cache,
                        const MinMaxAABB& bounds)
 {
     context.light = &light;
     context.shadowJob = nullptr;
-    context.cachedShadows = light.lightData != nullptr ? FindShadowMapInCache(cache, light.lightData->m_LightInstanceID) : nullptr;
+    context.cachedShadows = light.light != nullptr ? FindShadowMapInCache(cache, light.light->m_LightInstanceID) : nullptr;
     const QualitySettings* quality = GetQualitySettingsPtr();
     const int shadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
     if (context.cachedShadows == nullptr && light.shadowedLight != nullptr && shadows != 0)
@@ -216,7 +208,7 @@ void SetupActiveLightsContext(ActiveLightingContext& context, const ActiveLights
     const size_t room = lights.lights.size() - (main != nullptr ? 1 : 0);
     context.lights = room > 0 ? new LightingContext[room] : nullptr;
     for (const ActiveLight& light : lights.lights)
-        if (light.visible && &light != main)
+        if (light.onScreen && &light != main)
             SetupLightContext(context.lights[context.count++], light, results, cache, bounds);
     if (main != nullptr)
         SetupLightContext(context.mainLight, *main, results, cache, bounds);
@@ -286,7 +278,7 @@ Mesh* GetLightMeshPyramid() { return s_Pyramid; }
 void RenderLightGeom(RenderLoopContext& context, const ActiveLight& light, const Vector3f& position, const Matrix4x4f& localToWorld,
                      bool asQuad, const ChannelAssigns& channels)
 {
-    const SharedLightData& data = *light.lightData;
+    const SharedLightData& data = *light.light;
     const float range = data.m_Range;
     const float nearPlane = context.m_Camera->GetProjectionNear();
     ChannelAssigns meshChannels;
@@ -417,7 +409,7 @@ RenderTexture* CombineDepthNormalsTexture(RenderLoopContext& context, const Rend
 void RenderLightDeferred(RenderLoopContext& context, const LightingContext& lightContext, const DeferredLightPass& pass, RenderTexture* lightTarget)
 {
     const ActiveLight& light = *lightContext.light;
-    const SharedLightData& data = *light.lightData;
+    const SharedLightData& data = *light.light;
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
     const DeferredPropertyNames& props = GetDeferredPropertyNames();
@@ -425,17 +417,17 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     Zuvev::Material& material = *pass.material;
 
-    const int bake = GetLightBakeState(data);
+    const int bake = light.lightmapState;
     const Vector3f position = Column(data.m_LocalToWorld, 3);
     const Vector3f direction = Column(data.m_LocalToWorld, 2);
-    SetupLightShaderKeyword(light, passContext);
+    SetupLightShaderKeyword(data, passContext);
     Matrix4x4f lightMatrix;
     CalculateLightMatrix(data, lightMatrix);
     values.SetMatrixParam(builtins.lightMatrix, lightMatrix);
     AssignCookieToMaterial(data, material);
 
     const bool local = data.GetType() == kLightSpot || data.GetType() == kLightPoint;
-    const bool asQuad = (light.intersectsNear && light.intersectsFar) || data.GetType() == kLightDirectional;
+    const bool asQuad = (light.reachesNearPlane && light.reachesFarPlane) || data.GetType() == kLightDirectional;
     ShaderPropertySheet& globals = passContext.m_GlobalProperties;
     globals.SetFloat(props.lightAsQuad, asQuad ? 1.0F : 0.0F);
     const float inverseRangeSquared = data.m_Range != 0.0F ? 1.0F / (data.m_Range * data.m_Range) : 0.0F;
@@ -538,7 +530,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
 
     const uint32_t mask = LightMask(light.cullingMask, *pass.layers);
     bool marked = false;
-    if (bake == 0 && !light.intersectsNear && !light.intersectsFar && local)
+    if (bake == 0 && !light.reachesNearPlane && !light.reachesFarPlane && local)
     {
         const ChannelAssigns* channels = SetRenderStateForStencilMarking(device, passContext, mask, 0xC0);
         if (channels != nullptr)
@@ -551,7 +543,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     const int references[2] = { bake == 0 ? 0x80 : 0xC0, 0x80 };
     const uint32_t readMask = (bake == 1 ? 0xC0u : 0x80u) | mask;
     const Vector4f& fade = pass.fade;
-    const bool inside = light.intersectsNear && !light.intersectsFar && local;
+    const bool inside = light.reachesNearPlane && !light.reachesFarPlane && local;
     for (int i = 0; i < passCount; ++i)
     {
         const bool first = bake == 0 || i == 0;

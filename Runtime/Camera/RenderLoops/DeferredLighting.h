@@ -85,10 +85,6 @@ uint32_t CalculateLightingLayers();
 // every layer).
 uint32_t LightMask(uint32_t cullingMask, const LightingLayers& layers);
 
-// 2 for area lights; else 1 when lightmapped with mode 1, 2 when lightmapped
-// otherwise, 0 when not lightmapped.
-int GetLightBakeState(const SharedLightData& light);
-
 struct LightingContext
 {
     const ActiveLight* light = nullptr;

@@ -56,7 +56,7 @@ TEST(DeferredLighting, LightBakeStates)
         light.m_Type = c.type;
         light.m_ActuallyLightmapped = c.lightmapped;
         light.m_Lightmapping = c.mode;
-        EXPECT_EQ(c.state, GetLightBakeState(light)) << "type " << c.type << " mode " << c.mode;
+        EXPECT_EQ(c.state, GetLightmapState(light)) << "type " << c.type << " mode " << c.mode;
     }
 }
 
@@ -71,15 +71,15 @@ TEST(DeferredLighting, ActiveLightsContextTakesVisibleLightsThenTheMainLight)
     for (const SharedLightData* data : { &directional, &point, &spot })
     {
         ActiveLight light;
-        light.lightData = data;
-        light.visible = data != &spot;
+        light.light = data;
+        light.onScreen = data != &spot;
         lights.lights.push_back(light);
     }
     ActiveLightingContext context;
     SetupActiveLightsContext(context, lights, nullptr, nullptr, MinMaxAABB());
     ASSERT_EQ(1, context.count);
-    EXPECT_EQ(&point, context.lights[0].light->lightData);
-    EXPECT_EQ(&directional, context.mainLight.light->lightData);
+    EXPECT_EQ(&point, context.lights[0].light->light);
+    EXPECT_EQ(&directional, context.mainLight.light->light);
     EXPECT_EQ(nullptr, context.mainLight.shadowJob) << "shadows are off";
     CleanupActiveLightsContext(context);
     EXPECT_EQ(nullptr, context.lights);
@@ -146,7 +146,7 @@ protected:
     }
     void Draw(const SharedLightData& data, ActiveLight light, ShadowCachingData* cached = nullptr)
     {
-        light.lightData = &data;
+        light.light = &data;
         LightingContext context;
         context.light = &light;
         context.cachedShadows = cached;
@@ -165,7 +165,7 @@ TEST_F(DeferredLightTest, PointLightCrossingOnlyTheNearPlaneDrawsItsBackFacesWit
     point.m_Range = 2.0F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
-    light.intersectsNear = true;
+    light.reachesNearPlane = true;
     Draw(point, light);
     ASSERT_FALSE(m_Device.RasterSets().empty());
     EXPECT_EQ(kCullFront, m_Device.RasterSets().back().cullMode);
@@ -180,7 +180,7 @@ TEST_F(DeferredLightTest, PointLightCrossingOnlyTheNearPlaneDrawsItsBackFacesWit
 
     // Crossing both planes it becomes a quad over its screen rectangle, with back faces culled.
     m_Device.ClearRecord();
-    light.intersectsFar = true;
+    light.reachesFarPlane = true;
     light.screenRect = Rectf(0.25F, 0.25F, 0.5F, 0.5F);
     Draw(point, light);
     EXPECT_EQ(kCullBack, m_Device.RasterSets().back().cullMode);
@@ -216,7 +216,7 @@ TEST_F(DeferredLightTest, PointLightTallerThanAQuarterOfTheScreenUsesTheIcospher
     point.m_Range = 2.0F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
-    light.intersectsNear = true;  // no marking pass: the light pass alone draws the mesh
+    light.reachesNearPlane = true;  // no marking pass: the light pass alone draws the mesh
     const struct
     {
         float height;
@@ -285,7 +285,7 @@ TEST_F(DeferredLightTest, HardShadowQualityTurnsSoftShadowsHard)
     spot.m_Shadows.m_Strength = 0.75F;
     ActiveLight light;
     light.cullingMask = 0xFFFFFFFFu;
-    light.intersectsNear = light.intersectsFar = true;
+    light.reachesNearPlane = light.reachesFarPlane = true;
 
     const ShaderKeywordSet& keywords = GetSharedPassContext().m_Keywords;
     const int soft = keywords::Create("SHADOWS_SOFT");

@@ -439,8 +439,8 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     const DepthBufferFormat depthFormat = target != nullptr ? target->GetDepthFormat() : kDepthFormat24;
     const bool depthTextures = GetGraphicsCaps().hasNativeDepthTexture;
     const bool depthTextureWanted = (camera.GetDepthTextureMode() & 1) != 0;
-    const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].lightData != nullptr &&
-                              lights.lights[0].lightData->GetType() == kLightDirectional && lights.lights[0].lightData->GetShadowType() != kShadowNone;
+    const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].light != nullptr &&
+                              lights.lights[0].light->GetType() == kLightDirectional && lights.lights[0].light->GetShadowType() != kShadowNone;
     if (depthTextures && (depthTextureWanted || mainShadowed) && gbuffer[0] != nullptr)
     {
         RenderForwardObjectsIntoDepth(context, target, &forwardObjects, gbuffer[0]->GetColorSurfaceHandle(), TargetDepthSurface(target),

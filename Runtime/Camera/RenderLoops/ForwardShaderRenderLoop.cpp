@@ -94,7 +94,7 @@ void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light, cons
             map.receiverBounds.Encapsulate(MinMaxAABB(bounds));
             return;
         }
-    const SharedLightData& data = *light.lightData;
+    const SharedLightData& data = *light.light;
     if (data.GetType() != kLightDirectional)
     {
         const float* m = cameraMatrix.m_Data;
@@ -274,7 +274,7 @@ namespace
 {
     bool CastsShadows(const ActiveLight* light)
     {
-        return light != nullptr && light->lightData != nullptr && light->lightData->GetShadowType() != kShadowNone;
+        return light != nullptr && light->light != nullptr && light->light->GetShadowType() != kShadowNone;
     }
 }
 
@@ -306,7 +306,7 @@ void ForwardShaderRenderLoop::CollectShadowLights(const RenderObjectData& object
 
 void ForwardShaderRenderLoop::SetupLightContext(ForwardShadowMap& map, bool additional)
 {
-    map.cachedData = FindShadowMapInCache(m_Context.m_ShadowMapCache, map.light->lightData->m_LightInstanceID);
+    map.cachedData = FindShadowMapInCache(m_Context.m_ShadowMapCache, map.light->light->m_LightInstanceID);
     if (map.cachedData != nullptr)
     {
         map.texture = map.cachedData->shadowMap;
@@ -334,7 +334,7 @@ const ActiveLight* ForwardShaderRenderLoop::PrepareShadowMaps()
 
 void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool soft, ShaderPassContext& context)
 {
-    const SharedLightData& light = *map.light->lightData;
+    const SharedLightData& light = *map.light->light;
     SetShadowsKeywords(context, light.GetType(), light.GetShadowType(), false, soft);
     GetGfxDevice().SetViewMatrix(m_Context.m_CurCameraMatrix);
     ShadowCachingData data;
@@ -493,7 +493,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
         }
 
         lightmapSTCache.Apply(renderer, object.staticBatchIndex);
-        shCache.SetSHConstants(passType == kForwardPassForwardBase ? block.ambientSH : zeroSH);
+        shCache.SetSHConstants(passType == kForwardPassForwardBase ? block.sh : zeroSH);
         GetReflectionSample(renderer, object.visibleNode->worldAABB, defaultSample, sample);
         reflectionCache.SetReflections(sample);
 
@@ -503,14 +503,14 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
             {
                 const ActiveLight& light = *block.GetLights()[j];
                 const float fade = j == block.addLightCount - 1 ? block.lastAddLightBlend : 1.0F;
-                SetupForwardAddLight(light, fade, passContext);
-                const bool directional = light.lightData != nullptr && light.lightData->GetType() == kLightDirectional;
+                SetupForwardAddLight(*light.light, fade, passContext);
+                const bool directional = light.light != nullptr && light.light->GetType() == kLightDirectional;
                 if (!directional)
                     SetLightScissorRect(light.screenRect, m_Context.m_CameraViewport, false, device);
                 const ForwardShadowMap* map = receivesShadows && CastsShadows(&light) ? FindShadowMap(&light) : nullptr;
                 const bool shadowKeywords = map != nullptr && map->texture != nullptr;
                 if (shadowKeywords)
-                    SetShadowsKeywords(passContext, light.lightData->GetType(), light.lightData->GetShadowType(), directional, soft);
+                    SetShadowsKeywords(passContext, light.light->GetType(), light.light->GetShadowType(), directional, soft);
                 const ChannelAssigns* addChannels =
                     object.material->SetPassFast(record.pass, passContext, object.shader, record.GetPassIndex());
                 if (addChannels != nullptr)
@@ -539,7 +539,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
                 const ForwardShadowMap* map = receivesShadows && CastsShadows(block.mainLight) ? FindShadowMap(block.mainLight) : nullptr;
                 if (map != nullptr && map->texture != nullptr)
                 {
-                    const SharedLightData& light = *block.mainLight->lightData;
+                    const SharedLightData& light = *block.mainLight->light;
                     SetShadowsKeywords(passContext, light.GetType(), light.GetShadowType(), map == &m_MainShadowMap || light.GetType() == kLightDirectional,
                                        soft);
                 }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"

@@ -341,8 +341,8 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
         }
     }
     const bool depthTextureWanted = (camera.GetDepthTextureMode() & 1) != 0;
-    const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].lightData != nullptr &&
-                              lights.lights[0].lightData->GetType() == kLightDirectional && lights.lights[0].lightData->GetShadowType() != kShadowNone;
+    const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].light != nullptr &&
+                              lights.lights[0].light->GetType() == kLightDirectional && lights.lights[0].light->GetShadowType() != kShadowNone;
     if (GetGraphicsCaps().hasNativeDepthTexture && (mainShadowed || depthTextureWanted))
         RenderForwardObjectsIntoDepth(context, target, &forwardObjects, color, depth, depthTextureWanted);
     if (!gles2)

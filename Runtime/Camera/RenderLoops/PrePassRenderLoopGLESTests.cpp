@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -155,7 +156,13 @@ namespace
                 renderer = &m_Renderer;
             CullResults results;
             if (lights != nullptr)
+            {
+                // The results release a reference on each record, as they do
+                // the references light culling takes.
                 results.activeLights = *lights;
+                for (const ActiveLight& light : results.activeLights.lights)
+                    const_cast<SharedLightData*>(light.light)->AddRef();
+            }
             VisibleNode node;
             static_cast<TransformInfo&>(node) = renderer->GetTransformInfo();
             node.renderer = renderer;
@@ -298,11 +305,11 @@ void PrePassGLESTest::ExpectPointLitSquare(int path)
     light.m_VertexLight.color = Vector4f(0.8F, 0.6F, 1.0F, 1.0F);
     ActiveLights lights;
     ActiveLight active;
-    active.lightData = &light;
-    active.visible = true;
+    active.light = &light;
+    active.onScreen = true;
     active.cullingMask = 0xFFFFFFFFu;
     active.screenRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
-    active.intersectsNear = active.intersectsFar = true;
+    active.reachesNearPlane = active.reachesFarPlane = true;
     lights.lights.push_back(active);
 
     const std::vector<ColorRGBA32> pixels = Render(path, &square, &lights);

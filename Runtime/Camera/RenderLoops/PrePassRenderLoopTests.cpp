@@ -80,8 +80,8 @@ TEST_F(PrePassLoopTest, TheFirstLightMakesTheLightBufferWhiteWithoutHDRAndBlackW
     data.m_Type = kLightDirectional;
     ActiveLights lights;
     ActiveLight light;
-    light.lightData = &data;
-    light.visible = true;
+    light.light = &data;
+    light.onScreen = true;
     light.cullingMask = 0xFFFFFFFFu;
     light.screenRect = Rectf(0, 0, 1, 1);
     lights.lights.push_back(light);

@@ -438,9 +438,9 @@ TEST(ForwardRenderLoop, PutAdditionalShadowLight_LocalLightsBeyondTheShadowDista
     sun.m_Type = kLightDirectional;
     sun.m_LocalToWorld.SetTranslate(Vector3f(0, 0, -1000));
     ActiveLight farLight, nearLight, sunLight;
-    farLight.lightData = &farPoint;
-    nearLight.lightData = &nearPoint;
-    sunLight.lightData = &sun;
+    farLight.light = &farPoint;
+    nearLight.light = &nearPoint;
+    sunLight.light = &sun;
 
     ForwardShadowMaps maps;
     const AABB first(Vector3f(0, 0, -10), Vector3f(1, 1, 1)), second(Vector3f(4, 0, -10), Vector3f(1, 1, 1));
