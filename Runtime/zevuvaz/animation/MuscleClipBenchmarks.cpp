@@ -142,9 +142,10 @@ struct HumanBench
 
 const int kHumanSteps = 1000;
 
-void BM_EvaluateClipMuscle(benchmark::State& state)
+// Steps of 1/60 s through the clip, each handed to step with its input.
+template<typename Step>
+void RunHumanSteps(benchmark::State& state, HumanBench& bench, Step step)
 {
-    HumanBench bench;
     ClipMuscleInput input;
     for (auto _ : state)
     {
@@ -154,9 +155,7 @@ void BM_EvaluateClipMuscle(benchmark::State& state)
             input.m_PreviousTime = time;
             time += kStep;
             input.m_Time = time;
-            EvaluateClipMusclePrevTime(*bench.clip.constant, input, bench.motion, *bench.clip.memory);
-            bench.Sample(input);
-            EvaluateClipMuscle(*bench.clip.constant, input, bench.output->m_Values.Get(), bench.motion, bench.pose, *bench.clip.memory);
+            step(input);
         }
         benchmark::DoNotOptimize(bench.pose.m_RootX);
         benchmark::DoNotOptimize(bench.motion.m_Velocity);
@@ -164,24 +163,23 @@ void BM_EvaluateClipMuscle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kHumanSteps);
 }
 
+void BM_EvaluateClipMuscle(benchmark::State& state)
+{
+    HumanBench bench;
+    RunHumanSteps(state, bench, [&](const ClipMuscleInput& input) {
+        EvaluateClipMusclePrevTime(*bench.clip.constant, input, bench.motion, *bench.clip.memory);
+        bench.Sample(input);
+        EvaluateClipMuscle(*bench.clip.constant, input, bench.output->m_Values.Get(), bench.motion, bench.pose, *bench.clip.memory);
+    });
+}
+
 void BM_EvaluateClipMuscle_Baseline(benchmark::State& state)
 {
     HumanBench bench;
-    ClipMuscleInput input;
-    for (auto _ : state)
-    {
-        float time = 0.0F;
-        for (int i = 0; i < kHumanSteps; ++i)
-        {
-            input.m_PreviousTime = time;
-            time += kStep;
-            input.m_Time = time;
-            bench.Sample(input);
-            GetHumanPose(*bench.clip.constant, bench.output->m_Values.Get(), bench.pose);
-        }
-        benchmark::DoNotOptimize(bench.pose.m_RootX);
-    }
-    state.SetItemsProcessed(state.iterations() * kHumanSteps);
+    RunHumanSteps(state, bench, [&](const ClipMuscleInput& input) {
+        bench.Sample(input);
+        GetHumanPose(*bench.clip.constant, bench.output->m_Values.Get(), bench.pose);
+    });
 }
 }
 
