@@ -3,7 +3,7 @@
 #include "EngineScriptingAPI/InternalCall.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Network/BitstreamPackerStandIn.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 

@@ -7,7 +7,8 @@
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Network/BitstreamPackerStandIn.h"
+#include "Platform/Net/BitStream.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/LocalIPStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "EngineScriptingAPI/Networking/RPC.h"
@@ -95,7 +96,8 @@ namespace
 
 TEST_F(Streams, EveryOverload_WrittenThenRead_ComesBackIntoOtherValues)
 {
-    BitstreamPacker writer;
+    RakNet::BitStream bits;
+    BitstreamPacker writer(bits, false);
     Script::BitStream* out = StreamOver(writer);
     EXPECT_TRUE(out->get_isWriting());
     EXPECT_FALSE(out->get_isReading());
@@ -107,7 +109,7 @@ TEST_F(Streams, EveryOverload_WrittenThenRead_ComesBackIntoOtherValues)
     Script::Quaternion rotation{0.0F, 0.6F, 0.0F, 0.8F};
     Script::Vector3 position{1.0F, 2.0F, 3.0F};
     Script::NetworkPlayer player{4};
-    Script::NetworkViewID view = ViewID(1, 9, 0);
+    Script::NetworkViewID view = ViewID(1, 9, 1);
     System::String* name = Vu2Rid::NewString("r\xC3\xA9seau");
     out->Serialize(flag);
     out->Serialize(letter);
@@ -123,7 +125,7 @@ TEST_F(Streams, EveryOverload_WrittenThenRead_ComesBackIntoOtherValues)
     EXPECT_EQ(-70000, large);
     EXPECT_EQ("r\xC3\xA9seau", U8(name));
 
-    BitstreamPacker reader(writer.GetBytes());
+    BitstreamPacker reader(bits, true);
     Script::BitStream* in = StreamOver(reader);
     EXPECT_TRUE(in->get_isReading());
     bool readFlag = false;
@@ -146,7 +148,8 @@ TEST_F(Streams, EveryOverload_WrittenThenRead_ComesBackIntoOtherValues)
     in->Serialize(readPlayer);
     in->Serialize(readView);
     in->Serialize(readName);
-    EXPECT_FALSE(reader.HasReadPastEnd());
+    EXPECT_TRUE(reader.ReadSucceeded());
+    EXPECT_EQ(0u, bits.GetNumberOfUnreadBits());
     EXPECT_TRUE(readFlag);
     EXPECT_EQ(u'Z', readLetter);
     EXPECT_EQ(-12, readSmall);
@@ -165,7 +168,8 @@ TEST_F(Streams, TheStreamsValueConversions_BoolsAsZeroOrOne_CharactersAsTheirLow
     typedef ScriptingObjectWithIntPtrField<BitstreamPacker> StreamArgument;
     auto serializeb = Vu2Rid::InternalCall<void (*)(StreamArgument, int*)>("ZuvevEngine.BitStream::Serializeb(System.Int32&)");
 
-    BitstreamPacker writer;
+    RakNet::BitStream bits;
+    BitstreamPacker writer(bits, false);
     Script::BitStream* out = StreamOver(writer);
     int five = 5;
     serializeb(StreamArgument(reinterpret_cast<ScriptingObjectPtr>(out)), &five);
@@ -176,10 +180,14 @@ TEST_F(Streams, TheStreamsValueConversions_BoolsAsZeroOrOne_CharactersAsTheirLow
     System::String* none = nullptr;
     out->Serialize(none);
     EXPECT_EQ(nullptr, none);
-    EXPECT_EQ((std::vector<uint8_t>{1, 65, 0, 0, 0, 0}), writer.GetBytes());
+    // A bool is one bit, a character its low byte (65), a null string an empty one (a 16-bit count of 0).
+    EXPECT_EQ(25u, bits.GetNumberOfBitsUsed());
+    EXPECT_EQ((std::vector<uint8_t>{0xA0, 0x80, 0, 0}), std::vector<uint8_t>(bits.GetData(), bits.GetData() + bits.GetNumberOfBytesUsed()));
 
-    // Reading: any non-zero byte is true; a character keeps its high byte.
-    BitstreamPacker reader(std::vector<uint8_t>{0, 7, 66});
+    // Reading: false, true, then 'B'; a character keeps its high byte.
+    const uint8_t input[] = {0x50, 0x80};
+    RakNet::BitStream inputBits(input, sizeof(input));
+    BitstreamPacker reader(inputBits, true);
     Script::BitStream* in = StreamOver(reader);
     bool flag = true;
     in->Serialize(flag);

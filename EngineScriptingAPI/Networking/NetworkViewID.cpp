@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "EngineScriptingAPI/InternalCall.h"
-#include "Runtime/Network/NetworkViewIDStandIn.h"
+#include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::NetworkViewID)

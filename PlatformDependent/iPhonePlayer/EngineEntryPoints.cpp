@@ -16,6 +16,7 @@
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
@@ -100,6 +101,7 @@ extern "C" void ZuvevInitApplicationGraphics()
 {
     SetGraphicsCapsPhysicalMemoryQuery(&systeminfo::GetPhysicalMemoryMB);
     SetGLESGfxDeviceMaker(&CreateGLESDeviceForShell);
+    SetClientGfxDeviceMaker(&CreateClientGfxDevice);
     if (InitializeGfxDevice(0) == nullptr)
         FailStartUp("gfx device intialization failed");
     ZuvevGfxInitedCallback();

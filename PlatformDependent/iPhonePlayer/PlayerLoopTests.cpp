@@ -41,7 +41,6 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Utilities/StandInCallLog.h"
 
 namespace PlayerLoopTest
 {
@@ -151,7 +150,6 @@ namespace
 #undef FILL_DISPLAY_SLOT
     }
 
-    void RecordStandIn(const char* name) { ScriptTrace().push_back(name); }
     void RecordUpdateAllRenderers() { ScriptTrace().push_back("renderers.UpdateAll"); }
 
     // The skinned-mesh step shows in the trace as the geometry jobs it schedules.
@@ -223,13 +221,11 @@ namespace
             m_Build->usesOnMouseEvents = false;
             m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
             m_FrameManagers = std::make_unique<CameraFrameManagers>();
-            StandInCallLog::Reset();
             ScriptTrace().clear();
         }
 
         void TearDown() override
         {
-            StandInCallLog::SetObserver(nullptr);
             m_Device.SetCallObserver(nullptr);
             m_Device.traceGeometryJobs = false;
             if (SkinnedMeshRenderer* skinned = dynamic_instanceID_cast_object<SkinnedMeshRenderer>(Object::IDToPointer(m_SkinnedID)))
@@ -280,7 +276,6 @@ namespace
                 m_OwnsJobSystem = true;
             }
             AddSkinnedRenderer(recorder);
-            StandInCallLog::SetObserver(&RecordStandIn);
             SetRenderManagerUpdateAllRenderersCallback(&RecordUpdateAllRenderers);
             m_Device.SetCallObserver(&RecordDevice);
             m_Device.traceGeometryJobs = true;

@@ -14,7 +14,6 @@
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
-#include "Runtime/GfxDevice/ClientGfxDeviceStandIn.h"
 #include "Runtime/GfxDevice/DrawImmediate.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -40,6 +39,7 @@ namespace
 
     GfxDevice* s_CreatedDevice = nullptr;
     GfxDeviceMaker* s_GLESDeviceMaker = nullptr;
+    ClientGfxDeviceMaker* s_ClientDeviceMaker = nullptr;
     GfxPlayerSettingsQuery* s_PlayerSettingsQuery = nullptr;
     bool s_GPURefused = false;
 }
@@ -119,6 +119,11 @@ void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker)
     s_GLESDeviceMaker = maker;
 }
 
+void SetClientGfxDeviceMaker(ClientGfxDeviceMaker* maker)
+{
+    s_ClientDeviceMaker = maker;
+}
+
 void SetGfxPlayerSettingsQuery(GfxPlayerSettingsQuery* query)
 {
     s_PlayerSettingsQuery = query;
@@ -184,15 +189,16 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
         s_PlayerSettingsQuery();
     gGlobalCallback.beforeGfxDeviceCreated.Invoke();
     g_ForcedGfxThreadingMode = 0;
-    // No threading mode is forced, so the real device is always made directly:
-    // the threaded bit only tells the client, which does not exist.
+    // No threading mode is forced, so the real device is always made directly
+    // (flag 4): the threaded bit only tells the client's creation. Bit 5 is
+    // this function's own and is not passed on.
     const bool threaded = systeminfo::GetProcessorCount() > 1 && IsHumanControllingUs();
-    const unsigned creationFlags = flags | kGfxCreateDirect | (threaded ? kGfxCreateThreaded : 0u);
+    const unsigned creationFlags = (flags & kGfxCreateClientFlagsMask) | kGfxCreateDirect | (threaded ? (unsigned)kGfxCreateThreaded : 0u);
     GfxDevice* device = nullptr;
     if (HasARGV("batchmode"))
         device = CreateBatchModeDevice();
-    else
-        device = CreateClientGfxDevice(RendererForSelectedAPI(ZuvevSelectedRenderingAPI()), creationFlags);
+    else if (s_ClientDeviceMaker != nullptr)
+        device = s_ClientDeviceMaker(RendererForSelectedAPI(ZuvevSelectedRenderingAPI()), creationFlags);
     if (device == nullptr)
         return nullptr;
     s_CreatedDevice = device;

@@ -388,6 +388,9 @@ public:
     const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
     const BuiltinShaderParamIndices& GetBuiltinParamIndices(ShaderType stage) const { return *m_BuiltinParamIndices[stage]; }
     UniqueIDGenerator& GetGeometryJobIDs() { return m_GeometryJobIDs; }
+    // The geometry-job tasks, for a render-thread worker that schedules jobs
+    // on this device for a client.
+    GeometryJobTasks& GetGeometryJobTasks() { return m_GeometryJobs; }
     dynamic_array<uint8_t>& GetParamBuffer() { return m_ParamBuffer; }
     // The buffers this device made, newest first (OnCreateBuffer), by target.
     GfxBuffer* GetFirstBuffer(GfxBufferTarget target) const { return *m_BufferLists[target]; }
@@ -510,13 +513,17 @@ void SetGfxThreadingMode(GfxThreadingMode mode);
 GfxThreadingMode GetGfxThreadingMode();
 
 // Device creation flags: 1 threaded, 2 passed on to the back-end's
-// constructor, 4 the real device made directly (always: no client device
-// exists), 32 the new device not made current.
+// constructor, 4 the real device made directly (no client; always, as no
+// threading mode is forced), 8 and 16 the client's own (no real device; a
+// worker without a thread). 32 is InitializeGfxDevice's alone: the new
+// device not made current. The client's maker gets bits 0 to 4 only, so that
+// it never reads 32 as its own 0x20 (no worker, never wait).
 enum
 {
     kGfxCreateThreaded = 1 << 0,
     kGfxCreateDeviceFlag = 1 << 1,
     kGfxCreateDirect = 1 << 2,
+    kGfxCreateClientFlagsMask = 0x1F,
     kGfxCreateDontMakeCurrent = 1 << 5,
 };
 // A request to force threaded rendering on (> 0) or off (< 0); creation resets
@@ -528,6 +535,12 @@ extern int g_ForcedGfxThreadingMode;
 // creation; null when the back-end's start failed.
 typedef GfxDevice* GfxDeviceMaker();
 void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker);
+// The threaded client's creation (CreateClientGfxDevice, library
+// GfxDeviceThreaded), which start-up installs beside the OpenGL ES maker:
+// with flag 4 it makes the real device directly. Without a maker no device
+// is made.
+typedef GfxDevice* ClientGfxDeviceMaker(GfxDeviceRenderer renderer, unsigned flags);
+void SetClientGfxDeviceMaker(ClientGfxDeviceMaker* maker);
 // What creation touches of the player settings, which live above the device:
 // start-up installs the lookup; without one nothing is read.
 typedef const void* GfxPlayerSettingsQuery();

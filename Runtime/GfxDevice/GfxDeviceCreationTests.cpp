@@ -20,10 +20,11 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/Argv.h"
-#include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
 {
@@ -37,7 +38,14 @@ namespace
         return nullptr;
     }
     void BeforeCreation() { Step("before creation"); }
-    void NoteStandIn(const char* name) { Step(name); }
+    // The client's maker as start-up installs it, noting the call and its flags.
+    unsigned s_ClientFlags = 0;
+    GfxDevice* MakeClientDevice(GfxDeviceRenderer renderer, unsigned flags)
+    {
+        Step("CreateClientGfxDevice");
+        s_ClientFlags = flags;
+        return CreateClientGfxDevice(renderer, flags);
+    }
     int QueryColorSpace()
     {
         Step("colour space" + Current());
@@ -112,7 +120,7 @@ protected:
         SetGfxPlayerSettingsQuery(&TouchSettings);
         SetActiveColorSpaceQuery(&QueryColorSpace);
         SetGraphicsCapsPhysicalMemoryQuery(&PhysicalMemory);
-        StandInCallLog::SetObserver(&NoteStandIn);
+        SetClientGfxDeviceMaker(&MakeClientDevice);
         gGlobalCallback.beforeGfxDeviceCreated.Register(&BeforeCreation);
         GfxDevice::InitializeGfxDeviceResourcesCallbacks.Register(&ResourcesMade);
         GfxDevice::CleanupGfxDeviceResourcesCallbacks.Register(&ResourcesCleaned);
@@ -128,7 +136,7 @@ protected:
         GfxDevice::CleanupGfxDeviceResourcesCallbacks.Unregister(&ResourcesCleaned);
         GfxDevice::InitializeGfxDeviceResourcesCallbacks.Unregister(&ResourcesMade);
         gGlobalCallback.beforeGfxDeviceCreated.Unregister(&BeforeCreation);
-        StandInCallLog::SetObserver(nullptr);
+        SetClientGfxDeviceMaker(nullptr);
         SetGraphicsCapsPhysicalMemoryQuery(nullptr);
         SetActiveColorSpaceQuery(nullptr);
         SetGfxPlayerSettingsQuery(nullptr);
@@ -246,6 +254,24 @@ TEST_F(GfxDeviceCreation, Flag32_ReturnsTheDeviceWithoutMakingItCurrent_TheTextu
     EXPECT_NE(nullptr, TextureIdMap::s_Textures);
     DestroyGfxDevice();
     EXPECT_EQ(&previous, GetUncheckedGfxDevice()) << "destroying a device that was not current leaves the current one";
+}
+
+// Flag 32 is creation's own ("not made current"); passed on, the client
+// would read it as its 0x20 (no worker, never wait).
+TEST_F(GfxDeviceCreation, Flag32_IsNotPassedToTheClientsMaker_WhichGetsTheDirectFlag)
+{
+    SetTestShellRenderingAPI(3);
+    LogCapture log;
+    GfxDevice* device = InitializeGfxDevice(kGfxCreateDontMakeCurrent | kGfxCreateDeviceFlag);
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(0u, s_ClientFlags & kGfxCreateDontMakeCurrent);
+    EXPECT_NE(0u, s_ClientFlags & kGfxCreateDirect);
+    EXPECT_NE(0u, s_ClientFlags & kGfxCreateDeviceFlag);
+    EXPECT_FALSE(log.Contains("GfxDevice: creating device client"));
+    DestroyGfxDevice();
+
+    SetClientGfxDeviceMaker(nullptr);
+    EXPECT_EQ(nullptr, InitializeGfxDevice(0)) << "no maker, no device";
 }
 
 TEST_F(GfxDeviceCreation, OneOrManyProcessors_PersonOrNot_GiveOneDirectDevice_AndNoRenderThread)

@@ -67,6 +67,8 @@ public:
     }
     // Makes everything written so far visible to the reader.
     void WriteSubmitData();
+    // Wakes a reader waiting for data without publishing anything new.
+    void SendWriteSignal();
     // Passes a block of any size in chunks, each submitted on its own, so a
     // block larger than the buffer streams through. False on a zero chunk size
     // or a chunk that can never fit.
@@ -96,7 +98,6 @@ private:
     bool HandleReadOverflow(uint32_t& pos, uint32_t& end);
     void UpdateWriteBufferEnd(uint32_t readPosShared);
     void UpdateReadBufferEnd(uint32_t writePosShared);
-    void SendWriteSignal();
     void SendReadSignal();
     void Clear();
 

@@ -5,13 +5,6 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
-std::string NetworkViewID::ToString() const
-{
-    if (m_Type == kSceneType)
-        return Format("SceneID: %u Level Prefix: %u", m_ID, m_LevelPrefix);
-    return Format("AllocatedID: %u", m_ID);
-}
-
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 NetworkManager::~NetworkManager() {}
 

@@ -16,7 +16,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Misc/Behaviour.h"
-#include "Runtime/Network/NetworkViewIDStandIn.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 // A component that synchronises its game object's state over the network;
 // here only its identity.

@@ -19,7 +19,6 @@
 #include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
 {
@@ -27,7 +26,6 @@ namespace
 
     void NoteCallbacks() { gSteps.push_back("after-load callbacks"); }
     void NoteCollection() { gSteps.push_back("collection"); }
-    void NoteStandIn(const char* name) { gSteps.push_back(name); }
     void NoteDevice(GfxDeviceNull::Call call)
     {
         if (call == GfxDeviceNull::kDestroyRenderSurfacePlatform)
@@ -47,7 +45,6 @@ namespace
             target = MakeManager<PlayerSettings>();
             GlobalCallbacks::Get().cleanupAfterLoad.Register(&NoteCallbacks);
             SetAfterLoadCollection(&NoteCollection);
-            StandInCallLog::SetObserver(&NoteStandIn);
             InitRenderBufferManager();
             savedCaps = GetGraphicsCaps();
             GetGraphicsCaps().hasRenderToTexture = true;
@@ -61,7 +58,6 @@ namespace
             CleanupRenderBufferManager();
             SetGfxDevice(nullptr);
             GetGraphicsCaps() = savedCaps;
-            StandInCallLog::SetObserver(nullptr);
             SetAfterLoadCollection(nullptr);
             GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&NoteCallbacks);
             ManagerContextTest::TearDown();

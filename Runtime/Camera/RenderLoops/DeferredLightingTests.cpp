@@ -262,6 +262,7 @@ TEST_F(DeferredLightTest, MarkedVolumesAndBakeStatesChooseTheStencilPasses)
     // A light of bake state 2 is drawn twice, for the lightmapped pixels and then the others, unmarked.
     m_Device.ClearRecord();
     spot.m_Type = kLightArea;
+    light.lightmapState = GetLightmapState(spot);  // as the light culling records it
     Draw(spot, light);
     stencils = m_Device.StencilSets();
     ASSERT_EQ(2u, stencils.size());

@@ -8,7 +8,7 @@
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Network/BitstreamPackerStandIn.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/LocalIPStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
