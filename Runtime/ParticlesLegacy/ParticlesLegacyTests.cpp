@@ -627,6 +627,17 @@ namespace
         }
     };
 
+    // Reads the writer's object 1 into the given renderer.
+    void ReadInto(SerializedFileWriter& writer, ParticleRenderer& into)
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        bool changed = false;
+        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, into);
+    }
+
     class LegacyRendererTest : public LegacyParticlesTest
     {
     protected:
@@ -759,13 +770,8 @@ TEST_F(LegacyRendererTest, Serialization_Version2RoundTrips_Version1ReadsTheText
     {
         SerializedFileWriter writer;
         writer.AddObject(written, 1);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
         ParticleRenderer& read = AddRenderer(NewGameObject("Read"));
-        bool changed = false;
-        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, read);
+        ReadInto(writer, read);
         EXPECT_EQ(3, read.m_StretchParticles);
         EXPECT_FLOAT_EQ(4.5F, read.m_LengthScale);
         EXPECT_EQ(4, read.m_UVAnimation.xTile);
@@ -776,13 +782,8 @@ TEST_F(LegacyRendererTest, Serialization_Version2RoundTrips_Version1ReadsTheText
         StoredParticleRendererV1 stored{ &written };
         SerializedFileWriter writer;
         writer.AddStoredLayout(stored, "ParticleRenderer", ParticleRenderer::GetClassIDStatic(), 1);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
         ParticleRenderer& read = AddRenderer(NewGameObject("Old"));
-        bool changed = false;
-        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, read);
+        ReadInto(writer, read);
         EXPECT_EQ(6, read.m_UVAnimation.xTile);
         EXPECT_EQ(1, read.m_UVAnimation.yTile) << "not stored: the default";
         EXPECT_FLOAT_EQ(1.0F, read.m_UVAnimation.cycles) << "not stored: the default";
