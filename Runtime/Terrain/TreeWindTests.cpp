@@ -143,17 +143,22 @@ TEST_F(TreeWindTest, Slot32_RunsTheUpdateAtTheFrameTime)
 {
     EnsureManagerClassesRegistered();
     DestroyManagersInContext();
+    ScopedManualTimeSource clock;
     TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(
         Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
     ASSERT_NE(nullptr, time);
     SetManagerPtrInContext(ManagerContext::kTimeManager, time);
     StartTimeManagerAtZero(*time);
+    RunFramesUntil(*time, *clock, 0.5);
 
+    AddZone(WindZone::Directional, Vector3f(0.0F, 0.0F, 0.0F), 0.4F);
     TreeLocalWind& local = AddLocalWind(Vector3f(0.0F, 0.0F, 0.0F));
     ASSERT_NE(nullptr, gPlayerLoopCallbacks.WindUpdate);
     gPlayerLoopCallbacks.WindUpdate();
+    ASSERT_GT(time->GetCurTime(), 0.0);
     EXPECT_EQ(time->GetCurTime(), GetTreeWindManagerPtr()->GetCurrentFrameTime());
     EXPECT_EQ(time->GetCurTime(), local.wind.GetLastTime());
+    EXPECT_NEAR(0.4F, local.wind.GetTargetStrength(), 1e-6F);
     EXPECT_FALSE(local.needsUpdate);
     DestroyManagersInContext();
 }
