@@ -1,4 +1,6 @@
 #include "Runtime/ParticlesLegacy/ParticleAnimator.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
+#include "Runtime/Misc/AddComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -895,4 +897,78 @@ TEST_F(LegacyRendererTest, StretchedBounds_GrowBackAlongTheVelocity)
     EXPECT_NEAR(-2.0F - h, local.GetMin().x, 1e-5F) << "position - velocity x size x 2 / |velocity|";
     EXPECT_NEAR(h, local.GetMax().x, 1e-5F);
     EXPECT_NEAR(h, local.GetMax().y, 1e-5F);
+}
+
+// ------------------------------------------------------- renderer, on the GL device
+
+namespace
+{
+    class LegacyRendererGLESTest : public RenderersGLESTest
+    {
+    protected:
+        LegacyRendererGLESTest() : RenderersGLESTest(64, true) {}
+        void SetUp() override
+        {
+            RegisterLegacyClasses();
+            RenderersGLESTest::SetUp();
+            m_Screen.SetSize(64, 64);
+            SetRenderManagerPtr(&m_RenderManager);
+        }
+        void TearDown() override
+        {
+            m_RenderManager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+            RenderersGLESTest::TearDown();
+            SetRenderManagerPtr(nullptr);
+        }
+        RenderManager m_RenderManager;
+        ScopedTestScreenManager m_Screen;
+    };
+}
+
+// The device's matrices are the identity and so is the camera's view: world
+// space is clip space, and a billboard of size 0.5 spans a quarter of the
+// 64-pixel target.
+TEST_F(LegacyRendererGLESTest, ABillboardOfSizeHalf_CoversExactlyTheMiddle16x16Pixels)
+{
+    const ChannelAssigns& channels = ApplyPass(VertexColorShaderText("Test/LegacyParticleVertexColor"));
+    Zuvev::GameObject& cameraObject = CreateGameObjectWithHideFlags("Camera", true, 0, "Transform", "Camera", nullptr);
+    m_Made.push_back(cameraObject.GetInstanceID());
+    Camera& camera = *cameraObject.QueryComponent<Camera>();
+    camera.SetWorldToCameraMatrix(Matrix4x4f::identity);
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0F);
+    m_RenderManager.SetCurrentCamera(&camera, Rectf(0, 0, 64, 64), Rectf(0, 0, 64, 64), false);
+
+    Zuvev::GameObject& go = CreateGameObjectWithHideFlags("Sparks", true, 0, "Transform", "ParticleEmitter", "ParticleRenderer", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    ParticleEmitter& emitter = *go.QueryComponent<ParticleEmitter>();
+    ParticleRenderer& renderer = *go.QueryComponent<ParticleRenderer>();
+    emitter.GetPrivateInfo().worldSpace = true;
+    renderer.m_MaxParticleSize = 1.0F;
+    Particle p;
+    p.position = Vector3f(0.0F, 0.0F, -0.5F);
+    p.velocity = Vector3f::zero;
+    p.size = 0.5F;
+    p.rotation = 0.0F;
+    p.angularVelocity = 0.0F;
+    p.energy = p.startEnergy = 1.0F;
+    p.color = ColorRGBA32(255, 0, 0, 255);
+    emitter.GetParticles().push_back(p);
+
+    device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+    renderer.Render(0, channels);
+    const std::vector<unsigned char> pixels = Pixels();
+    int covered = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const bool inside = x >= 24 && x < 40 && y >= 24 && y < 40;
+            const std::vector<int> c = At(pixels, x, y);
+            const bool red = c[0] == 255 && c[1] == 0 && c[2] == 0;
+            EXPECT_EQ(inside, red) << x << ", " << y;
+            covered += red ? 1 : 0;
+        }
+    EXPECT_EQ(256, covered);
+    const Matrix4x4f& view = device->GetViewMatrix();
+    EXPECT_EQ(0, std::memcmp(&view, &Matrix4x4f::identity, sizeof(Matrix4x4f))) << "the view matrix restored";
 }
