@@ -321,6 +321,8 @@ TEST_F(iPhoneWWWBundle, PollingFromTheMainThreadWhileTheConnectionFeedsTheStream
         EXPECT_EQ("", www->GetError());
         www->SetThreadPriority(www->GetThreadPriority() == kLowPriority ? kNormalPriority : kLowPriority);
     }
+    // Done without a finished stream would mean the transfer failed: say why.
+    EXPECT_EQ("", www->GetError());
     ZuvevWebStream* stream = www->GetZuvevWebStream();
     ASSERT_NE(nullptr, stream);
     EXPECT_FALSE(stream->IsListed());
