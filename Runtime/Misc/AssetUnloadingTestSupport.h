@@ -35,7 +35,6 @@ namespace AssetUnloadingTest
         // marks without following its references.
         kTextureAsset = 117,
         kMonoBehaviour = 114,
-        kReferenceHolder = 148,
         kAssetBundle = 142,
     };
 
@@ -86,8 +85,12 @@ namespace AssetUnloadingTest
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
     typedef TestComponent<kRendererComponent> Renderer;
-    // A component that only holds a reference.
-    typedef TestComponent<kReferenceHolder> ReferenceHolder;
+    // A component that only holds a reference. The collection treats neither
+    // it nor the renderer specially, so it shares the renderer's row: every
+    // other component row has an implementation or a stand-in of its own in
+    // some program these tests are linked into (148 is the network view's).
+    typedef Renderer ReferenceHolder;
+    enum { kReferenceHolder = kRendererComponent };
 
     inline void EnsureClassesRegistered()
     {
@@ -98,7 +101,6 @@ namespace AssetUnloadingTest
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kRendererComponent, &ProduceObject<Renderer>, (int)sizeof(Renderer));
-        SetClassTableStandIn(kReferenceHolder, &ProduceObject<ReferenceHolder>, (int)sizeof(ReferenceHolder));
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();
