@@ -16,7 +16,6 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -38,11 +37,6 @@ namespace
     class RenderingAssetWrappers : public EngineScriptingAPITest::ComponentWrappers
     {
     protected:
-        void SetUp() override
-        {
-            RegisterParticleAndTrailRendererStandIns();
-            ComponentWrappers::SetUp();
-        }
         void TearDown() override
         {
             for (Script::Object* made : m_Assets)
@@ -334,14 +328,11 @@ TEST_F(RenderingAssetWrappers, TrailAndParticleRenderers_AddedByName_WrapAsTheir
         const char* name;
         int classID;
         bool (*isOwnWrapper)(Script::Renderer*);
-        // The trail's bounds are those of its recorded points, the particle-system
-        // renderer's its system's last report (none yet: the origin either way).
-        bool ownBounds;
     };
     const Case cases[] = {
-        {"TrailRenderer", 96, [](Script::Renderer* r) { return Vu2Rid::As<Script::TrailRenderer>(r) != nullptr; }, true},
-        {"ParticleRenderer", 26, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleRenderer>(r) != nullptr; }, false},
-        {"ParticleSystemRenderer", 199, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleSystemRenderer>(r) != nullptr; }, true},
+        {"TrailRenderer", 96, [](Script::Renderer* r) { return Vu2Rid::As<Script::TrailRenderer>(r) != nullptr; }},
+        {"ParticleRenderer", 26, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleRenderer>(r) != nullptr; }},
+        {"ParticleSystemRenderer", 199, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleSystemRenderer>(r) != nullptr; }},
     };
     for (const Case& c : cases)
     {
@@ -359,8 +350,11 @@ TEST_F(RenderingAssetWrappers, TrailAndParticleRenderers_AddedByName_WrapAsTheir
         EXPECT_TRUE(c.isOwnWrapper(renderer)) << "the wrapper is of the row's own class";
         EXPECT_FALSE(Vu2Rid::Is<Script::SpriteRenderer>(renderer));
         Script::Bounds bounds = renderer->get_bounds();
-        EXPECT_EQ(c.ownBounds ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(5.0F, 0.0F, 0.0F), bounds.get_center());
-        EXPECT_EQ(c.ownBounds ? Script::Vector3(0.0F, 0.0F, 0.0F) : Script::Vector3(1.0F, 2.0F, 3.0F), bounds.get_extents());
+        // Each keeps bounds of its own, not the box set above: the trail's recorded
+        // points, the legacy renderer's emitter's particles, the particle-system
+        // renderer's last report (none yet: the origin each way).
+        EXPECT_EQ(Script::Vector3(0.0F, 0.0F, 0.0F), bounds.get_center());
+        EXPECT_EQ(Script::Vector3(0.0F, 0.0F, 0.0F), bounds.get_extents());
     }
 }
 

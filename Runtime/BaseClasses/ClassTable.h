@@ -39,7 +39,7 @@
     X(21, Material, 130, false, false, LINKED) \
     X(23, MeshRenderer, 25, false, true, LINKED) \
     X(25, Renderer, 2, true, false, LINKED) \
-    X(26, ParticleRenderer, 25, false, false, TABLE) \
+    X(26, ParticleRenderer, 25, false, false, LINKED) \
     X(27, Texture, 130, true, false, LINKED) \
     X(28, Texture2D, 27, false, false, LINKED) \
     X(30, GraphicsSettings, 6, false, false, LINKED) \

@@ -1,6 +1,5 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
@@ -9,6 +8,5 @@
 void RegisterPlayerStandIns()
 {
     RegisterNetworkManagerStandIn();
-    RegisterParticleAndTrailRendererStandIns();
     RegisterAnimationStandIn();
 }

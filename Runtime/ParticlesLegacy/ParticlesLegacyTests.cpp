@@ -1,4 +1,6 @@
 #include "Runtime/ParticlesLegacy/ParticleAnimator.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
+#include "Runtime/Misc/AddComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,17 @@
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
+#include "Runtime/ParticlesLegacy/ParticleRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -589,4 +602,373 @@ TEST_F(LegacyColliderTest, Emitter_RunsTheCollider_AfterTheAnimator)
     ASSERT_EQ(1u, emitter.GetParticles().size());
     EXPECT_NEAR(0.51F, emitter.GetParticles()[0].position.y, 1e-5F);
     EXPECT_NEAR(1.0F, emitter.GetParticles()[0].velocity.y, 1e-6F);
+}
+
+// ----------------------------------------------------------------- renderer
+
+namespace
+{
+    // The legacy renderer's stored layout at version 1: the renderer's own
+    // fields, then "m_AnimatedTextureCount" where "UV Animation" now is.
+    struct StoredParticleRendererV1
+    {
+        ParticleRenderer* renderer;
+        int animatedTextureCount = 6;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            renderer->Renderer::Transfer(transfer);
+            transfer.SetVersion(1);
+            transfer.Transfer(renderer->m_CameraVelocityScale, "m_CameraVelocityScale");
+            transfer.Transfer(renderer->m_StretchParticles, "m_StretchParticles", 0x800);
+            transfer.Transfer(renderer->m_LengthScale, "m_LengthScale", 0x800);
+            transfer.Transfer(renderer->m_VelocityScale, "m_VelocityScale");
+            transfer.Transfer(renderer->m_MaxParticleSize, "m_MaxParticleSize");
+            transfer.Transfer(animatedTextureCount, "m_AnimatedTextureCount");
+        }
+    };
+
+    // Reads the writer's object 1 into the given renderer.
+    void ReadInto(SerializedFileWriter& writer, ParticleRenderer& into)
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        bool changed = false;
+        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, into);
+    }
+
+    class LegacyRendererTest : public LegacyParticlesTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LegacyParticlesTest::SetUp();
+            m_Screen.SetSize(64, 64);
+            SetGfxDevice(&m_Device);
+            SetRenderManagerPtr(&m_RenderManager);
+            Renderer::UpdateAllRenderersInternal(true);
+        }
+        void TearDown() override
+        {
+            m_RenderManager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+            LegacyParticlesTest::TearDown();
+            Renderer::UpdateAllRenderersInternal(true);
+            SetRenderManagerPtr(nullptr);
+            SetGfxDevice(nullptr);
+        }
+
+        ParticleRenderer& AddRenderer(Zuvev::GameObject& go)
+        {
+            return Add<ParticleRenderer>(go, ParticleRenderer::GetClassIDStatic());
+        }
+        // A camera at (0, 0, -10) looking down +z, made current at 64 x 64.
+        Camera& CurrentCamera(bool orthographic)
+        {
+            Zuvev::GameObject& go = NewGameObject("Eye");
+            go.QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -10));
+            Camera& camera = Add<Camera>(go, Camera::GetClassIDStatic());
+            camera.SetOrthographic(orthographic);
+            camera.SetOrthographicSize(1.0F);
+            m_RenderManager.SetCurrentCamera(&camera, Rectf(0, 0, 64, 64), Rectf(0, 0, 64, 64), false);
+            m_Device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+            return camera;
+        }
+        struct QuadVertex
+        {
+            Vector3f position;
+            Vector3f normal;
+            ColorRGBA32 color;
+            float u, v;
+        };
+        std::vector<QuadVertex> DrawnVertices() const
+        {
+            std::vector<QuadVertex> vertices;
+            for (const RecordingGfxDevice::Draw& draw : m_Device.GetDraws())
+            {
+                const size_t n = draw.vertexBytes.size() / sizeof(QuadVertex);
+                const size_t first = vertices.size();
+                vertices.resize(first + n);
+                std::memcpy(vertices.data() + first, draw.vertexBytes.data(), n * sizeof(QuadVertex));
+            }
+            return vertices;
+        }
+
+        RecordingGfxDevice m_Device;
+        RenderManager m_RenderManager;
+        ScopedTestScreenManager m_Screen;
+    };
+}
+
+TEST_F(LegacyRendererTest, UVFrames_TilesRunAlongRowsFromTheTop_OneTileHasNoTable)
+{
+    ParticleRenderer& renderer = AddRenderer(NewGameObject("Sheet"));
+    renderer.m_UVAnimation.xTile = 4;
+    renderer.m_UVAnimation.yTile = 2;
+    renderer.GenerateUVFrames();
+    ASSERT_EQ(8, renderer.GetUVFrameCount());
+    const Rectf& frame5 = renderer.GetUVFrames()[5];
+    EXPECT_FLOAT_EQ(0.25F, frame5.x);
+    EXPECT_FLOAT_EQ(0.0F, frame5.y);
+    EXPECT_FLOAT_EQ(0.25F, frame5.width);
+    EXPECT_FLOAT_EQ(0.5F, frame5.height);
+    EXPECT_FLOAT_EQ(0.5F, renderer.GetUVFrames()[0].y) << "frame 0 is the top-left tile";
+    EXPECT_EQ(0, renderer.FrameForEnergy(2.0F, 2.0F)) << "a new particle shows frame 0";
+    EXPECT_EQ(0, renderer.FrameForEnergy(0.0F, 2.0F)) << "end of life: (unsigned)8 mod 8";
+    renderer.m_UVAnimation.cycles = 1.5F;
+    EXPECT_EQ(4, renderer.FrameForEnergy(0.0F, 2.0F)) << "end of life: (unsigned)12 mod 8";
+    EXPECT_EQ(6, renderer.FrameForEnergy(1.0F, 2.0F)) << "half way: (unsigned)6 mod 8";
+
+    renderer.m_UVAnimation.xTile = 1;
+    renderer.m_UVAnimation.yTile = 1;
+    renderer.GenerateUVFrames();
+    EXPECT_EQ(0, renderer.GetUVFrameCount());
+    EXPECT_EQ(nullptr, renderer.GetUVFrames());
+    EXPECT_EQ(-1, renderer.FrameForEnergy(0.0F, 1.0F)) << "the whole texture";
+}
+
+TEST_F(LegacyRendererTest, UVFrames_AProductPast65536OrOverflowingInt_UsesTheWholeTextureWithAWarning)
+{
+    ParticleRenderer& renderer = AddRenderer(NewGameObject("Huge"));
+    struct Case { int x; int y; int frames; };
+    const Case cases[] = { { 256, 256, 65536 }, { 257, 256, 0 }, { 65536, 65537, 0 }, { 2147483647, 2147483647, 0 }, { -3, 4, 4 } };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        renderer.m_UVAnimation.xTile = c.x;
+        renderer.m_UVAnimation.yTile = c.y;
+        renderer.GenerateUVFrames();
+        EXPECT_EQ(c.frames, renderer.GetUVFrameCount()) << c.x << " x " << c.y;
+        EXPECT_EQ(c.frames == 0 ? 1u : 0u, log.Count("texture-sheet tiles are more than 65536 frames")) << c.x << " x " << c.y;
+    }
+}
+
+TEST_F(LegacyRendererTest, ResetAndCheckConsistency_GiveTheDefaults_AndClampTheRanges)
+{
+    ParticleRenderer& renderer = AddRenderer(NewGameObject("Defaults"));
+    renderer.Reset();
+    EXPECT_EQ(0, renderer.m_StretchParticles);
+    EXPECT_FLOAT_EQ(2.0F, renderer.m_LengthScale);
+    EXPECT_FLOAT_EQ(0.25F, renderer.m_MaxParticleSize);
+    EXPECT_EQ(1, renderer.m_UVAnimation.xTile);
+    EXPECT_FLOAT_EQ(1.0F, renderer.m_UVAnimation.cycles);
+    renderer.m_MaxParticleSize = -1.0F;
+    renderer.m_UVAnimation = { 0, -2, -1.0F };
+    renderer.CheckConsistency();
+    EXPECT_FLOAT_EQ(0.0F, renderer.m_MaxParticleSize);
+    EXPECT_EQ(1, renderer.m_UVAnimation.xTile);
+    EXPECT_EQ(1, renderer.m_UVAnimation.yTile);
+    EXPECT_FLOAT_EQ(0.0F, renderer.m_UVAnimation.cycles);
+}
+
+TEST_F(LegacyRendererTest, Serialization_Version2RoundTrips_Version1ReadsTheTextureCountIntoXTile)
+{
+    ParticleRenderer& written = AddRenderer(NewGameObject("Stored"));
+    written.m_StretchParticles = 3;
+    written.m_LengthScale = 4.5F;
+    written.m_UVAnimation = { 4, 2, 2.0F };
+    {
+        SerializedFileWriter writer;
+        writer.AddObject(written, 1);
+        ParticleRenderer& read = AddRenderer(NewGameObject("Read"));
+        ReadInto(writer, read);
+        EXPECT_EQ(3, read.m_StretchParticles);
+        EXPECT_FLOAT_EQ(4.5F, read.m_LengthScale);
+        EXPECT_EQ(4, read.m_UVAnimation.xTile);
+        EXPECT_EQ(2, read.m_UVAnimation.yTile);
+        EXPECT_FLOAT_EQ(2.0F, read.m_UVAnimation.cycles);
+    }
+    {
+        StoredParticleRendererV1 stored{ &written };
+        SerializedFileWriter writer;
+        writer.AddStoredLayout(stored, "ParticleRenderer", ParticleRenderer::GetClassIDStatic(), 1);
+        ParticleRenderer& read = AddRenderer(NewGameObject("Old"));
+        ReadInto(writer, read);
+        EXPECT_EQ(6, read.m_UVAnimation.xTile);
+        EXPECT_EQ(1, read.m_UVAnimation.yTile) << "not stored: the default";
+        EXPECT_FLOAT_EQ(1.0F, read.m_UVAnimation.cycles) << "not stored: the default";
+        EXPECT_EQ(3, read.m_StretchParticles);
+    }
+}
+
+TEST_F(LegacyRendererTest, WithoutAnEmitter_LeavesTheUpdateList_AndDrawsNothing)
+{
+    ParticleRenderer& renderer = AddRenderer(NewGameObject("Orphan"));
+    CurrentCamera(false);
+    renderer.UpdateParticleRenderer();
+    ASSERT_TRUE(renderer.IsInPendingList());
+    renderer.UpdateRenderer();
+    EXPECT_FALSE(renderer.IsInPendingList());
+    renderer.UpdateTransformInfo();
+    EXPECT_EQ(Vector3f::zero, renderer.GetLocalAABB().GetExtent());
+    renderer.Render(0, ChannelAssigns());
+    EXPECT_TRUE(m_Device.GetDraws().empty());
+}
+
+TEST_F(LegacyRendererTest, Billboard_OrthographicLimit_IsTheSameAtEveryDepth)
+{
+    TestEmitter& emitter = MakeEmitter();
+    ParticleRenderer& renderer = AddRenderer(emitter.GetGameObject());
+    emitter.m_UseWorldSpace = true;
+    emitter.GetPrivateInfo().worldSpace = true;
+    Camera& camera = CurrentCamera(true);
+    renderer.m_MaxParticleSize = 0.25F;
+    const float limit = camera.CalculateFarPlaneWorldSpaceLength() * 0.25F;
+    ASSERT_NEAR(0.5F, limit, 1e-4F) << "view width 2 at orthographic size 1";
+    for (float z : { 0.0F, 5.0F, 50.0F })
+        EXPECT_FLOAT_EQ(limit, renderer.SizeLimitAtDepth(camera, -z - 10.0F));
+    emitter.GetParticles().push_back(MakeParticle(1.0F, 1.0F, 4.0F));
+    emitter.GetParticles().back().position = Vector3f(0, 0, 30);
+    emitter.GetParticles().push_back(MakeParticle(1.0F, 1.0F, 0.2F));
+    renderer.Render(0, ChannelAssigns());
+    const std::vector<QuadVertex> v = DrawnVertices();
+    ASSERT_EQ(8u, v.size());
+    EXPECT_NEAR(limit, v[1].position.x - v[0].position.x, 1e-5F) << "the far, large particle is limited";
+    EXPECT_NEAR(0.2F, v[5].position.x - v[4].position.x, 1e-5F) << "the small one keeps its size";
+    EXPECT_EQ(Vector3f(0, 0, 1), v[0].normal);
+    EXPECT_EQ(0.0F, v[0].u);
+    EXPECT_EQ(1.0F, v[0].v);
+}
+
+TEST_F(LegacyRendererTest, SortedBillboard_SortsTheEmittersParticlesBackToFront)
+{
+    TestEmitter& emitter = MakeEmitter();
+    ParticleRenderer& renderer = AddRenderer(emitter.GetGameObject());
+    emitter.m_UseWorldSpace = true;
+    emitter.GetPrivateInfo().worldSpace = true;
+    CurrentCamera(false);
+    renderer.m_StretchParticles = 2;
+    const float depths[] = { 3.0F, 9.0F, -2.0F, 9.0F, 5.0F, 0.0F };
+    for (float z : depths)
+    {
+        emitter.GetParticles().push_back(MakeParticle(1.0F, 1.0F, 0.1F));
+        emitter.GetParticles().back().position = Vector3f(0, 0, z);
+    }
+    renderer.Render(0, ChannelAssigns());
+    std::vector<float> sorted;
+    for (const Particle& p : emitter.GetParticles())
+        sorted.push_back(p.position.z);
+    EXPECT_EQ((std::vector<float>{ 9.0F, 9.0F, 5.0F, 3.0F, 0.0F, -2.0F }), sorted) << "farthest first, for good";
+    const std::vector<QuadVertex> v = DrawnVertices();
+    ASSERT_EQ(24u, v.size());
+    EXPECT_LT(v[0].position.z, v[20].position.z) << "drawn in the sorted order";
+}
+
+TEST_F(LegacyRendererTest, SheetFrames_AreTheQuadsTextureCoordinates)
+{
+    TestEmitter& emitter = MakeEmitter();
+    ParticleRenderer& renderer = AddRenderer(emitter.GetGameObject());
+    emitter.GetPrivateInfo().worldSpace = true;
+    CurrentCamera(true);
+    renderer.m_UVAnimation = { 4, 2, 1.0F };
+    renderer.GenerateUVFrames();
+    emitter.GetParticles().push_back(MakeParticle(0.375F, 1.0F, 0.1F));   // (1 - 0.375) x 8 = 5
+    renderer.Render(0, ChannelAssigns());
+    const std::vector<QuadVertex> v = DrawnVertices();
+    ASSERT_EQ(4u, v.size());
+    const float expected[4][2] = { { 0.25F, 0.5F }, { 0.5F, 0.5F }, { 0.5F, 0.0F }, { 0.25F, 0.0F } };
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_FLOAT_EQ(expected[k][0], v[(size_t)k].u) << k;
+        EXPECT_FLOAT_EQ(expected[k][1], v[(size_t)k].v) << k;
+    }
+    EXPECT_EQ(ColorRGBA32(1, 2, 3, 4), v[0].color);
+}
+
+TEST_F(LegacyRendererTest, StretchedBounds_GrowBackAlongTheVelocity)
+{
+    TestEmitter& emitter = MakeEmitter();
+    ParticleRenderer& renderer = AddRenderer(emitter.GetGameObject());
+    renderer.m_StretchParticles = 3;
+    renderer.m_LengthScale = 2.0F;
+    renderer.m_VelocityScale = 0.0F;
+    Particle p = MakeParticle(1.0F, 1.0F, 1.0F);
+    p.velocity = Vector3f(4, 0, 0);
+    emitter.GetParticles().push_back(p);
+    PrivateParticleInfo& info = emitter.GetPrivateInfo();
+    info.worldSpace = true;
+    info.boundsMin = info.boundsMax = Vector3f::zero;
+    info.maxParticleSize = 1.0F;
+    renderer.UpdateTransformInfo();
+    const AABB& local = renderer.GetLocalAABB();
+    const float h = 0.70710677F;
+    EXPECT_NEAR(-2.0F - h, local.GetMin().x, 1e-5F) << "position - velocity x size x 2 / |velocity|";
+    EXPECT_NEAR(h, local.GetMax().x, 1e-5F);
+    EXPECT_NEAR(h, local.GetMax().y, 1e-5F);
+}
+
+// ------------------------------------------------------- renderer, on the GL device
+
+namespace
+{
+    class LegacyRendererGLESTest : public RenderersGLESTest
+    {
+    protected:
+        LegacyRendererGLESTest() : RenderersGLESTest(64, true) {}
+        void SetUp() override
+        {
+            RegisterLegacyClasses();
+            RenderersGLESTest::SetUp();
+            m_Screen.SetSize(64, 64);
+            SetRenderManagerPtr(&m_RenderManager);
+        }
+        void TearDown() override
+        {
+            m_RenderManager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+            RenderersGLESTest::TearDown();
+            SetRenderManagerPtr(nullptr);
+        }
+        RenderManager m_RenderManager;
+        ScopedTestScreenManager m_Screen;
+    };
+}
+
+// The device's matrices are the identity and so is the camera's view: world
+// space is clip space, and a billboard of size 0.5 spans a quarter of the
+// 64-pixel target.
+TEST_F(LegacyRendererGLESTest, ABillboardOfSizeHalf_CoversExactlyTheMiddle16x16Pixels)
+{
+    const ChannelAssigns& channels = ApplyPass(VertexColorShaderText("Test/LegacyParticleVertexColor"));
+    Zuvev::GameObject& cameraObject = CreateGameObjectWithHideFlags("Camera", true, 0, "Transform", "Camera", nullptr);
+    m_Made.push_back(cameraObject.GetInstanceID());
+    Camera& camera = *cameraObject.QueryComponent<Camera>();
+    camera.SetWorldToCameraMatrix(Matrix4x4f::identity);
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0F);
+    m_RenderManager.SetCurrentCamera(&camera, Rectf(0, 0, 64, 64), Rectf(0, 0, 64, 64), false);
+
+    Zuvev::GameObject& go = CreateGameObjectWithHideFlags("Sparks", true, 0, "Transform", "ParticleEmitter", "ParticleRenderer", nullptr);
+    m_Made.push_back(go.GetInstanceID());
+    ParticleEmitter& emitter = *go.QueryComponent<ParticleEmitter>();
+    ParticleRenderer& renderer = *go.QueryComponent<ParticleRenderer>();
+    emitter.GetPrivateInfo().worldSpace = true;
+    renderer.m_MaxParticleSize = 1.0F;
+    Particle p;
+    p.position = Vector3f(0.0F, 0.0F, -0.5F);
+    p.velocity = Vector3f::zero;
+    p.size = 0.5F;
+    p.rotation = 0.0F;
+    p.angularVelocity = 0.0F;
+    p.energy = p.startEnergy = 1.0F;
+    p.color = ColorRGBA32(255, 0, 0, 255);
+    emitter.GetParticles().push_back(p);
+
+    device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+    renderer.Render(0, channels);
+    const std::vector<unsigned char> pixels = Pixels();
+    int covered = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const bool inside = x >= 24 && x < 40 && y >= 24 && y < 40;
+            const std::vector<int> c = At(pixels, x, y);
+            const bool red = c[0] == 255 && c[1] == 0 && c[2] == 0;
+            EXPECT_EQ(inside, red) << x << ", " << y;
+            covered += red ? 1 : 0;
+        }
+    EXPECT_EQ(256, covered);
+    const Matrix4x4f& view = device->GetViewMatrix();
+    EXPECT_EQ(0, std::memcmp(&view, &Matrix4x4f::identity, sizeof(Matrix4x4f))) << "the view matrix restored";
 }
