@@ -47,6 +47,10 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -1059,6 +1063,76 @@ TEST(ContentBuildTests, TheBuiltMenuEnterAndCoinShakeClips_MoveAndScaleTheirObje
     }
     for (auto& clip : clips)
         DestroySingleObject(clip.second);
+}
+
+// The explosion template's sparks collide with the 2D world and each spark
+// that dies starts its puff: the built systems read back with the world
+// collision settings and a death sub-emitter that is the template's other
+// system, and both draw with the particle material.
+TEST(ContentBuildTests, TheExplosionsSparks_CollideWithThe2DWorld_AndStartThePuffAsTheyDie)
+{
+    const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
+    SerializedFilePtr shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    shared->GetAllFileIDs(ids);
+    std::sort(ids.begin(), ids.end());
+    std::vector<int64_t> systems, renderers;
+    ReferenceMap references;
+    std::vector<Object*> made;
+    int particleMaterial = 0;
+    for (int64_t id : ids)
+    {
+        const int classID = shared->GetClassID(id);
+        if (classID == ParticleSystem::GetClassIDStatic())
+            systems.push_back(id);
+        else if (classID == ParticleSystemRenderer::GetClassIDStatic())
+            renderers.push_back(id);
+        else if (classID == Zuvev::Material::GetClassIDStatic())
+        {
+            Zuvev::Material* material = ReadStored<Zuvev::Material>(*shared, id);
+            references.ids[{0, id}] = material->GetInstanceID();
+            made.push_back(material);
+            if (std::string(material->GetName()) == "Materials/Particles")
+                particleMaterial = material->GetInstanceID();
+        }
+    }
+    ASSERT_EQ(2u, systems.size()) << "the sparks' system and the puff's";
+    ASSERT_EQ(2u, renderers.size());
+    ASSERT_NE(0, particleMaterial) << "the particle material";
+
+    // The puff's system first (the sparks name it), live, so that the sparks' reference resolves.
+    ParticleSystem* puff = ReadStored<ParticleSystem>(*shared, systems[1]);
+    made.push_back(puff);
+    references.ids[{0, systems[1]}] = puff->GetInstanceID();
+    ParticleSystem* sparks = ReadStored<ParticleSystem>(*shared, systems[0]);
+    made.push_back(sparks);
+
+    const CollisionModule& collision = sparks->GetCollisionModule();
+    EXPECT_TRUE(collision.GetEnabled());
+    EXPECT_EQ(1, collision.type) << "the world";
+    EXPECT_EQ(1, collision.collisionMode) << "the 2D world";
+    EXPECT_EQ(0, collision.quality);
+    EXPECT_FLOAT_EQ(0.3F, collision.m_Bounce.scalar);
+    EXPECT_FLOAT_EQ(0.2F, collision.m_Dampen.scalar);
+    const SubModule& sub = sparks->GetSubModule();
+    EXPECT_TRUE(sub.GetEnabled());
+    EXPECT_EQ(puff->GetInstanceID(), sub.subEmitterDeath.GetInstanceID()) << "the puff starts where a spark dies";
+    for (const PPtr<ParticleSystem>* other : {&sub.subEmitterBirth, &sub.subEmitterBirth1, &sub.subEmitterCollision, &sub.subEmitterCollision1,
+                                              &sub.subEmitterDeath1})
+        EXPECT_EQ(0, other->GetInstanceID());
+    EXPECT_FALSE(puff->GetCollisionModule().GetEnabled());
+    EXPECT_FALSE(puff->GetReadOnlyState().playOnAwake) << "the puff only emits from the sparks' deaths";
+
+    for (int64_t id : renderers)
+    {
+        ParticleSystemRenderer* renderer = ReadStored<ParticleSystemRenderer>(*shared, id);
+        made.push_back(renderer);
+        ASSERT_LE(1, renderer->GetMaterialCount());
+        EXPECT_EQ(particleMaterial, renderer->GetMaterial(0).GetInstanceID()) << id;
+    }
+    for (Object* object : made)
+        DestroySingleObject(object);
 }
 
 TEST(ContentBuildTests, EveryGameClip_LoadsFromTheArchive_AndRendersItsBand)
