@@ -138,6 +138,9 @@ bool FilterCallback::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphase
 }
 
 void StepTask::run() { m_Impl.Step(); }
+// The dispatcher calls this after run() and touches the task no more, so the
+// step reports done here, not at the end of run().
+void StepTask::release() { m_Impl.FinishStep(); }
 
 void KitWorld::solveConstraints(btContactSolverInfo& info)
 {
@@ -527,8 +530,13 @@ void PxScene::Impl::Step()
     CollectPairs();
     for (PxCloth* cloth : cloths)
         StepCloth(*cloth, dt);
+}
+
+void PxScene::Impl::FinishStep()
+{
     // The completion task is handed on before the step reports done, so a
-    // caller that waited in fetchResults finds it queued or run.
+    // caller that waited in fetchResults finds it queued or run. Reporting
+    // done is the last touch of the scene: its owner may release it then.
     PxBaseTask* done = completion;
     completion = nullptr;
     if (done)

@@ -91,6 +91,7 @@ class StepTask final : public PxBaseTask
 public:
     explicit StepTask(PxScene::Impl& impl) : m_Impl(impl) {}
     void run() override;
+    void release() override;
     const char* getName() const override { return "physx step"; }
     void addReference() override {}
     void removeReference() override {}
@@ -156,6 +157,8 @@ struct PxScene::Impl
     PxReal dt = 0;
 
     void Step();
+    // Hands the completion task on and reports the step done (the step task's release).
+    void FinishStep();
     void PreStep();
     void CollectPairs();
     void AddEvent(const TouchPair& pair, PxPairFlags events, bool withPoints);
