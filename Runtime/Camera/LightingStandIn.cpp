@@ -29,10 +29,6 @@ namespace
     constexpr bool kUseScreenSpaceShadows = false;
 }
 
-int CullDirectionalShadowCasters(ActiveLights&, int shadowedLightCount, const ShadowCullData&) { return shadowedLightCount; }
-
-void CullLocalLightShadowCasters(ActiveLights&, int, bool, const ShadowCullData&) {}
-
 bool ShouldUseShadows(bool) { return false; }
 bool GetSoftShadowsEnabled() { return false; }
 

@@ -40,21 +40,6 @@ struct VisibleNode;
 namespace Zuvev { class Material; }
 
 // ---------------------------------------------------------------------------
-// Shadow casters of the culled lights
-
-// A light casting shadows this frame.
-struct ShadowedLight
-{
-    int activeLightIndex = -1;
-};
-
-// Shadow caster culling of the directional shadowed lights; answers the
-// number of shadowed lights after it: the count it was given.
-int CullDirectionalShadowCasters(ActiveLights& activeLights, int shadowedLightCount, const ShadowCullData& cullData);
-// Shadow caster culling of the local shadowed lights from firstShadowedLight on.
-void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLight, bool forward, const ShadowCullData& cullData);
-
-// ---------------------------------------------------------------------------
 // Shadows
 
 // Whether quality and device allow shadows: false.

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
@@ -201,6 +202,10 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
     sceneParameters.cullLights = (parameters.flags & CameraCullingParameters::kCullFlagNeedsLighting) != 0;
     sceneParameters.forwardRendering = renderingPath == 1;
     sceneParameters.renderPath = renderingPath;
+    // An oblique projection bends the frustum the shadow fit relies on.
+    sceneParameters.shadows = ShouldUseShadows(true) && !HasObliqueProjection(camera);
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    sceneParameters.excludeLightmappedShadowCasters = lightmaps != nullptr && !lightmaps->GetLightmaps().empty();
     results.sceneCullingOutput.useUmbraOcclusion = false;
 
     if (CullingGroupManager* groups = GetCullingGroupManagerPtr())
