@@ -81,14 +81,7 @@ void ClearShadowMapCache(ShadowMapCache*) {}
 ShadowCachingData* FindShadowMapInCache(ShadowMapCache*, uint64_t) { return nullptr; }
 void StoreShadowMapInCache(ShadowMapCache*, const ShadowCachingData&, uint64_t) {}
 
-void ShadowMapJobHeader::Release()
-{
-    if (--refCount == 0)
-        delete this;
-}
-
-ShadowMapJobHeader* PrepareShadowMaps(const void*, const ActiveLight&, const AABB&) { return nullptr; }
-RenderTexture* RenderShadowMaps(ShadowMapJobHeader*, ShaderPassContext&) { return nullptr; }
+RenderTexture* RenderShadowMaps(const ShadowMapJobHeader*, ShaderPassContext&) { return nullptr; }
 
 const AABB& ReflectionProbe::GetGlobalAABB() const { return AABB::zero; }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
@@ -86,19 +87,8 @@ void ClearShadowMapCache(ShadowMapCache* cache);
 ShadowCachingData* FindShadowMapInCache(ShadowMapCache* cache, uint64_t key);
 void StoreShadowMapInCache(ShadowMapCache* cache, const ShadowCachingData& data, uint64_t key);
 
-// The shadow-map jobs of one light; PrepareShadowMaps never starts any.
-struct ShadowMapJobHeader
-{
-    Matrix4x4f worldToShadow[4];
-    float splitDistances[5] = { 0.0F, 0.0F, 0.0F, 0.0F, 0.0F };
-    Vector4f splitSpheres[4];
-    int cascadeCount = 0;
-    int refCount = 1;
-    // Drops one reference; the last frees the header.
-    void Release();
-};
-ShadowMapJobHeader* PrepareShadowMaps(const void* cullResults, const ActiveLight& light, const AABB& receiverBounds);
-RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& context);
+// Draws no shadow map yet: null.
+RenderTexture* RenderShadowMaps(const ShadowMapJobHeader* header, ShaderPassContext& context);
 
 // ---------------------------------------------------------------------------
 // Reflection probes

@@ -316,8 +316,7 @@ void ForwardShaderRenderLoop::SetupLightContext(ForwardShadowMap& map, bool addi
     }
     const Vector3f widen(0.01F, 0.01F, 0.01F);
     map.receiverBounds = MinMaxAABB(map.receiverBounds.GetMin() - widen, map.receiverBounds.GetMax() + widen);
-    const AABB bounds(map.receiverBounds);
-    map.jobHeader = ::PrepareShadowMaps(m_Context.m_CullResults, *map.light, bounds);
+    map.jobHeader = ::PrepareShadowMaps(m_Context.m_CullResults, *map.light, map.receiverBounds);
 }
 
 const ActiveLight* ForwardShaderRenderLoop::PrepareShadowMaps()
