@@ -81,7 +81,6 @@ void ClearShadowMapCache(ShadowMapCache*) {}
 ShadowCachingData* FindShadowMapInCache(ShadowMapCache*, uint64_t) { return nullptr; }
 void StoreShadowMapInCache(ShadowMapCache*, const ShadowCachingData&, uint64_t) {}
 
-RenderTexture* RenderShadowMaps(const ShadowMapJobHeader*, ShaderPassContext&) { return nullptr; }
 
 const AABB& ReflectionProbe::GetGlobalAABB() const { return AABB::zero; }
 

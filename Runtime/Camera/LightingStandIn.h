@@ -87,8 +87,6 @@ void ClearShadowMapCache(ShadowMapCache* cache);
 ShadowCachingData* FindShadowMapInCache(ShadowMapCache* cache, uint64_t key);
 void StoreShadowMapInCache(ShadowMapCache* cache, const ShadowCachingData& data, uint64_t key);
 
-// Draws no shadow map yet: null.
-RenderTexture* RenderShadowMaps(const ShadowMapJobHeader* header, ShaderPassContext& context);
 
 // ---------------------------------------------------------------------------
 // Reflection probes

@@ -23,7 +23,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 class CullResults;
 class RenderTexture;
@@ -72,8 +72,9 @@ struct ShadowCasterData
 };
 
 // Everything one light's shadow map is drawn from; created with one
-// reference, freed (after its job) by the last Release.
-class ShadowMapJobHeader : public ThreadSharedObject
+// reference, freed (after its job) by the last Release. The device's
+// asynchronous command that draws the map takes it as its argument.
+class ShadowMapJobHeader : public GfxDeviceAsyncCommand::Arg
 {
 public:
     ShadowMapJobHeader(const CullResults* results, const ActiveLight& light, const MinMaxAABB& receiverBounds);

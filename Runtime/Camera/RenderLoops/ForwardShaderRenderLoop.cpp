@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 
 #include <cmath>
@@ -27,9 +28,6 @@ namespace
     // Room reserved per object for its lights block.
     enum { kLightsBytesPerObject = 160 };
     const uint32_t kReceivesShadowsBit = 1u << 16;
-    // "zuvev_ShadowFadeCenterAndType" of the built-in vectors.
-    enum { kShaderVecShadowFadeCenterAndType = 59 };
-
     int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
     // The keys both sorters share, in order: lightmaps, static batch (greater

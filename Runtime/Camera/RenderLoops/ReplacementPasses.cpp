@@ -19,9 +19,6 @@
 
 namespace
 {
-    // "zuvev_LightShadowBias" of the built-in vectors.
-    enum { kShaderVecLightShadowBias = 50 };
-
     float ViewDepth(const Matrix4x4f& m, const Vector3f& c)
     {
         const float* d = m.m_Data;
