@@ -5,10 +5,12 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/QSortMT.h"
 #include "Runtime/Camera/ShadowMaps.h"
@@ -23,12 +25,18 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
+#include "Runtime/Shaders/ShaderTags.h"
 
 namespace
 {
     const unsigned kClearAll = 7;  // colour, depth and stencil
+    const unsigned kClearColor = 1;
+    const int kCollectMaterialHideFlags = 61;
+
+
     const unsigned kShadowMapActivationFlags = 12;
     const size_t kMaxStackSortBytes = 2000;
 
@@ -36,13 +44,6 @@ namespace
     {
         GraphicsSettings* settings = GetGraphicsSettingsPtr();
         return settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
-    }
-
-    void ExecuteLightEvent(const ShadowMapJobHeader& h, int event, ShaderPassContext& context)
-    {
-        const SharedLightData& light = *h.activeLight->light;
-        if (light.m_Events != nullptr)
-            light.m_Events->ExecuteCommandBuffers(event, context, "Light", light.m_LightInstanceID);
     }
 
     struct CompactShadowCasterKeySorter
@@ -172,6 +173,33 @@ namespace
         device.SetForceCullMode(kCullUnknown);
     }
 
+    const DadedoRoz::FastPropertyName& ShadowMapTextureProperty()
+    {
+        static const DadedoRoz::FastPropertyName s_Name("_ShadowMapTexture");
+        return s_Name;
+    }
+
+    // Made on first use from the collect shader and kept for the program's
+    // life; null while the shader is missing.
+    Zuvev::Material* GetCollectMaterial()
+    {
+        static PPtr<Zuvev::Material> s_Material;
+        if (Zuvev::Material* material = s_Material)
+            return material;
+        ScriptMapper* mapper = GetScriptMapperPtr();
+        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-PrePassCollectShadows") : nullptr;
+        if (shader == nullptr)
+            return nullptr;
+        Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, kCollectMaterialHideFlags);
+        s_Material = material;
+        return material;
+    }
+
+    void ReleaseToPool(RenderTexture* texture)
+    {
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->ReleaseTempBuffer(texture);
+    }
     void SetProjectionAndView(GfxDevice& device, const Matrix4x4f& projection, const Matrix4x4f& view)
     {
         device.SetProjectionMatrix(projection);
@@ -269,7 +297,7 @@ void ShadowMapJob(void* argument)
             RenderTexture::SetActive(h.shadowTexture, 0, f, kShadowMapActivationFlags);
             ClearTarget(context);
             if (f == 0)
-                ExecuteLightEvent(h, kLightEventBeforeShadowMap, context);
+                ExecuteLightEvent(*h.activeLight->light, kLightEventBeforeShadowMap, context);
             SetProjectionAndView(device, h.cubeFaceProjections[f], h.cubeFaceViews[f]);
             Plane planes[6];
             ExtractProjectionPlanes(h.cubeFaceProjections[f] * h.cubeFaceViews[f], planes);
@@ -283,7 +311,7 @@ void ShadowMapJob(void* argument)
         values.SetVectorParam(kShaderVecWorldSpaceLightPos0, Vector4f(h.lightDir.x, h.lightDir.y, h.lightDir.z, 0.0F));
         RenderTexture::SetActive(h.shadowTexture, 0, -1, kShadowMapActivationFlags);
         ClearTarget(context);
-        ExecuteLightEvent(h, kLightEventBeforeShadowMap, context);
+        ExecuteLightEvent(*h.activeLight->light, kLightEventBeforeShadowMap, context);
         const bool softNormalBias = h.shadowType == kShadowSoft && GetGraphicsCaps().shaderLevel >= 30 && UseScreenSpaceShadows() &&
                                     GetSoftShadowsEnabled();
         const float normalBias = h.shadowNormalBias * (softNormalBias ? 2.5F : 1.0F);
@@ -311,7 +339,7 @@ void ShadowMapJob(void* argument)
         values.SetVectorParam(kShaderVecWorldSpaceLightPos0, Vector4f(h.lightPosition.x, h.lightPosition.y, h.lightPosition.z, 1.0F));
         RenderTexture::SetActive(h.shadowTexture, 0, -1, kShadowMapActivationFlags);
         ClearTarget(context);
-        ExecuteLightEvent(h, kLightEventBeforeShadowMap, context);
+        ExecuteLightEvent(*h.activeLight->light, kLightEventBeforeShadowMap, context);
         SetProjectionAndView(device, h.spotProjection, h.spotView);
         billboards.Apply(false, h.spotView, h.lightPosition);
         values.SetVectorParam(kShaderVecLightShadowBias, localBias);
@@ -319,8 +347,65 @@ void ShadowMapJob(void* argument)
     }
 
     device.SetUserBackfaceMode(backface);
-    ExecuteLightEvent(h, kLightEventAfterShadowMap, context);
+    ExecuteLightEvent(*h.activeLight->light, kLightEventAfterShadowMap, context);
     h.nodeQueue.Cleanup();
     device.SetWireframe(wireframe);
     h.contextProperties.CopyFrom(context.m_GlobalProperties);
+}
+
+RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
+                                           ShadowType shadowType, ShaderPassContext& context)
+{
+    Zuvev::Material* material = GetCollectMaterial();
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    RenderTexture* target = material != nullptr && pool != nullptr
+                                ? pool->GetTempBuffer(-1, -1, kDepthFormatNone, kRTFormatARGB32, 0, kRTReadWriteLinear, 1)
+                                : nullptr;
+    if (target == nullptr)
+    {
+        // Without the collect pass the light draws unshadowed; its map is
+        // still given back.
+        if (!camera.GetStereoEnabled())
+            ReleaseToPool(shadowMap);
+        return nullptr;
+    }
+    SetShadowsKeywords(context, kLightDirectional, shadowType, false, false);
+    target->SetName("Screenspace ShadowMap");
+    RenderTexture::SetActive(target, 0, -1, 0);
+    GraphicsHelper::Clear(kClearColor, ColorRGBAf(1.0F, 0.0F, 1.0F, 0.0F), 1.0F, 0, context);
+    GfxDevice& device = GetGfxDevice();
+    LoadFullScreenOrthoMatrix(-1.0F, 100.0F, false, device);
+    material->SetTexture(ShadowMapTextureProperty(), shadowMap);
+    ExecuteLightEvent(light, kLightEventBeforeScreenspaceMask, context);
+
+    Shader* shader = material->GetShader();
+    int subShader = 0;
+    if (shadowType == kShadowSoft && GetSoftShadowsEnabled() && GetGraphicsCaps().shaderLevel >= 30 && shader != nullptr)
+    {
+        const int filtered = shader->GetSubShaderWithTagValue(shadertag::GetShaderTagID("ShadowmapFilter"), shadertag::GetShaderTagID("PCF_5x5"));
+        if (filtered > 0)
+            subShader = filtered;
+    }
+    const ChannelAssigns* channels = material->SetPassSlow(0, context, subShader);
+
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
+    const Matrix4x4f toView = flip * camera.GetWorldToCameraMatrix();
+    const float farPlane = camera.GetProjectionFar();
+    const float corners[4][2] = { { 0.0F, 0.0F }, { 1.0F, 0.0F }, { 1.0F, 1.0F }, { 0.0F, 1.0F } };
+    device.ImmediateBegin(kPrimitiveQuads, channels);
+    for (const float* corner : corners)
+    {
+        const Vector3f ray = toView.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], farPlane)));
+        device.ImmediateTexCoordAll(corner[0], corner[1], 0.0F);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(corner[0], corner[1], 0.1F);
+    }
+    device.ImmediateEnd();
+
+    if (!camera.GetStereoEnabled())
+        ReleaseToPool(shadowMap);
+    SetShadowsKeywords(context, kLightDirectional, shadowType, true, true);
+    ExecuteLightEvent(light, kLightEventAfterScreenspaceMask, context);
+    return target;
 }

@@ -7,14 +7,20 @@
 // material, mesh and depth and drawn with their shadow-caster pass through
 // the batch renderer.
 //
+// The collect pass turns a directional light's map into a screen-space
+// shadow texture for the receivers.
+//
 // Threads: main thread (the device runs the command on the caller).
 
 #include <cstdint>
 
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
+class Camera;
 class RenderTexture;
+class SharedLightData;
 class ShadowMapJobHeader;
 struct ShaderPassContext;
 
@@ -23,6 +29,13 @@ struct ShaderPassContext;
 RenderTexture* RenderShadowMaps(const ShadowMapJobHeader* header, ShaderPassContext& context);
 // The device command: draws the map of the header it is given.
 void ShadowMapJob(void* header);
+
+// The screen-space shadow texture ("Screenspace ShadowMap") collected from
+// the light's map; the map goes back to the pool (but in stereo). Null, with
+// the map given back, when the collect shader or a temporary texture is
+// missing: the caller then sets the no-shadow keywords.
+RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
+                                           ShadowType shadowType, ShaderPassContext& context);
 
 // One part to draw in sort order.
 struct CompactCasterSortData

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 
@@ -346,7 +347,6 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
         {
             data.cascadeMatrices[i] = map.jobHeader->worldToShadow[i];
             data.splitSpheres[i] = map.jobHeader->splitSpheres[i];
-            data.splitRadii[i] = map.jobHeader->splitSpheres[i].w;
         }
         for (int i = 0; i < 5; ++i)
             data.splitDistances[i] = map.jobHeader->splitDistances[i];

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Camera/RenderLoops/QSortMT.h"
