@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameSceneForTests.h"
-#include "Classes/PlayerOptions.h"
+#include "Classes/GameSceneTestSupport.h"
 #include "Game/Car/Car.h"
 #include "Game/Car/CarEffects.h"
 #include "Game/GameLogic.h"
@@ -81,54 +80,26 @@ namespace
         return *static_cast<Native*>(::Object::IDToPointer(wrapper->GetInstanceID()));
     }
 
-    std::string SourcePath(const std::string& relative) { return std::string(ENGINE_SOURCE_ROOT) + "/" + relative; }
-
     int GameState()
     {
         ZuvevEngine::ObjectRef<Game::GameLogic> logic = Game::GameLogic::instance;
         return logic ? logic->gameState : -1;
     }
 
-    class GameSceneExplosionTest : public ::testing::Test
+    class GameSceneExplosionTest : public GameSceneTest
     {
     protected:
-        // The engine starts once a process.
         static void SetUpTestSuite()
         {
-            PlayerOptions options;
-            display::TouchScript touches;
-            const std::vector<std::string> arguments = {"--options", SourcePath("Content/PlayThrough/options.txt"), GAME_SCENE_BUNDLE};
-            if (!ParsePlayerOptions(arguments, options, touches, s_Error))
-                return;
-            GameSceneOptions sceneOptions;
-            sceneOptions.bundle = GAME_SCENE_BUNDLE;
-            sceneOptions.folders = GAME_SCENE_FOLDER;
-            sceneOptions.widthPoints = double(options.screenWidth) / options.scale;
-            sceneOptions.heightPoints = double(options.screenHeight) / options.scale;
-            sceneOptions.scale = 1;
-            sceneOptions.seed = options.seed;
-            s_Scene = new GameScene(sceneOptions);
+            StartScene("");
             // The play-through's tap on the open screen once the menu's fade is over.
-            s_Scene->Touches().Add(40, 0, display::TouchScript::kDown, 160.0F, 300.0F);
-            s_Scene->Touches().Add(42, 0, display::TouchScript::kUp, 160.0F, 300.0F);
-            s_Error = s_Scene->Error();
+            if (s_Scene != nullptr)
+            {
+                s_Scene->Touches().Add(40, 0, display::TouchScript::kDown, 160.0F, 300.0F);
+                s_Scene->Touches().Add(42, 0, display::TouchScript::kUp, 160.0F, 300.0F);
+            }
         }
-        static void TearDownTestSuite()
-        {
-            delete s_Scene;
-            s_Scene = nullptr;
-        }
-        void SetUp() override
-        {
-            ASSERT_NE(nullptr, s_Scene);
-            ASSERT_EQ("", s_Error);
-        }
-
-        static GameScene* s_Scene;
-        static std::string s_Error;
     };
-    GameScene* GameSceneExplosionTest::s_Scene = nullptr;
-    std::string GameSceneExplosionTest::s_Error;
 
     TEST_F(GameSceneExplosionTest, ABombHit_TheSparksStayOnTheRoadAllTheirLife_AndThePuffStartsAsTheyDie)
     {

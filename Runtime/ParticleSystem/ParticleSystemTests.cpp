@@ -780,6 +780,19 @@ namespace
         add(ps.size);
         return bytes;
     }
+
+    // The particles of the systems in order, each system then taken off the list.
+    std::vector<uint8_t> BytesTakingThemOffTheList(const std::vector<ParticleSystem*>& systems)
+    {
+        std::vector<uint8_t> bytes;
+        for (ParticleSystem* system : systems)
+        {
+            const std::vector<uint8_t> b = Bytes(system->GetParticles());
+            bytes.insert(bytes.end(), b.begin(), b.end());
+            system->RemoveFromManager();
+        }
+        return bytes;
+    }
 }
 
 TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesEveryRun)
@@ -805,20 +818,8 @@ TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesE
         for (ParticleSystem* system : systems)
             system->Play(false);
         for (int frame = 0; frame < 300; ++frame)
-        {
-            m_Clock->AdvanceSeconds(1.0 / 64.0);
-            GetTimeManager().Update();
-            ParticleSystem::BeginUpdateAll();
-            ParticleSystem::EndUpdateAll();
-        }
-        std::vector<uint8_t> bytes;
-        for (ParticleSystem* system : systems)
-        {
-            const std::vector<uint8_t> b = Bytes(system->GetParticles());
-            bytes.insert(bytes.end(), b.begin(), b.end());
-            system->RemoveFromManager();
-        }
-        return bytes;
+            Frame(1.0 / 64.0);
+        return BytesTakingThemOffTheList(systems);
     };
     std::vector<uint8_t> withWorkers, onThisThread, again;
     {
@@ -867,14 +868,7 @@ TEST_F(ParticleSystemTest, Frames_SystemsInTheWind_GiveTheSameBytesOverZeroOneAn
         // Frames of 0.07 s take three passes each.
         for (int frame = 0; frame < 60; ++frame)
             Frame(0.07);
-        std::vector<uint8_t> bytes;
-        for (ParticleSystem* system : systems)
-        {
-            const std::vector<uint8_t> b = Bytes(system->GetParticles());
-            bytes.insert(bytes.end(), b.begin(), b.end());
-            system->RemoveFromManager();
-        }
-        return bytes;
+        return BytesTakingThemOffTheList(systems);
     };
     const std::vector<uint8_t> none = run(0);
     EXPECT_FALSE(none.empty());
