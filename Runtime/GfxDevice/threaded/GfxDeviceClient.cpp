@@ -79,6 +79,23 @@ void GfxDeviceClient::SubmitAndWait()
         m_Worker->WaitForSignal();
 }
 
+GfxDeviceClient::TopLevelScope::TopLevelScope(GfxDeviceClient& client)
+    : m_Client(client), m_Active(client.IsRecording()), m_Queue(client.m_CommandQueue), m_Serialize(client.m_Serialize)
+{
+    if (!m_Active)
+        return;
+    client.m_CommandQueue = client.m_Threaded ? client.m_Contexts[0].commandQueue : nullptr;
+    client.m_Serialize = client.m_Threaded && client.m_ThreadOwnershipCount == 0;
+}
+
+GfxDeviceClient::TopLevelScope::~TopLevelScope()
+{
+    if (!m_Active)
+        return;
+    m_Client.m_CommandQueue = m_Queue;
+    m_Client.m_Serialize = m_Serialize;
+}
+
 void GfxDeviceClient::SetRealGfxDevice(GfxThreadableDevice* device)
 {
     m_RealDevice = device;
@@ -1509,6 +1526,7 @@ void GfxDeviceClient::ResetDynamicResources()
 
 void GfxDeviceClient::FinishRendering()
 {
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         Write(kGfxCmd_FinishRendering);
@@ -1520,6 +1538,7 @@ void GfxDeviceClient::FinishRendering()
 
 unsigned GfxDeviceClient::InsertCPUFence()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded)
         return 0;
     Write(kGfxCmd_InsertCPUFence);
@@ -1548,6 +1567,7 @@ void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
 
 void GfxDeviceClient::AcquireThreadOwnership()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded)
         return;
     if (m_ThreadOwnershipCount++ != 0)
@@ -1561,6 +1581,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
 
 void GfxDeviceClient::ReleaseThreadOwnership()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded || m_ThreadOwnershipCount == 0)
         return;
     if (--m_ThreadOwnershipCount != 0)
@@ -1729,6 +1750,7 @@ void GfxDeviceClient::ImmediateEnd()
 
 bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
         return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(left, bottom, width, height, rgba32);
     uint8_t result = 0;
@@ -1740,6 +1762,7 @@ bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int hei
 
 bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
         return m_RealDevice != nullptr && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
     uint8_t result = 0;
@@ -1751,6 +1774,7 @@ bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom,
 
 void GfxDeviceClient::SetActiveContext(void* context)
 {
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         Write(kGfxCmd_SetActiveContext);
@@ -1983,6 +2007,7 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
 
 void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* dest, size_t destSize)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
     {
         CLIENT_DIRECT(GetComputeBufferData(buffer, dest, destSize));
@@ -2091,6 +2116,7 @@ void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle progra
     ClientDeviceComputeProgram* cell = static_cast<ClientDeviceComputeProgram*>(program.object);
     if (cell == nullptr)
         return;
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         GfxCmdResolveComputeProgramResources record = {};

@@ -280,6 +280,23 @@ private:
     void SubmitAndWait();
     void WriteBool(bool value) { WriteValue<uint32_t>(value ? 1u : 0u); }
     void WriteName(GfxCommand command, void* object, const char* name);
+    // For its span the top level is current, also while recording:
+    // synchronous commands are answered at once and CPU fences passed in
+    // order, never recorded into a list that plays later or many times.
+    class TopLevelScope
+    {
+    public:
+        explicit TopLevelScope(GfxDeviceClient& client);
+        ~TopLevelScope();
+        TopLevelScope(const TopLevelScope&) = delete;
+        TopLevelScope& operator=(const TopLevelScope&) = delete;
+
+    private:
+        GfxDeviceClient& m_Client;
+        bool m_Active;
+        ThreadedStreamBuffer* m_Queue;
+        bool m_Serialize;
+    };
     // Sets the one-shot flag of the context being recorded.
     void MarkOneShot() { m_CurrentContext->oneShot = true; }
 

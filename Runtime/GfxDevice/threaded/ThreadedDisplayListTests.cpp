@@ -523,3 +523,25 @@ TEST(ClientDeviceRelease, SwitchedQueue_IsReadUntilItsDeviceIsReleased_ThenTheMa
     SetRealGfxDevice(nullptr);
     GfxDeviceWorker::ClearClientDeviceListsForTests();
 }
+
+TEST_P(ThreadedDisplayListTest, SynchronousCallsWhileRecording_AreAnsweredAtOnceAndNotRecorded)
+{
+    GfxDeviceClient& client = Make(GetParam());
+    ShaderPropertySheet properties(kMemShader);
+    unsigned char pixel[4] = {};
+    GfxDisplayList* list = Record(properties, [&] {
+        client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+        client.FinishRendering();  // waits for the worker: must not wait for the recording
+        EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kFinishRendering));
+        EXPECT_EQ(0, s_Real->GetCallCount(RecordingGfxDevice::kClear)) << "the recorded clear waits for the list";
+        client.CaptureScreenshot(0, 0, 1, 1, pixel);
+        EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
+        client.WaitOnCPUFence(client.InsertCPUFence());
+    });
+    ASSERT_NE(nullptr, list);
+    list->Call(properties);
+    client.FinishRendering();
+    EXPECT_EQ(2, s_Real->GetCallCount(RecordingGfxDevice::kClear));
+    EXPECT_EQ(2, s_Real->GetCallCount(RecordingGfxDevice::kFinishRendering));
+    EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
+}
