@@ -78,55 +78,49 @@ namespace
 // Values are copied bytewise: the destinations are offsets inside recorded
 // bytes and carry no alignment of their own.
 
+namespace
+{
+    // A non-built-in value from the sheet, or the default.
+    template<typename T>
+    T FromSheet(const GfxPatch& patch, const ShaderPropertySheet& sheet, const T& fallback,
+                int (ShaderPropertySheet::*find)(DadedoRoz::FastPropertyName) const, T (ShaderPropertySheet::*get)(int) const)
+    {
+        const int offset = SourceOffset(patch, sheet, sizeof(T), find);
+        return offset >= 0 ? (sheet.*get)(offset) : fallback;
+    }
+    // A built-in value of a table of `count`, or the default past its end.
+    template<typename T>
+    T FromBuiltins(int index, const T* table, int count, const T& fallback)
+    {
+        return index < count ? table[index] : fallback;
+    }
+}
+
 void PatchFloatProperty(const GfxPatch& patch, float* destination, const BuiltinShaderParamValues& builtins, const ShaderPropertySheet& properties)
 {
-    float value = 0.0F;
     const int builtin = BuiltinIndex(patch.nameID);
-    if (builtin >= 0)
-        value = builtin < kShaderVecCount ? builtins.vectors[builtin].x : 0.0F;
-    else
-    {
-        const int offset = SourceOffset(patch, properties, sizeof(float), &ShaderPropertySheet::FindFloatOffset);
-        if (offset >= 0)
-            value = properties.GetFloatAt(offset);
-    }
+    const Vector4f zero(0.0F, 0.0F, 0.0F, 0.0F);
+    const float value = builtin >= 0 ? FromBuiltins(builtin, builtins.vectors, kShaderVecCount, zero).x
+                                     : FromSheet(patch, properties, 0.0F, &ShaderPropertySheet::FindFloatOffset, &ShaderPropertySheet::GetFloatAt);
     std::memcpy(destination, &value, sizeof(value));
 }
 
 void PatchVectorProperty(const GfxPatch& patch, Vector4f* destination, const BuiltinShaderParamValues& builtins, const ShaderPropertySheet& properties)
 {
-    Vector4f value(0.0F, 0.0F, 0.0F, 0.0F);
     const int builtin = BuiltinIndex(patch.nameID);
-    if (builtin >= 0)
-    {
-        if (builtin < kShaderVecCount)
-            value = builtins.vectors[builtin];
-    }
-    else
-    {
-        const int offset = SourceOffset(patch, properties, sizeof(Vector4f), &ShaderPropertySheet::FindVectorOffset);
-        if (offset >= 0)
-            value = properties.GetVectorAt(offset);
-    }
-    std::memcpy(destination, &value, sizeof(value));
+    const Vector4f zero(0.0F, 0.0F, 0.0F, 0.0F);
+    const Vector4f value = builtin >= 0 ? FromBuiltins(builtin, builtins.vectors, kShaderVecCount, zero)
+                                        : FromSheet(patch, properties, zero, &ShaderPropertySheet::FindVectorOffset, &ShaderPropertySheet::GetVectorAt);
+    std::memcpy(static_cast<void*>(destination), &value, sizeof(value));
 }
 
 void PatchMatrixProperty(const GfxPatch& patch, Matrix4x4f* destination, const BuiltinShaderParamValues& builtins, const ShaderPropertySheet& properties)
 {
-    Matrix4x4f value;
-    value.SetIdentity();
     const int builtin = BuiltinIndex(patch.nameID);
-    if (builtin >= 0)
-    {
-        if (builtin < kShaderMatCount)
-            value = builtins.matrices[builtin];
-    }
-    else
-    {
-        const int offset = SourceOffset(patch, properties, sizeof(Matrix4x4f), &ShaderPropertySheet::FindMatrixOffset);
-        if (offset >= 0)
-            value = properties.GetMatrixAt(offset);
-    }
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const Matrix4x4f value = builtin >= 0 ? FromBuiltins(builtin, builtins.matrices, kShaderMatCount, identity)
+                                          : FromSheet(patch, properties, identity, &ShaderPropertySheet::FindMatrixOffset, &ShaderPropertySheet::GetMatrixAt);
     std::memcpy(static_cast<void*>(destination), value.GetPtr(), sizeof(value));
 }
 
@@ -155,10 +149,8 @@ void PatchTextureProperty(const GfxPatch& patch, GfxTextureParam* destination, c
 void PatchBufferProperty(const GfxPatch& patch, ComputeBufferID* destination, const BuiltinShaderParamValues&, const ShaderPropertySheet& properties)
 {
     // Compute buffers have no built-in values.
-    ComputeBufferID value = 0;
-    const int offset = SourceOffset(patch, properties, sizeof(ComputeBufferID), &ShaderPropertySheet::FindComputeBufferOffset);
-    if (offset >= 0)
-        value = properties.GetComputeBufferAt(offset);
+    const ComputeBufferID value =
+        FromSheet<ComputeBufferID>(patch, properties, 0, &ShaderPropertySheet::FindComputeBufferOffset, &ShaderPropertySheet::GetComputeBufferAt);
     std::memcpy(destination, &value, sizeof(value));
 }
 
