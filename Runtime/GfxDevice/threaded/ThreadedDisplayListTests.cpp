@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -262,16 +263,33 @@ TEST_P(ThreadedDisplayListTest, OneShotRecording_PlaysOnceAndGivesNoList)
 {
     GfxDeviceClient& client = Make(GetParam());
     ShaderPropertySheet properties(kMemShader);
+    PatchedProgram textured;
+    textured.subProgram->GetParams().AddTextureParam(0, 0, "_NowhereTex", kTexDim2D, nullptr);
     const unsigned char texels[16] = {};
-    ASSERT_TRUE(client.BeginRecording());
-    client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
-    client.UploadTexture2D(77, kTexDim2D, texels, sizeof(texels), 2, 2, (TextureFormat)4, 1, 0, (TextureUsageMode)0, (TextureColorSpace)0);
-    GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(1);
-    EXPECT_FALSE(client.EndRecording(&list, properties));
-    EXPECT_EQ(nullptr, list);
-    client.FinishRendering();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        { "an upload",
+          [&] { client.UploadTexture2D(77, kTexDim2D, texels, sizeof(texels), 2, 2, (TextureFormat)4, 1, 0, (TextureUsageMode)0, (TextureColorSpace)0); } },
+        { "a name", [&] { client.SetTextureName(77, "ramp"); } },
+        { "a texture found nowhere", [&] { client.SetShadersMainThread(textured.programs, nullptr, &properties); } },
+    };
+    int clears = 0;
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(client.BeginRecording());
+        client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+        c.call();
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(1);
+        EXPECT_FALSE(client.EndRecording(&list, properties)) << c.what;
+        EXPECT_EQ(nullptr, list) << c.what;
+        client.FinishRendering();
+        EXPECT_EQ(++clears, s_Real->GetCallCount(RecordingGfxDevice::kClear)) << c.what << " played once";
+    }
     EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kUploadTexture2D));
-    EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kClear));
     // The next recording starts clean.
     EXPECT_NE(nullptr, Record(properties, [&] { client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0); }));
 }
