@@ -319,6 +319,21 @@ TEST_F(NetServers, HostileFacilitatorWordsAndForgedReports_DropTheirSenderOrAreI
     }
     EXPECT_FALSE(Saw(victim, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
 
+    // An answer to a request made through another facilitator is not taken.
+    RakPeerInterface* facilitator = Start(4, false);
+    RakPeerInterface* impostor = Start();
+    const SystemAddress facilitatorAddress = Connect(victim, Loopback(*facilitator));
+    const SystemAddress victimAddress = Connect(impostor, Loopback(*victim));
+    Punch(victim).SetPunchTimeout(10000);
+    ASSERT_TRUE(Punch(victim).OpenNAT(RakNetGUID{1}, facilitatorAddress));
+    const std::vector<uint8_t> notConnected = {NatPunchthroughClient::kWireFacilitatorWord, 2, 0, 0, 0, 0, 0, 0, 0, 1};
+    Send(impostor, notConnected, victimAddress);
+    Pump(20);
+    EXPECT_FALSE(Saw(victim, ID_NAT_TARGET_NOT_CONNECTED));
+    ASSERT_NE(nullptr, WaitFor(facilitator, NatPunchthroughClient::kWireRequest));
+    Send(facilitator, notConnected, Loopback(*victim));
+    EXPECT_NE(nullptr, WaitFor(victim, ID_NAT_TARGET_NOT_CONNECTED));
+
     // Without the plug-in a facilitator word is just data for the owner.
     RakPeerInterface* plain = Start(2, false);
     RakPeerInterface* sender = Start();

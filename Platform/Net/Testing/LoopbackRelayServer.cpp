@@ -153,7 +153,7 @@ void LoopbackRelayServer::RelayToClient(RakPeerInterface& peer, const Packet& pa
         return;
     }
     auto found = m_ClientServer.find(client);
-    if (m_Servers.count(packet.systemAddress) == 0 || found == m_ClientServer.end() || found->second != packet.systemAddress)
+    if (found == m_ClientServer.end() || found->second != packet.systemAddress)
         return;
     peer.Send(reinterpret_cast<const char*>(packet.data + 7), static_cast<int>(packet.length - 7), HIGH_PRIORITY, RELIABLE_ORDERED, 0, client);
 }
