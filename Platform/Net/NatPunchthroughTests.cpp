@@ -121,6 +121,16 @@ namespace
             return accepted != nullptr ? accepted->from : UNASSIGNED_SYSTEM_ADDRESS;
         }
 
+        // Starts the facilitator and two peers connected to it.
+        void BehindFacilitator(LoopbackNatFacilitator& facilitator, RakPeerInterface*& server, RakPeerInterface*& client)
+        {
+            EXPECT_TRUE(facilitator.Start());
+            server = Start();
+            client = Start();
+            Connect(server, facilitator.GetAddress());
+            Connect(client, facilitator.GetAddress());
+        }
+
         static void Send(RakPeerInterface* from, const std::vector<uint8_t>& bytes, const SystemAddress& to)
         {
             EXPECT_TRUE(from->Send(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0, to));
@@ -137,11 +147,9 @@ namespace
 TEST_F(NetServers, TwoPeersBehindTheFacilitator_PunchThrough_AndTheAskingSideConnectsOnThePath)
 {
     LoopbackNatFacilitator facilitator;
-    ASSERT_TRUE(facilitator.Start());
-    RakPeerInterface* server = Start();
-    RakPeerInterface* client = Start();
-    Connect(server, facilitator.GetAddress());
-    Connect(client, facilitator.GetAddress());
+    RakPeerInterface* server = nullptr;
+    RakPeerInterface* client = nullptr;
+    BehindFacilitator(facilitator, server, client);
 
     ASSERT_TRUE(Punch(client).OpenNAT(server->GetMyGUID(), facilitator.GetAddress()));
     const Received* asked = WaitFor(client, ID_NAT_PUNCHTHROUGH_SUCCEEDED);
@@ -179,12 +187,10 @@ TEST_F(NetServers, FacilitatorAnswers_ReachTheirOwnersAsTheFailureIds)
     for (const Case& c : cases)
     {
         LoopbackNatFacilitator facilitator;
-        ASSERT_TRUE(facilitator.Start());
         facilitator.SetAnswer(c.answer);
-        RakPeerInterface* server = Start();
-        RakPeerInterface* client = Start();
-        Connect(server, facilitator.GetAddress());
-        Connect(client, facilitator.GetAddress());
+        RakPeerInterface* server = nullptr;
+        RakPeerInterface* client = nullptr;
+        BehindFacilitator(facilitator, server, client);
         const RakNetGUID target = c.unknownTarget ? RakNetGUID{0x1234} : server->GetMyGUID();
 
         ASSERT_TRUE(Punch(client).OpenNAT(target, facilitator.GetAddress())) << c.why;
@@ -225,11 +231,9 @@ TEST_F(NetServers, FacilitatorAnswers_ReachTheirOwnersAsTheFailureIds)
 TEST_F(NetServers, AFacilitatorGoneBeforeItAnswers_FailsTheRequest_AndNoneIsMadeWithoutOne)
 {
     LoopbackNatFacilitator facilitator;
-    ASSERT_TRUE(facilitator.Start());
-    RakPeerInterface* server = Start();
-    RakPeerInterface* client = Start();
-    Connect(server, facilitator.GetAddress());
-    Connect(client, facilitator.GetAddress());
+    RakPeerInterface* server = nullptr;
+    RakPeerInterface* client = nullptr;
+    BehindFacilitator(facilitator, server, client);
     client->SetTimeoutTime(300, UNASSIGNED_SYSTEM_ADDRESS);
 
     // Gone without a word: the client learns it from the silence.
