@@ -639,9 +639,9 @@ bool RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     {
         const uint8_t* payload = data + sizeof(kDatagramMarker) + 1;
         const size_t payloadLength = length - sizeof(kDatagramMarker) - 1;
-        const std::vector<PluginInterface*> plugins = m_Plugins;
-        for (PluginInterface* plugin : plugins)
-            plugin->OnDatagram(kind, payload, payloadLength, from);
+        // By index: a plug-in may detach itself during its call.
+        for (size_t i = 0; i < m_Plugins.size(); ++i)
+            m_Plugins[i]->OnDatagram(kind, payload, payloadLength, from);
         return true;
     }
     if (length != kDatagramLength)
@@ -725,16 +725,14 @@ void RakPeerInterface::Service()
             if (entry.second->state == Connection::kAwaitingRequest && now >= entry.second->requestDeadline)
                 Drop(*entry.second);
     }
-    const std::vector<PluginInterface*> plugins = m_Plugins;
-    for (PluginInterface* plugin : plugins)
-        plugin->Update();
+    for (size_t i = 0; i < m_Plugins.size(); ++i)
+        m_Plugins[i]->Update();
 }
 
 bool RakPeerInterface::OfferToPlugins(const Packet& packet)
 {
-    const std::vector<PluginInterface*> plugins = m_Plugins;
-    for (PluginInterface* plugin : plugins)
-        if (plugin->OnReceive(packet))
+    for (size_t i = 0; i < m_Plugins.size(); ++i)
+        if (m_Plugins[i]->OnReceive(packet))
             return true;
     return false;
 }
