@@ -346,6 +346,51 @@ TEST_F(NetServers, HostileFacilitatorWordsAndForgedReports_DropTheirSenderOrAreI
     EXPECT_NE(nullptr, WaitFor(plain, NatPunchthroughClient::kWireFacilitatorWord));
 }
 
+TEST_F(NetServers, PunchDatagrams_SucceedOnlyWithTheAttemptAndTheGUIDOfTheOtherSide)
+{
+    RakPeerInterface* asked = Start();
+    RakPeerInterface* other = Start();
+    const SystemAddress askedAddress = Connect(other, Loopback(*asked));
+    Punch(asked).SetPunchTimeout(10000);
+    // The order: punch towards `other` (GUID 77), attempt 9.
+    const uint16_t port = other->GetInternalID().port;
+    Send(other, {NatPunchthroughClient::kWireFacilitatorWord, 1, 0, 0, 0, 0, 0, 0, 0, 77, 127, 0, 0, 1, static_cast<uint8_t>(port >> 8),
+                 static_cast<uint8_t>(port), 0, 0, 0, 9, 0},
+         askedAddress);
+    for (int round = 0; round < 200 && Punch(asked).NumberOfAttempts() == 0; ++round, RakSleep(5))
+        PumpOnce();
+    ASSERT_EQ(1u, Punch(asked).NumberOfAttempts());
+
+    struct Case
+    {
+        std::vector<uint8_t> payload;
+        const char* why;
+    };
+    const Case wrong[] = {
+        {{0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}, "one byte short"},
+        {{0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 77, 0}, "one byte long"},
+        {{0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 77}, "another attempt"},
+        {{0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 78}, "another GUID"},
+    };
+    for (const Case& c : wrong)
+        EXPECT_TRUE(other->SendDatagram(kDatagramPunch, c.payload.data(), c.payload.size(), Loopback(*asked))) << c.why;
+    Pump(10);
+    EXPECT_FALSE(Saw(asked, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
+
+    const std::vector<uint8_t> right = {0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 77};
+    ASSERT_TRUE(other->SendDatagram(kDatagramPunchReply, right.data(), right.size(), Loopback(*asked)));
+    const Received* punched = WaitFor(asked, ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    ASSERT_NE(nullptr, punched);
+    EXPECT_EQ((std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}), punched->data);
+    EXPECT_EQ(Loopback(*other), punched->from);
+    EXPECT_EQ(77u, punched->guid.g);
+
+    // The peer's own kinds are not for plug-ins to send.
+    EXPECT_FALSE(other->SendDatagram(kDatagramPing, right.data(), right.size(), Loopback(*asked)));
+    const std::vector<uint8_t> tooLong(RakPeerInterface::kMaximumDatagramPayload + 1, 0);
+    EXPECT_FALSE(other->SendDatagram(kDatagramPunch, tooLong.data(), tooLong.size(), Loopback(*asked)));
+}
+
 TEST_F(NetServers, AMalformedPunchRequest_DropsItsSenderAtTheFacilitator)
 {
     LoopbackNatFacilitator facilitator;
