@@ -58,6 +58,7 @@ enum BuiltinShaderVectorParam
     kShaderVecWorldSpaceLightPos0 = 34,
     kShaderVecProjectionParams = 38,
     kShaderVecLightPositionRange = 42,
+    kShaderVecLightmapFade = 44,
     kShaderVecShadowOffsets0 = 45,  // then 1, 2, 3
     kShaderVecLightShadowData = 49,
     kShaderVecLightShadowBias = 50,
