@@ -11,9 +11,9 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/ShadowMaps.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
-#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Jobs/BlockRange.h"
 
 namespace
@@ -21,12 +21,6 @@ namespace
     const int kMinIndicesPerShadowCullingJob = 4096;
     const int kMaxShadowCullingBlocks = 16;
     const int kSideOrder[4] = { 0, 2, 1, 3 };  // left, bottom, right, top: around the frustum
-
-    int CurrentShadowProjection()
-    {
-        const QualitySettings* quality = GetQualitySettingsPtr();
-        return quality != nullptr && quality->HasCurrentLevel() ? quality->GetCurrent().shadowProjection : 0;
-    }
 
     // The casters of one light in one renderer list, culled in blocks.
     struct CasterCullingJobData
@@ -360,7 +354,7 @@ void CullLocalLightShadowCasters(int first, int end, bool occlusion, CullResults
 void CullDirectionalCascades(std::vector<ShadowCasterData>& casters, const ShadowCascadeInfo* cascades, int cascadeCount,
                              const Matrix4x4f& lightMatrix, const Vector3f& lightDir, const ShadowCullData& cullData)
 {
-    const bool stableFit = CurrentShadowProjection() == 1;
+    const bool stableFit = GetShadowProjection() == 1;
     if (cascadeCount == 1 && !stableFit)
         return;
     const Vector3f axisX = lightMatrix.GetAxisX();

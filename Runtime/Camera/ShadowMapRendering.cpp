@@ -7,7 +7,6 @@
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtils.h"
-#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/Shadows.h"
@@ -39,12 +38,6 @@ namespace
 
     const unsigned kShadowMapActivationFlags = 12;
     const size_t kMaxStackSortBytes = 2000;
-
-    bool UseScreenSpaceShadows()
-    {
-        GraphicsSettings* settings = GetGraphicsSettingsPtr();
-        return settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
-    }
 
     struct CompactShadowCasterKeySorter
     {

@@ -7,13 +7,14 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/SharedLightData.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Geometry/BoundingUtils.h"
@@ -31,26 +32,10 @@ namespace
 
     const float kInfinity = std::numeric_limits<float>::infinity();
 
-    // Per cube face: the three basis vectors of its view.
-    const Vector3f kCubemapOrthoBases[6][3] = {
-        { Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0) },
-        { Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0) },
-        { Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0) },
-        { Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0) },
-        { Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1) },
-        { Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1) },
-    };
-
     const QualitySettings::QualitySetting* CurrentQuality()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr && quality->HasCurrentLevel() ? &quality->GetCurrent() : nullptr;
-    }
-
-    bool UseScreenSpaceShadows()
-    {
-        const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-        return settings != nullptr && const_cast<GraphicsSettings*>(settings)->GetShaderSettings().useScreenSpaceShadows;
     }
 
     // Clip space [-1, 1] to texture space [0, 1] in x, y and z.
@@ -97,7 +82,7 @@ namespace
         }
         const ShadowCullData& data = h.cullData;
         const QualitySettings::QualitySetting* quality = CurrentQuality();
-        const int projectionMode = quality != nullptr ? quality->shadowProjection : 0;
+        const int projectionMode = GetShadowProjection();
         const float nearPlane = data.projectionNear;
         const float farPlane = data.projectionFar;
         const Camera* camera = data.camera;
@@ -587,12 +572,8 @@ void PrepareShadowMapsJob(void* userData)
         const float nearPlane = LocalNearPlane(h, shadowNear);
         for (int f = 0; f < 6; ++f)
         {
-            Matrix4x4f basis;
-            basis.SetBasisTransposed(kCubemapOrthoBases[f][0], kCubemapOrthoBases[f][1], kCubemapOrthoBases[f][2]);
-            Matrix4x4f translate;
-            translate.SetTranslate(-h.lightPosition);
-            h.cubeFaceViews[f] = basis * translate;
-            h.cubeFaceDirections[f] = -kCubemapOrthoBases[f][2];
+            h.cubeFaceViews[f] = CalculateCubeFaceViewMatrix(f, h.lightPosition);
+            h.cubeFaceDirections[f] = GetCubeFaceDirection(f);
             h.cubeFaceProjections[f].SetPerspective(90.0F, 1.0F, nearPlane, 1.01F * h.lightRange);
         }
         return;

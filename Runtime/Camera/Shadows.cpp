@@ -26,12 +26,19 @@ namespace
         return quality != nullptr && quality->HasCurrentLevel() ? &quality->GetCurrent() : nullptr;
     }
 
-    bool UseScreenSpaceShadows()
-    {
-        GraphicsSettings* settings = GetGraphicsSettingsPtr();
-        return settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
-    }
 
+}
+
+bool UseScreenSpaceShadows()
+{
+    GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    return settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
+}
+
+int GetShadowProjection()
+{
+    const QualitySettings::QualitySetting* quality = CurrentQuality();
+    return quality != nullptr ? quality->shadowProjection : 0;
 }
 
 bool CheckPlatformSupportsShadows()
@@ -67,8 +74,7 @@ void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowT
     keywords.Disable(kShadowsNative);
     if (shadowType == kShadowSoft && soft)
         keywords.Enable(kShadowsSoft);
-    const QualitySettings::QualitySetting* quality = CurrentQuality();
-    const bool stableFit = quality != nullptr && quality->shadowProjection == 1;
+    const bool stableFit = GetShadowProjection() == 1;
     if (lightType == kLightDirectional && shadowType != kShadowNone && stableFit)
         keywords.Enable(kShadowsSplitSpheres);
     else

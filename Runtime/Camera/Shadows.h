@@ -24,6 +24,12 @@ bool ShouldUseShadows(bool requireShadowDistance);
 // shadow distance.
 bool GetSoftShadowsEnabled();
 
+// The graphics settings' screen-space shadows (false without settings).
+bool UseScreenSpaceShadows();
+// The current quality level's shadow projection: 0 close fit, 1 stable fit
+// (0 without a level).
+int GetShadowProjection();
+
 // The pass context's shadow keywords for one shadowed light.
 // "SHADOWS_SINGLE_CASCADE" is left alone.
 void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowType shadowType, bool screenSpace, bool soft);

@@ -2,7 +2,6 @@
 
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/ForwardLights.h"
-#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -357,8 +356,7 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
     map.texture = data.shadowMap;
     map.matrix = data.cascadeMatrices[0];
     map.releaseFlag = false;
-    GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    const bool screenSpace = settings != nullptr && settings->GetShaderSettings().useScreenSpaceShadows;
+    const bool screenSpace = UseScreenSpaceShadows();
     const bool stereo = m_Context.m_Camera != nullptr && m_Context.m_Camera->GetStereoEnabled();
     if (screenSpace && map.texture != nullptr && light.GetType() == kLightDirectional)
     {
