@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -810,6 +811,10 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
     WriteValue<uint32_t>(instructionCount);
     for (unsigned i = 0; i < instructionCount; ++i)
         WriteValue(instructions[i]);
+    // The chunk is named by a handle of the client's dynamic VBO, which the
+    // caller's later draws of it carry; the worker's jobs fill the real chunk.
+    if (chunk != nullptr)
+        *chunk = GetDynamicVBO().AllocateHandle();
     WriteValue<uint32_t>((uint32_t)topology);
     WriteValue(chunk != nullptr ? *chunk : DynamicVBOChunkHandle());
     Submit();
@@ -2347,9 +2352,7 @@ void GfxDeviceClient::CopyContextDataFrom(const GfxDevice* other)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    // A generic dynamic VBO over this device's own buffers: its writes and
-    // draws go through the client like any other.
-    return ZUVEV_NEW(GenericDynamicVBO, kMemGfxThread)(*this, kGfxBufferModeDynamic, 1024 * 1024, 64 * 1024);
+    return ZUVEV_NEW(ThreadedDynamicVBO, kMemGfxThread)(*this);
 }
 
 // ---------------------------------------------------------------- creation
