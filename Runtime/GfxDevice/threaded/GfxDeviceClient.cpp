@@ -1180,6 +1180,9 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateColorRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);
@@ -1196,6 +1199,9 @@ bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateDepthRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);

@@ -395,10 +395,11 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         {
             ClientDeviceRenderSurface* surface = Read<ClientDeviceRenderSurface*>(stream);
             const uint32_t format = Read<uint32_t>(stream);
+            const RenderSurfaceBase description = Read<RenderSurfaceBase>(stream);
             RenderSurfaceBase* real = surface->internalHandle;
             if (real != nullptr)
             {
-                *real = *static_cast<RenderSurfaceBase*>(surface);
+                *real = description;
                 const bool created = command == kGfxCmd_CreateColorRenderSurfacePlatform
                                          ? device.CreateColorRenderSurfacePlatform(real, (RenderTextureFormat)format)
                                          : device.CreateDepthRenderSurfacePlatform(real, (DepthBufferFormat)format);
