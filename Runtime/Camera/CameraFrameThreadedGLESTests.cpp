@@ -5,7 +5,10 @@
 
 #include <functional>
 
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace
 {
@@ -169,6 +172,63 @@ TEST_F(CameraFrameThreadedGLESTest, DynamicVBOChunksAfterACameraFrame)
         firstTriangle.vertexCount = 4;
         firstTriangle.indexCount = 3;
         vbo.DrawChunk(indexed, channels, (1u << kShaderChannelVertex) | (1u << kShaderChannelColor), declaration, &firstTriangle);
+        return CapturePixels();
+    });
+}
+
+// Sprites of a 2 x 2 texture after a camera's frame: three batched by
+// geometry jobs into one chunk, and one drawn alone through its own chunk.
+TEST_F(CameraFrameThreadedGLESTest, SpritesBatchedByGeometryJobsAndOneAlone)
+{
+    ExpectEqualPixelsOnEveryPath([this] {
+        MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0.1F, 0.1F, 0.1F, 1), 0.0F, 1.0F);
+        RenderFrame();
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(RectT<int>(0, 0, kSize, kSize));
+        Matrix4x4f projection;
+        projection.SetOrtho(-kSize / 2.0F, kSize / 2.0F, -kSize / 2.0F, kSize / 2.0F, -10.0F, 10.0F);
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(Matrix4x4f());
+        Texture2D* texture = Track(CreateObjectFromCode<Texture2D>());
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 1, 0));
+        const ColorRGBAf texels[4] = { ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1), ColorRGBAf(1, 1, 1, 1) };
+        for (int i = 0; i < 4; ++i)
+            texture->SetPixel(0, i % 2, i / 2, texels[i]);
+        texture->SetFilterMode(0);
+        texture->Apply(false, false);
+        Material* material = MakeMaterial(SourceFile("Tools/BuiltinResources/Shaders/Sprites-Default.shader"));
+        material->SetTexture(FastPropertyName("_MainTex"), texture);
+        Sprite* sprite = Track(CreateObjectFromCode<Sprite>());
+        sprite->Initialize(texture, Rectf(0, 0, 2, 2), Vector2f(0.5F, 0.5F), 0.125F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+        sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+        const Vector3f places[4] = { Vector3f(-16, 16, 0), Vector3f(16, 16, 0), Vector3f(0, -16, 0), Vector3f(-20, -20, 0) };
+        std::vector<SpriteRenderer*> renderers;
+        std::vector<BatchInstanceData> entries;
+        for (int i = 0; i < 4; ++i)
+        {
+            SpriteRenderer* renderer =
+                Track(static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            Object::AllocateAndAssignInstanceID(renderer);
+            renderer->SetSprite(sprite);
+            renderer->SetFlipX(i == 1);
+            renderer->SetColor(i == 2 ? ColorRGBAf(1, 0, 1, 1) : ColorRGBAf(1, 1, 1, 1));
+            renderers.push_back(renderer);
+            BatchInstanceData entry;
+            entry.xform.SetTranslate(places[i]);
+            entry.renderer = renderer;
+            entry.nodeIndex = BatchInstanceData::kNoNode;
+            entry.subsetIndex = 0;
+            entry.xformType = 0;
+            entries.push_back(entry);
+        }
+        const ChannelAssigns* channels = material->SetPassSlow(0, GetSharedPassContext(), material->GetShader()->GetActiveSubShaderIndex());
+        EXPECT_NE(nullptr, channels);
+        if (channels == nullptr)
+            return std::vector<unsigned char>();
+        RenderMultipleMeshData data = { entries.data(), 3, true };
+        renderers[0]->RenderMultiple(data, *channels);
+        device.SetWorldMatrix(entries[3].xform);
+        renderers[3]->Render(0, *channels);
         return CapturePixels();
     });
 }

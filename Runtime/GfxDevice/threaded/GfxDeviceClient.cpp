@@ -822,26 +822,29 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
 
 void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
 {
-    if (!m_Threaded)
-    {
-        CLIENT_DIRECT(PutGeometryJobFence(fence));
-        return;
-    }
+    // Callers take their fences from this device's generator, so the real
+    // device's tasks are reached directly (its own generator never saw them).
     if (!m_GeometryJobIDs.Exists(fence))
         return;
     m_GeometryJobIDs.DestroyID(fence);
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->GetGeometryJobTasks().PutGeometryJobFence(*m_RealDevice, fence & UniqueIDGenerator::kIndexMask);
+        return;
+    }
     Write(kGfxCmd_PutGeometryJobFence);
     WriteValue<uint32_t>(fence & 0xFFFFFF);
 }
 
 void GfxDeviceClient::EndGeometryJobFrame()
 {
+    m_GeometryJobIDs.DestroyAllIndices();
     if (!m_Threaded)
     {
         CLIENT_DIRECT(EndGeometryJobFrame());
         return;
     }
-    m_GeometryJobIDs.DestroyAllIndices();
     Write(kGfxCmd_EndGeometryJobFrame);
     Submit();
 }
