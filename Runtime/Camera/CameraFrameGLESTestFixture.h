@@ -318,6 +318,49 @@ namespace camera_frame_gles_testing
             return *texture;
         }
 
+        // The scenes the frame tests draw. Two cameras on their own layers:
+        // the first's blue quad lies nearer than the second's red one, which
+        // only the second camera's depth-only clear lets through.
+        void MakeDepthOnlyClearScene()
+        {
+            Camera& first = MakeCamera("First", Camera::kSolidColor, ColorRGBAf(0, 1, 0, 1), 0.0F);
+            first.SetCullingMask(1u << kLayerA);
+            Camera& second = MakeCamera("Second", Camera::kDepthOnly, ColorRGBAf(1, 1, 0, 1), 1.0F);
+            second.SetCullingMask(1u << kLayerB);
+            MakeQuad("Near", Vector3f(0, 0, 2), 1.0F, Unlit(ColorRGBAf(0, 0, 1, 1)), kLayerA);
+            MakeQuad("Far", Vector3f(0, 0, 5), 1.0F, Unlit(ColorRGBAf(1, 0, 0, 1)), kLayerB);
+        }
+        // An off-screen camera draws a green quad into a 32 x 32 texture over
+        // yellow, shown by an on-screen quad of side 1.5 at orthographic size 1
+        // (pixels 8 to 55, the texture's middle 20 to 43) over blue.
+        void MakeOffScreenTextureScene()
+        {
+            RenderTexture& target = MakeTarget(32, 32);
+            Camera& offScreen = MakeCamera("OffScreen", Camera::kSolidColor, ColorRGBAf(1, 1, 0, 1), 0.0F, 1.0F);
+            offScreen.SetTargetTexture(&target);
+            offScreen.SetCullingMask(1u << kLayerA);
+            MakeQuad("Inner", Vector3f(0, 0, 5), 1.0F, Unlit(ColorRGBAf(0, 1, 0, 1)), kLayerA);
+            Camera& onScreen = MakeCamera("OnScreen", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
+            onScreen.SetCullingMask(1u << kLayerB);
+            Material* shows = MakeMaterial(TexturedShader("Test/Textured", "texel"));
+            shows->SetTexture(FastPropertyName("_MainTex"), &target);
+            MakeQuad("Screen", Vector3f(0, 0, 5), 1.5F, shows, kLayerB);
+        }
+        // At orthographic size 1 (32 pixels a unit) over blue: an inverting
+        // after-opaque filter, an opaque red quad left of the centre and a
+        // transparent green one right of it.
+        void MakeInvertingFilterScene()
+        {
+            Camera& camera = MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
+            s_InvertMaterial = MakeMaterial(TexturedShader("Test/Invert", "vec4(1.0 - texel.rgb, 1.0)"));
+            ImageFilter filter;
+            filter.callback = &InvertFilter;
+            filter.afterOpaque = true;
+            camera.AddImageFilter(filter);
+            MakeQuad("Opaque", Vector3f(-0.5F, 0, 5), 0.8F, Unlit(ColorRGBAf(1, 0, 0, 1)));
+            MakeQuad("Transparent", Vector3f(0.5F, 0, 5), 0.8F, Transparent(ColorRGBAf(0, 1, 0, 1)));
+        }
+
         // One frame as the player renders it.
         void RenderFrame()
         {

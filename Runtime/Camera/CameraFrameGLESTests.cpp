@@ -44,12 +44,7 @@ TEST_F(CameraFrameGLESTest, AViewportLeavesTheRestAlone_ADepthOnlyClearDrawsTheL
 
     // The first camera's blue quad lies nearer than the second's red one: only
     // the second camera's depth clear lets the red quad through.
-    Camera& first = MakeCamera("First", Camera::kSolidColor, ColorRGBAf(0, 1, 0, 1), 0.0F);
-    first.SetCullingMask(1u << kLayerA);
-    Camera& second = MakeCamera("Second", Camera::kDepthOnly, ColorRGBAf(1, 1, 0, 1), 1.0F);
-    second.SetCullingMask(1u << kLayerB);
-    MakeQuad("Near", Vector3f(0, 0, 2), 1.0F, Unlit(ColorRGBAf(0, 0, 1, 1)), kLayerA);
-    MakeQuad("Far", Vector3f(0, 0, 5), 1.0F, Unlit(ColorRGBAf(1, 0, 0, 1)), kLayerB);
+    MakeDepthOnlyClearScene();
     RenderFrame();
     pixels = Pixels();
     EXPECT_TRUE(Near(pixels, 32, 32, kRed)) << Describe(pixels, 32, 32);
@@ -59,21 +54,8 @@ TEST_F(CameraFrameGLESTest, AViewportLeavesTheRestAlone_ADepthOnlyClearDrawsTheL
 
 TEST_F(CameraFrameGLESTest, AnOffScreenCamerasTexture_IsShownByAnOnScreenQuadInTheSameFrame)
 {
-    RenderTexture& target = MakeTarget(32, 32);
-    Camera& offScreen = MakeCamera("OffScreen", Camera::kSolidColor, ColorRGBAf(1, 1, 0, 1), 0.0F, 1.0F);
-    offScreen.SetTargetTexture(&target);
-    offScreen.SetCullingMask(1u << kLayerA);
+    MakeOffScreenTextureScene();
     ASSERT_EQ(1u, GetRenderManager().GetOffscreenCameras().size());
-    // Half the target's height at the middle: green inside yellow.
-    MakeQuad("Inner", Vector3f(0, 0, 5), 1.0F, Unlit(ColorRGBAf(0, 1, 0, 1)), kLayerA);
-
-    // Side 1.5 at orthographic size 1: pixels 8 to 55, the texture's middle 20 to 43.
-    Camera& onScreen = MakeCamera("OnScreen", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
-    onScreen.SetCullingMask(1u << kLayerB);
-    Material* shows = MakeMaterial(TexturedShader("Test/Textured", "texel"));
-    shows->SetTexture(FastPropertyName("_MainTex"), &target);
-    MakeQuad("Screen", Vector3f(0, 0, 5), 1.5F, shows, kLayerB);
-
     RenderFrame();
     const std::vector<unsigned char> pixels = Pixels();
     EXPECT_TRUE(Near(pixels, 32, 32, kGreen, 8)) << "the texture's middle: " << Describe(pixels, 32, 32);
@@ -83,16 +65,7 @@ TEST_F(CameraFrameGLESTest, AnOffScreenCamerasTexture_IsShownByAnOnScreenQuadInT
 
 TEST_F(CameraFrameGLESTest, AnInvertingAfterOpaqueFilter_InvertsOpaqueObjectsAndNotTransparentOnes)
 {
-    // Orthographic size 1: 32 pixels a unit.
-    Camera& camera = MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
-    s_InvertMaterial = MakeMaterial(TexturedShader("Test/Invert", "vec4(1.0 - texel.rgb, 1.0)"));
-    ImageFilter filter;
-    filter.callback = &InvertFilter;
-    filter.afterOpaque = true;
-    camera.AddImageFilter(filter);
-    MakeQuad("Opaque", Vector3f(-0.5F, 0, 5), 0.8F, Unlit(ColorRGBAf(1, 0, 0, 1)));
-    MakeQuad("Transparent", Vector3f(0.5F, 0, 5), 0.8F, Transparent(ColorRGBAf(0, 1, 0, 1)));
-
+    MakeInvertingFilterScene();
     RenderFrame();
     const std::vector<unsigned char> pixels = Pixels();
     const int left = 32 - 16, right = 32 + 16;

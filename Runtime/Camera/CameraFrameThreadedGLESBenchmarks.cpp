@@ -7,11 +7,12 @@
 // The stored-layout reader of the test fixtures reports through GoogleTest.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -22,7 +23,6 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -54,15 +54,6 @@ namespace
     GfxThreadableDevice* s_HandedDevice = nullptr;
     GfxThreadableDevice* HandOverDevice(GfxDeviceRenderer, bool) { return s_HandedDevice; }
 
-    template<class T>
-    T* MakeManager(int slot)
-    {
-        T* manager = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-        manager->Reset();
-        SetManagerPtrInContext(slot, manager);
-        return manager;
-    }
-
     // The device (and, threaded, the client over it), the managers a frame
     // reads, and the scene: an orthographic camera over a grid of quads,
     // each a little nearer than the last, alternating two colours.
@@ -88,13 +79,16 @@ namespace
                 SetGfxDevice(m_Client);
             }
             DadedoRoz::InitDadedoRoz();
-            m_Quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
-            QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+            m_Managers = std::make_unique<CameraFrameManagers>();
+            QualitySettings& quality = *static_cast<QualitySettings*>(GetManagerFromContext(ManagerContext::kQualitySettings));
+            QualitySettings::QualitySetting level = quality.GetCurrent();
             level.antiAliasing = 0;
-            m_Quality->SetQualitySettings({ level }, 0);
-            m_Lightmaps = MakeManager<LightmapSettings>(ManagerContext::kLightmapSettings);
-            m_Build = MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
+            quality.SetQualitySettings({ level }, 0);
+            // One draw a quad: no dynamic batching.
+            m_Build = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            m_Build->Reset();
             m_Build->enableDynamicBatching = false;
+            SetManagerPtrInContext(ManagerContext::kBuildSettings, m_Build);
             RenderManager::InitializeClass();
             InitRenderBufferManager();
             SetScreenManager(&m_Screen);
@@ -157,11 +151,9 @@ namespace
             GetRenderBufferManager().Cleanup();
             CleanupRenderBufferManager();
             SetScreenManager(nullptr);
-            for (int slot : { ManagerContext::kQualitySettings, ManagerContext::kLightmapSettings, ManagerContext::kBuildSettings })
-                SetManagerPtrInContext(slot, nullptr);
-            DestroySingleObject(m_Quality);
-            DestroySingleObject(m_Lightmaps);
+            SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
             DestroySingleObject(m_Build);
+            m_Managers.reset();
             if (m_Client != nullptr)
             {
                 // The device back on this thread; the worker destroys it.
@@ -203,8 +195,7 @@ namespace
         GLuint m_Framebuffer = 0;
         GLuint m_TargetTexture = 0;
         TestScreenManager m_Screen{ kTargetSize, kTargetSize };
-        QualitySettings* m_Quality = nullptr;
-        LightmapSettings* m_Lightmaps = nullptr;
+        std::unique_ptr<CameraFrameManagers> m_Managers;
         BuildSettings* m_Build = nullptr;
         Shader* m_Shader = nullptr;
         Material* m_Materials[2] = {};

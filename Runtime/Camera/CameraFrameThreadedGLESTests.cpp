@@ -82,12 +82,7 @@ TEST_F(CameraFrameThreadedGLESTest, AViewportAndADepthOnlyClearOfALaterCamera)
         RenderFrame();
         std::vector<unsigned char> all = CapturePixels();
         half.SetEnabled(false);
-        Camera& first = MakeCamera("First", Camera::kSolidColor, ColorRGBAf(0, 1, 0, 1), 0.0F);
-        first.SetCullingMask(1u << kLayerA);
-        Camera& second = MakeCamera("Second", Camera::kDepthOnly, ColorRGBAf(1, 1, 0, 1), 1.0F);
-        second.SetCullingMask(1u << kLayerB);
-        MakeQuad("Near", Vector3f(0, 0, 2), 1.0F, Unlit(ColorRGBAf(0, 0, 1, 1)), kLayerA);
-        MakeQuad("Far", Vector3f(0, 0, 5), 1.0F, Unlit(ColorRGBAf(1, 0, 0, 1)), kLayerB);
+        MakeDepthOnlyClearScene();
         RenderFrame();
         Append(all, CapturePixels());
         return all;
@@ -97,16 +92,7 @@ TEST_F(CameraFrameThreadedGLESTest, AViewportAndADepthOnlyClearOfALaterCamera)
 TEST_F(CameraFrameThreadedGLESTest, AnOffScreenCamerasTextureShownInTheSameFrame)
 {
     ExpectEqualPixelsOnEveryPath([this] {
-        RenderTexture& target = MakeTarget(32, 32);
-        Camera& offScreen = MakeCamera("OffScreen", Camera::kSolidColor, ColorRGBAf(1, 1, 0, 1), 0.0F, 1.0F);
-        offScreen.SetTargetTexture(&target);
-        offScreen.SetCullingMask(1u << kLayerA);
-        MakeQuad("Inner", Vector3f(0.1F, 0, 5), 1.0F, Unlit(ColorRGBAf(0, 1, 0, 1)), kLayerA);
-        Camera& onScreen = MakeCamera("OnScreen", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
-        onScreen.SetCullingMask(1u << kLayerB);
-        Material* shows = MakeMaterial(TexturedShader("Test/Textured", "texel"));
-        shows->SetTexture(FastPropertyName("_MainTex"), &target);
-        MakeQuad("Screen", Vector3f(0, 0, 5), 1.5F, shows, kLayerB);
+        MakeOffScreenTextureScene();
         RenderFrame();
         return CapturePixels();
     });
@@ -115,14 +101,7 @@ TEST_F(CameraFrameThreadedGLESTest, AnOffScreenCamerasTextureShownInTheSameFrame
 TEST_F(CameraFrameThreadedGLESTest, AnInvertingFilterAndATransparentQuad)
 {
     ExpectEqualPixelsOnEveryPath([this] {
-        Camera& camera = MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0, 0, 1, 1), 0.0F, 1.0F);
-        s_InvertMaterial = MakeMaterial(TexturedShader("Test/Invert", "vec4(1.0 - texel.rgb, 1.0)"));
-        ImageFilter filter;
-        filter.callback = &InvertFilter;
-        filter.afterOpaque = true;
-        camera.AddImageFilter(filter);
-        MakeQuad("Opaque", Vector3f(-0.5F, 0, 5), 0.8F, Unlit(ColorRGBAf(1, 0, 0, 1)));
-        MakeQuad("Transparent", Vector3f(0.5F, 0, 5), 0.8F, Transparent(ColorRGBAf(0, 1, 0, 1)));
+        MakeInvertingFilterScene();
         RenderFrame();
         return CapturePixels();
     });
