@@ -277,3 +277,26 @@ TEST_F(ThreadedDynamicVBOTest, AClientThatDoesNotSerialize_CallsTheRealVBOWithTh
     vbo.DrawChunk(handle, ChannelAssigns(), 4, declaration);
     EXPECT_EQ(static_cast<ThreadedVertexDeclaration*>(declaration)->m_RealDecl, real.Spy().drawnDecl) << "the declaration's link";
 }
+
+TEST(ThreadedDynamicVBO, ADrawOfNoVertices_SendsNothingButStillMarksTheTargetsDrawn)
+{
+    ClientDeviceRenderSurface* color = AllocClientRenderSurface(true);
+    {
+        GfxDeviceClient client(true, kRecordingOnly);
+        client.BeginFrameStats();
+        GfxRenderTargetSetup setup = {};
+        setup.color[0] = color;
+        setup.colorCount = 1;
+        setup.cubemapFace = -1;
+        client.SetRenderTargets(setup);
+        ASSERT_NE((int)kClientSurfaceDrawn, color->state);
+        DynamicVBO::DrawParams none;
+        none.stride = 16;
+        none.indexCount = 3;
+        DynamicVBOChunkHandle handle;
+        client.GetDynamicVBO().DrawChunk(handle, ChannelAssigns(), 1, nullptr, &none);
+        EXPECT_EQ((int)kClientSurfaceDrawn, color->state);
+        client.EndFrameStats();
+    }
+    FreeClientRenderSurface(color);
+}
