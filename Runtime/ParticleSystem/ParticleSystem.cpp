@@ -549,9 +549,8 @@ void ParticleSystem::OnGeometryJobsScheduled(uint32_t fence) { Manager().m_Geome
 
 void ParticleSystem::SyncRenderJobs()
 {
-    ParticleSystemManager& manager = Manager();
-    if (manager.m_GeometryJobsFence == 0)
+    if (s_Manager == nullptr || s_Manager->m_GeometryJobsFence == 0)
         return;
-    GetGfxDevice().WaitOnCPUFence(manager.m_GeometryJobsFence);
-    manager.m_GeometryJobsFence = 0;
+    GetGfxDevice().WaitOnCPUFence(s_Manager->m_GeometryJobsFence);
+    s_Manager->m_GeometryJobsFence = 0;
 }

@@ -67,6 +67,8 @@ void RegisterClass_ParticleSystemRenderer()
 
 void ParticleSystemRenderer::MainThreadCleanup()
 {
+    // A mesh job writes its chunks into this renderer.
+    ParticleSystem::SyncRenderJobs();
     UnlinkMeshUsers();
     Renderer::MainThreadCleanup();
 }
@@ -107,6 +109,8 @@ void ParticleSystemRenderer::UnlinkMeshUsers()
 
 void ParticleSystemRenderer::UpdateCachedMesh()
 {
+    // Mesh jobs read the triangle lists.
+    ParticleSystem::SyncRenderJobs();
     m_Data.cachedMeshRadius = 0.0F;
     int accepted = 0;
     for (int j = 0; j < kParticleSystemMaxMeshes; ++j)
