@@ -4,6 +4,7 @@
 // mesh chunk.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -148,9 +149,21 @@ namespace
         const uint8_t* At(uint32_t v) const { return data + stride * v; }
     };
 
+    // One output texture coordinate set: where it goes, how many floats, and
+    // which of the four read from the mesh are kept (the others become 0).
+    struct UvPlan
+    {
+        Stream source;
+        uint32_t offset;
+        uint32_t dimension;
+        uint32_t keep[4];
+        bool third;   // the mesh's set has a third component (the blend fraction's place)
+    };
+
     struct MeshStreams
     {
-        Stream position, normal, color, tangent, uv[4];
+        Stream position, normal, color, tangent;
+        UvPlan uv[4];
     };
 
     Stream StreamOf(const VertexData& vertices, int channel, int dimension, const void* absent)
@@ -162,7 +175,7 @@ namespace
         return Stream{vertices.GetChannelDataPtr(channel), (size_t)vertices.GetChannelStride(channel)};
     }
 
-    MeshStreams StreamsOf(const ParticleMeshData& mesh)
+    MeshStreams StreamsOf(const ParticleMeshData& mesh, const ParticleSystemTempMeshData& layout)
     {
         const VertexData& vertices = mesh.sharedData->m_VertexData;
         MeshStreams s;
@@ -171,7 +184,16 @@ namespace
         s.color = StreamOf(vertices, kShaderChannelColor, 1, &kOpaqueWhite);
         s.tangent = StreamOf(vertices, kShaderChannelTangent, 4, kZeros);
         for (int c = 0; c < 4; ++c)
-            s.uv[c] = StreamOf(vertices, kShaderChannelTexCoord0 + c, 1, kZeros);
+        {
+            UvPlan& plan = s.uv[c];
+            plan.source = StreamOf(vertices, kShaderChannelTexCoord0 + c, 1, kZeros);
+            plan.offset = layout.layout[kShaderChannelTexCoord0 + c].offset;
+            plan.dimension = layout.layout[kShaderChannelTexCoord0 + c].dimension;
+            const int dimension = std::min<int>(mesh.texCoordDimensions[c], (int)plan.dimension);
+            for (int k = 0; k < 4; ++k)
+                plan.keep[k] = k < dimension ? 0xFFFFFFFFu : 0u;
+            plan.third = mesh.texCoordDimensions[c] >= 3;
+        }
         return s;
     }
 
@@ -181,7 +203,22 @@ namespace
         std::memcpy(&v, p, sizeof(v));
         return v;
     }
-    inline void Store(uint8_t* p, const void* value, size_t bytes) { std::memcpy(p, value, bytes); }
+
+    // Component by component: a vector assembled in registers and copied as
+    // one block would go through the stack and stall the store.
+    inline void Store3(uint8_t* p, const Vector3f& v)
+    {
+        std::memcpy(p, &v.x, 4);
+        std::memcpy(p + 4, &v.y, 4);
+        std::memcpy(p + 8, &v.z, 4);
+    }
+
+    // ((mesh colour + 1) × particle colour) / 256 per channel: white keeps the particle's.
+    inline std::array<uint8_t, 4> Tint(const uint8_t* m, const uint32_t (&c)[4])
+    {
+        return {(uint8_t)(((m[0] + 1u) * c[0]) >> 8), (uint8_t)(((m[1] + 1u) * c[1]) >> 8), (uint8_t)(((m[2] + 1u) * c[2]) >> 8),
+                (uint8_t)(((m[3] + 1u) * c[3]) >> 8)};
+    }
 
     // What one particle's copy needs.
     struct ParticleTransform
@@ -194,52 +231,88 @@ namespace
         float fraction;        // the blend to the next frame
     };
 
-    // Writes the mesh's vertices for one particle in the output layout.
+    // The 3×4 part of a matrix in locals: stores through the output bytes
+    // cannot alias them, so nothing is reloaded per vertex.
+    struct Affine
+    {
+        float m[12];
+        explicit Affine(const Matrix4x4f& a)
+        {
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 3; ++r)
+                    m[3 * c + r] = a.Get(r, c);
+        }
+        Vector3f Point(const Vector3f& v) const
+        {
+            return Vector3f(m[0] * v.x + m[3] * v.y + m[6] * v.z + m[9], m[1] * v.x + m[4] * v.y + m[7] * v.z + m[10],
+                            m[2] * v.x + m[5] * v.y + m[8] * v.z + m[11]);
+        }
+        Vector3f Direction(const Vector3f& v) const
+        {
+            return Vector3f(m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z, m[2] * v.x + m[5] * v.y + m[8] * v.z);
+        }
+    };
+
+    // Writes the mesh's vertices for one particle in the output layout. The
+    // texture coordinates are read 16 bytes at a time: a mesh's vertex block
+    // carries 16 spare bytes past its end, and the absent ones read kZeros.
     template<bool kNormals, bool kTangents, bool kSheet>
     uint8_t* TransformParticleMesh(const ParticleMeshData& mesh, const MeshStreams& in, const ParticleSystemTempData& renderData,
                                    const ParticleTransform& t, const ParticleSystemTempMeshData& layout, uint8_t* out)
     {
         const uint32_t stride = layout.vertexStride;
-        const ChannelInfo* channels = layout.layout;
+        const uint32_t positionAt = layout.layout[kShaderChannelVertex].offset, normalAt = layout.layout[kShaderChannelNormal].offset;
+        const uint32_t colorAt = layout.layout[kShaderChannelColor].offset, tangentAt = layout.layout[kShaderChannelTangent].offset;
         const int uvChannels = layout.texCoordChannelCount;
+        const Affine scaled(t.scaled), rotation(t.rotation);
+        const Stream positions = in.position, normals = in.normal, colors = in.color, tangents = in.tangent;
+        const Vector3f pivot = t.pivot;
         const uint32_t c[4] = {t.color.r, t.color.g, t.color.b, t.color.a};
-        for (uint32_t v = 0; v < mesh.vertexCount; ++v, out += stride)
+        const std::array<uint8_t, 4> constantColor = Tint(colors.At(0), c);
+        const float tileWidth = renderData.tileWidth, tileHeight = renderData.tileHeight;
+        const float sheetU = t.sheetU, sheetV = t.sheetV, fraction = t.fraction;
+        UvPlan uv[4];
+        for (int j = 0; j < uvChannels; ++j)
+            uv[j] = in.uv[j];
+        const uint32_t vertexCount = mesh.vertexCount;
+        for (uint32_t v = 0; v < vertexCount; ++v, out += stride)
         {
-            const Vector3f position = t.scaled.MultiplyPoint3(Load3(in.position.At(v)) + t.pivot);
-            Store(out + channels[kShaderChannelVertex].offset, &position, sizeof(position));
+            const Vector3f position = scaled.Point(Load3(positions.At(v)) + pivot);
+            Store3(out + positionAt, position);
             if constexpr (kNormals)
             {
-                const Vector3f normal = t.rotation.MultiplyVector3(Load3(in.normal.At(v)));
-                Store(out + channels[kShaderChannelNormal].offset, &normal, sizeof(normal));
+                const Vector3f normal = rotation.Direction(Load3(normals.At(v)));
+                Store3(out + normalAt, normal);
             }
-            const uint8_t* m = in.color.At(v);
-            const uint8_t color[4] = {(uint8_t)(((m[0] + 1u) * c[0]) >> 8), (uint8_t)(((m[1] + 1u) * c[1]) >> 8),
-                                      (uint8_t)(((m[2] + 1u) * c[2]) >> 8), (uint8_t)(((m[3] + 1u) * c[3]) >> 8)};
-            Store(out + channels[kShaderChannelColor].offset, color, 4);
+            if (colors.stride != 0)
+                std::memcpy(out + colorAt, Tint(colors.At(v), c).data(), 4);
+            else
+                std::memcpy(out + colorAt, constantColor.data(), 4);
             for (int j = 0; j < uvChannels; ++j)
             {
-                const ChannelInfo& channel = channels[kShaderChannelTexCoord0 + j];
-                float uv[4] = {0.0F, 0.0F, 0.0F, 0.0F};
-                const int dimension = mesh.texCoordDimensions[j];
-                std::memcpy(uv, in.uv[j].At(v), sizeof(float) * (size_t)std::min<int>(dimension, channel.dimension));
+                const UvPlan& plan = uv[j];
+                float value[4];
+                std::memcpy(value, plan.source.At(v), 16);
+                for (int k = 0; k < 4; ++k)
+                    value[k] = plan.keep[k] != 0 ? value[k] : 0.0F;
                 if constexpr (kSheet)
                 {
-                    uv[0] = renderData.tileWidth * uv[0] + t.sheetU;
-                    uv[1] = renderData.tileHeight * uv[1] + t.sheetV;
-                    uv[2] = dimension >= 3 ? t.fraction : 0.0F;
-                    uv[3] = 0.0F;
+                    value[0] = tileWidth * value[0] + sheetU;
+                    value[1] = tileHeight * value[1] + sheetV;
+                    value[2] = plan.third ? fraction : 0.0F;
+                    value[3] = 0.0F;
                 }
-                Store(out + channel.offset, uv, sizeof(float) * channel.dimension);
+                uint8_t* to = out + plan.offset;
+                for (uint32_t k = 0; k < plan.dimension; ++k)
+                    std::memcpy(to + 4 * k, &value[k], 4);
             }
             if constexpr (kTangents)
             {
                 float tangent[4];
-                std::memcpy(tangent, in.tangent.At(v), sizeof(tangent));
-                const Vector3f xyz = t.rotation.MultiplyVector3(Vector3f(tangent[0], tangent[1], tangent[2]));
-                tangent[0] = xyz.x;
-                tangent[1] = xyz.y;
-                tangent[2] = xyz.z;
-                Store(out + channels[kShaderChannelTangent].offset, tangent, sizeof(tangent));
+                std::memcpy(tangent, tangents.At(v), sizeof(tangent));
+                const Vector3f xyz = rotation.Direction(Vector3f(tangent[0], tangent[1], tangent[2]));
+                Store3(out + tangentAt, xyz);
+                std::memcpy(out + tangentAt + 12, &tangent[3], 4);
             }
         }
         return out;
@@ -290,7 +363,7 @@ void WriteMeshParticles(const ParticleSystemTempData& renderData, const Particle
 
     MeshStreams streams[kParticleSystemMaxMeshes];
     for (int k = 0; k < meshCount; ++k)
-        streams[k] = StreamsOf(meshData.meshes[k]);
+        streams[k] = StreamsOf(meshData.meshes[k], meshData);
     const bool sheet = renderData.HasSheet() && moduleOutput.sheetIndex != nullptr;
     const TransformFunction transform = TransformFor(meshData.normalTangentMask, sheet);
     const Vector3f& scale = renderData.emitterRenderScale;
