@@ -297,6 +297,45 @@ TEST_F(ShapeModuleMeshTest, SkinnedRendererWithoutBones_EmitsFromTheMeshAsItIs)
     }
 }
 
+TEST_F(ShapeModuleMeshTest, SkinnedRendererWithBones_EmitsFromThePosedVertices)
+{
+    // Every vertex half on a bone at (10, 0, 0), half on one at (0, 20, 0),
+    // both bind poses identity: the pose moves the mesh by (5, 10, 0).
+    Mesh& mesh = MakeTwoTriangles();
+    mesh.UnshareMeshData();
+    mesh.GetSkin().resize_uninitialized(5);
+    for (int v = 0; v < 5; ++v)
+        mesh.GetSkin()[(size_t)v] = BoneInfluence{{0.5F, 0.5F, 0.0F, 0.0F}, {0, 1, 0, 0}};
+    mesh.GetBindPose().resize_uninitialized(2);
+    mesh.GetBindPose()[0].SetIdentity();
+    mesh.GetBindPose()[1].SetIdentity();
+    mesh.ClearSkinCache();
+    Transform& first = NewTransform("Bone0");
+    first.SetPosition(Vector3f(10.0F, 0.0F, 0.0F));
+    Transform& second = NewTransform("Bone1");
+    second.SetPosition(Vector3f(0.0F, 20.0F, 0.0F));
+    for (int quality : {2, 4})
+    {
+        SCOPED_TRACE(quality);
+        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(NewGameObject("Skin"), SkinnedMeshRenderer::GetClassIDStatic());
+        renderer.SetMesh(&mesh);
+        renderer.SetQuality(quality);
+        renderer.SetBones({PPtr<Transform>(&first), PPtr<Transform>(&second)});
+        ShapeModule shape;
+        shape.type = kShapeSkinnedMeshRenderer;
+        shape.placementMode = 0;
+        shape.m_SkinnedMeshRenderer = &renderer;
+        const ParticleSystemParticles ps = Started(shape, 100);
+        for (size_t i = 0; i < 100; ++i)
+        {
+            bool matched = false;
+            for (int k = 0; k < 5; ++k)
+                matched |= Magnitude(ps.position[i] - (kPositions[k] + Vector3f(5.0F, 10.0F, 0.0F))) < 1e-5F;
+            EXPECT_TRUE(matched) << "particle " << i;
+        }
+    }
+}
+
 TEST_F(ShapeModuleMeshTest, DeletedMesh_StopsEmission_UntilTheSourceResolvesAgain)
 {
     Mesh& first = MakeTwoTriangles();
