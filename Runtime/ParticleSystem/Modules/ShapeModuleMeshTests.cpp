@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -271,6 +272,45 @@ TEST_F(ShapeModuleMeshTest, Colours_VertexColoursTint_APlainMeshWithoutThemTints
     ps = Started(plain, 100);
     for (size_t i = 0; i < 100; ++i)
         EXPECT_EQ(ColorRGBA32(200, 100, 50, 255), ps.color[i]);
+}
+
+TEST_F(ShapeModuleMeshTest, RendererShape_WithoutVertexColours_TintsEachSubMeshByItsMaterialColour)
+{
+    Mesh& mesh = MakeTwoTriangles();
+    mesh.SetSubMeshCount(2);
+    const uint32_t first[] = {0, 1, 2}, second[] = {0, 3, 4};
+    EXPECT_TRUE(mesh.SetIndices(first, 3, 0, kPrimitiveTriangles));
+    EXPECT_TRUE(mesh.SetIndices(second, 3, 1, kPrimitiveTriangles));
+    Zuvev::Material* red = CreateObjectFromCode<Zuvev::Material>();
+    Zuvev::Material* blue = CreateObjectFromCode<Zuvev::Material>();
+    red->SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F));
+    blue->SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(0.0F, 0.0F, 1.0F, 0.5F));
+    MeshRenderer& renderer = Add<MeshRenderer>(NewGameObject("Renderer"), MeshRenderer::GetClassIDStatic());
+    renderer.SetSharedMesh(&mesh);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterial(red, 0);
+    renderer.SetMaterial(blue, 1);
+    ShapeModule shape;
+    shape.type = kShapeMeshRenderer;
+    shape.placementMode = 2;
+    shape.m_MeshRenderer = &renderer;
+    const ParticleSystemParticles ps = Started(shape, 400);
+    size_t reds = 0, blues = 0;
+    for (size_t i = 0; i < 400; ++i)
+    {
+        // Start colour (200, 100, 50, 255): (c × (m + 1)) >> 8.
+        const bool onFirst = ps.position[i].z == 0.0F && ps.position[i].x > 0.0F;
+        const bool onSecond = ps.position[i].x == 0.0F && ps.position[i].z > 0.0F;
+        if (onFirst)
+            reds += ps.color[i] == ColorRGBA32(200, 0, 0, 255);
+        if (onSecond)
+            blues += ps.color[i] == ColorRGBA32(0, 0, 50, 128);
+        EXPECT_TRUE(onFirst || onSecond || ps.position[i] == Vector3f(0, 0, 0));
+    }
+    EXPECT_GT(reds, 50u);
+    EXPECT_GT(blues, 150u);
+    DestroySingleObject(red);
+    DestroySingleObject(blue);
 }
 
 TEST_F(ShapeModuleMeshTest, SkinnedRendererWithoutBones_EmitsFromTheMeshAsItIs)
