@@ -646,3 +646,41 @@ TEST_F(ParticleGeometryTest, MeshParticles_WithoutAFirstMesh_DrawNothing_AQuadRe
     EXPECT_EQ(3u * 24u, draws[0].range.vertexCount) << "the mesh draw first";
     EXPECT_EQ(8u, draws[1].range.vertexCount);
 }
+
+TEST_F(ParticleGeometryTest, MeshParticles_EveryVertexTheJobWritesLiesInTheSystemsBounds)
+{
+    Camera& camera = NewCamera("Camera", Vector3f(0, 0, -10));
+    Mesh& mesh = MakeParticleMesh({24});
+    ParticleSystemRenderer& renderer = NewMeshSystem("Bounded", 20, {&mesh});
+    ParticleSystem& system = SystemOf(renderer);
+    ParticleSystemParticles& ps = system.GetParticles();
+    ps.SetUsesAxisOfRotation();
+    Rand random(5);
+    for (size_t i = 0; i < ps.array_size(); ++i)
+    {
+        ps.position[i] = Vector3f(random.NextFloat(), random.NextFloat(), random.NextFloat()) * 4.0F;
+        ps.axisOfRotation[i] = Vector3f(random.NextFloat() - 0.5F, random.NextFloat() - 0.5F, random.NextFloat() - 0.5F);
+        ps.rotation[i] = random.NextFloat() * 6.28F;
+    }
+    // World space: the box of the particles themselves, padded by their size and the mesh's radius.
+    system.GetState().supportsProcedural = system.DetermineSupportsProcedural();
+    ASSERT_FALSE(system.GetState().supportsProcedural);
+    ParticleSystem::UpdateBounds(system, ps, system.GetState());
+    const MinMaxAABB bounds = system.GetState().minMaxAABB;
+    Schedule({&renderer}, camera);
+    Draw({&renderer});
+    ASSERT_EQ(1u, m_Device.GetDraws().size());
+    const ParticleSystemTempMeshData& data = renderer.GetGeometryRecord().meshData;
+    const std::vector<uint8_t>& bytes = m_Device.GetDraws()[0].vertexBytes;
+    ASSERT_EQ(20u * 24u * data.vertexStride, bytes.size());
+    for (size_t at = 0; at < bytes.size(); at += data.vertexStride)
+    {
+        Vector3f p;
+        std::memcpy(&p, bytes.data() + at + data.layout[kShaderChannelVertex].offset, sizeof(p));
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_GE(p[k], bounds.m_Min[k] - 1e-5F);
+            EXPECT_LE(p[k], bounds.m_Max[k] + 1e-5F);
+        }
+    }
+}

@@ -148,7 +148,10 @@ void ParticleSystemRenderer::UpdateCachedMesh()
             linked = linked || m_Data.cachedMesh[k] == mesh;
         if (!linked)
             mesh->GetObjectUsers().AddUser(m_MeshUsers[i]);
-        m_Data.cachedMeshRadius = std::max(m_Data.cachedMeshRadius, Magnitude(mesh->GetBounds().GetExtent()));
+        // The reach of the mesh from its origin, which the particle sits on: an
+        // off-centre mesh reaches past its extent.
+        const AABB& bounds = mesh->GetBounds();
+        m_Data.cachedMeshRadius = std::max(m_Data.cachedMeshRadius, Magnitude(bounds.GetCenter()) + Magnitude(bounds.GetExtent()));
     }
 }
 

@@ -35,6 +35,16 @@ protected:
         return mesh;
     }
 
+    // The same triangles, T0 in sub-mesh 0 and T1 in sub-mesh 1.
+    Mesh& MakeTwoSubMeshes()
+    {
+        Mesh& mesh = MakeTwoTriangles();
+        mesh.SetSubMeshCount(2);
+        EXPECT_TRUE(mesh.SetIndices(kTriangles, 3, 0, kPrimitiveTriangles));
+        EXPECT_TRUE(mesh.SetIndices(kTriangles + 3, 3, 1, kPrimitiveTriangles));
+        return mesh;
+    }
+
     // count particles at the origin heading +z with unit speed, started by the
     // shape with its mesh data held.
     static ParticleSystemParticles Started(ShapeModule& shape, size_t count = kDraws)
@@ -237,11 +247,7 @@ TEST_F(ShapeModuleMeshTest, NoUsableSource_LeavesTheInitialPositionAndDirection)
 
 TEST_F(ShapeModuleMeshTest, MaterialIndexPastTheLastSubMesh_ClampsToTheLast)
 {
-    Mesh& mesh = MakeTwoTriangles();
-    mesh.SetSubMeshCount(2);
-    const uint32_t first[] = {0, 1, 2}, second[] = {0, 3, 4};
-    EXPECT_TRUE(mesh.SetIndices(first, 3, 0, kPrimitiveTriangles));
-    EXPECT_TRUE(mesh.SetIndices(second, 3, 1, kPrimitiveTriangles));
+    Mesh& mesh = MakeTwoSubMeshes();
     ShapeModule shape;
     shape.m_UseMeshMaterialIndex = true;
     shape.m_MeshMaterialIndex = 7;
@@ -276,11 +282,7 @@ TEST_F(ShapeModuleMeshTest, Colours_VertexColoursTint_APlainMeshWithoutThemTints
 
 TEST_F(ShapeModuleMeshTest, RendererShape_WithoutVertexColours_TintsEachSubMeshByItsMaterialColour)
 {
-    Mesh& mesh = MakeTwoTriangles();
-    mesh.SetSubMeshCount(2);
-    const uint32_t first[] = {0, 1, 2}, second[] = {0, 3, 4};
-    EXPECT_TRUE(mesh.SetIndices(first, 3, 0, kPrimitiveTriangles));
-    EXPECT_TRUE(mesh.SetIndices(second, 3, 1, kPrimitiveTriangles));
+    Mesh& mesh = MakeTwoSubMeshes();
     Zuvev::Material* red = CreateObjectFromCode<Zuvev::Material>();
     Zuvev::Material* blue = CreateObjectFromCode<Zuvev::Material>();
     red->SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F));
