@@ -575,11 +575,11 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
         const bool meshMode = renderer.GetRenderMode() == kParticleSystemRenderModeMesh;
         // Without a first mesh with vertices a mesh-mode renderer draws nothing.
         const Mesh* first = renderer.GetData().cachedMesh[0];
-        if (meshMode && (first == nullptr || first->GetVertexCount() == 0))
+        const bool withoutMesh = meshMode && (first == nullptr || first->GetVertexCount() == 0);
+        if (withoutMesh)
             record.meshData.meshCount = 0;
         // Unknown modes draw nothing either.
-        if ((meshMode && (first == nullptr || first->GetVertexCount() == 0)) || (!meshMode && !IsQuadMode(renderer.GetRenderMode())) ||
-            record.particleCount == 0)
+        if (withoutMesh || (!meshMode && !IsQuadMode(renderer.GetRenderMode())) || record.particleCount == 0)
         {
             record.particleCount = 0;
             continue;
@@ -619,6 +619,8 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
             // The job writes the chunks it drew; until then the draw has none.
             record.meshData = meshData;
             record.meshData.chunkCount = 0;
+            for (ParticleMeshData& mesh : record.meshData.meshes)
+                mesh.sharedData = nullptr;   // the job's references, released by the job
             meshVertexBytes = record.vertexOffset + stride * instruction.vertexCount;
             meshIndexBytes += 2 * instruction.indexCount;
             continue;
