@@ -5,8 +5,9 @@
 // normal direction, alignment, pivot and up to four particle meshes), keeps
 // the world bounds the particle system reports after each update, and sorts
 // a system's particles in place for the geometry jobs
-// (ParticleSystemGeometryJob.h), which write its quads into the device's
-// dynamic vertex buffer for one view at a time.
+// (ParticleSystemGeometryJob.h), which write its quads, or in mesh mode its
+// particles' mesh copies, into the device's dynamic vertex buffer for one
+// view at a time.
 //
 // Without a ParticleSystem on its game object the renderer stays out of the
 // renderer scene. Render modes outside 0 to 4 draw nothing; sort modes
