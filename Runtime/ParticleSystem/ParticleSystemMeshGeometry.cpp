@@ -359,7 +359,11 @@ void WriteMeshParticles(const ParticleSystemTempData& renderData, const Particle
     uint8_t* vertices = static_cast<uint8_t*>(output.vertexData);
     uint16_t* indices = output.indexData;
     if (vertices == nullptr)
+    {
+        // No memory from the device: nothing to draw.
+        meshData.chunkCount = 0;
         return;
+    }
 
     MeshStreams streams[kParticleSystemMaxMeshes];
     for (int k = 0; k < meshCount; ++k)
