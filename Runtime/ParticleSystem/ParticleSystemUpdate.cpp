@@ -353,6 +353,10 @@ void ParticleSystem::Update1Incremental(ParticleSystemParticles& ps, float dt, b
             state.accumulatedDt = 0.0F;
             break;
         }
+        // The external forces find the spherical zones that reach the
+        // particles by the bounds: the next pass needs this pass's.
+        if (!procedural && state.accumulatedDt >= step && m_ExternalForcesModule->GetEnabled())
+            UpdateBounds(*this, ps, state);
     }
 }
 
