@@ -580,6 +580,10 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
             callbacks[i](list.data(), (int)list.size(), camera);
     }
 
+    // The spot lights' caster jobs read the renderers' transform info, which
+    // the scripts below may change and the refresh after them rewrites.
+    for (ShadowedLight& shadowed : results.shadowedLights)
+        SyncFence(shadowed.casterCullingFence);
     InvokeOnWillRenderObject(results.renderersWithWillRenderObject, results.willRenderObjectNodes);
     if (scene.HasPendingRemovals())
         DropRemovedVisibleNodes(parameters, results);
