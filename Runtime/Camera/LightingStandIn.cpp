@@ -1,10 +1,6 @@
 #include "Runtime/Camera/LightingStandIn.h"
 
-#include <cstring>
-
 #include "Runtime/Geometry/AABB.h"
-#include "Runtime/Shaders/GlobalShaderProperties.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 const AABB& ReflectionProbe::GetGlobalAABB() const { return AABB::zero; }
 
