@@ -9,8 +9,10 @@
 #include "Runtime/Math/Vector3.h"
 #include "Platform/Net/BitStream.h"
 #include "Runtime/Network/BitstreamPacker.h"
-#include "Runtime/Network/LocalIPStandIn.h"
-#include "Runtime/Network/NetworkManagerStandIn.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "EngineScriptingAPI/Networking/RPC.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -57,7 +59,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterNetworkManagerStandIn();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterNetworkingTestClasses), true);
             (void)s_Registered;
@@ -71,7 +72,9 @@ namespace
         }
     };
 
-    // Script values and a network manager configured as a connected peer.
+    // Script values and a network manager connected as a client to a bare
+    // server peer on 127.0.0.1, which gave it player id 2 (its own id 0)
+    // and batch 3 of 50 view ids.
     class Peers : public Streams
     {
     protected:
@@ -79,11 +82,21 @@ namespace
         {
             Streams::SetUp();
             manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->SetLocalPeer(2, 25000, "local-guid");
-            manager->SetExternalAddress("203.0.113.7", 41000);
-            manager->SetPlayer(5, "198.51.100.4", 25001, "guid-5");
+            ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
+            Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+            ASSERT_NE(nullptr, request);
+            RakNet::BitStream init;
+            init.Write((uint8_t)ID_CLIENT_INIT);
+            for (int32_t value : {1, 0, 2})
+                init.Write(value);
+            for (uint32_t value : {50u, 1u, 3u})
+                init.Write(value);
+            ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+            server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+            ASSERT_TRUE(manager->IsClient());
         }
 
+        LoopbackPeer server;
         NetworkManager* manager = nullptr;
     };
 
@@ -234,21 +247,23 @@ TEST_F(Peers, ThisPeersIndex_AnswersTheLocalAddressPortAndGUID_OthersTheManagers
     const Script::NetworkPlayer self{2};
     EXPECT_EQ(2, Script::NetworkPlayer::Internal_GetPlayerIndex());
     EXPECT_EQ(U8(self.get_ipAddress()), GetLocalIP());
-    EXPECT_EQ(25000, self.get_port());
-    EXPECT_EQ("local-guid", U8(self.get_guid()));
+    EXPECT_EQ(manager->GetPeer().GetInternalID().port, self.get_port());
+    EXPECT_EQ(manager->GetPeer().GetMyGUID().ToString(), U8(self.get_guid()));
 
-    const Script::NetworkPlayer other{5};
-    EXPECT_EQ("198.51.100.4", U8(other.get_ipAddress()));
-    EXPECT_EQ(25001, other.get_port());
-    EXPECT_EQ("guid-5", U8(other.get_guid()));
+    // A client's one record is its server's, without a GUID text.
+    const Script::NetworkPlayer other{0};
+    EXPECT_EQ("127.0.0.1", U8(other.get_ipAddress()));
+    EXPECT_EQ(server.Port(), other.get_port());
+    EXPECT_EQ("", U8(other.get_guid()));
     for (const Script::NetworkPlayer& player : {self, other})
     {
-        EXPECT_EQ("203.0.113.7", U8(player.get_externalIP()));
-        EXPECT_EQ(41000, player.get_externalPort());
+        EXPECT_EQ("127.0.0.1", U8(player.get_externalIP()));
+        EXPECT_EQ(manager->GetPeer().GetInternalID().port, player.get_externalPort());
     }
     const Script::NetworkPlayer unknown{9};
     EXPECT_EQ("", U8(unknown.get_ipAddress()));
     EXPECT_EQ(0, unknown.get_port());
+    EXPECT_EQ("0", U8(unknown.get_guid()));
 }
 
 TEST_F(Peers, TheAddressAndPortConstructor_OnlyLogs)
@@ -283,12 +298,12 @@ TEST_F(Peers, ViewIDs_CompareByAllThree_HashByXor_AndPrintByKind)
 
 TEST_F(Peers, OwnershipOfViewIDs_IsTheManagers)
 {
-    manager->SetViewIDOwner(EngineViewID(0, 10, 0), 2);
-    manager->SetViewIDOwner(EngineViewID(0, 11, 0), 5);
-    EXPECT_TRUE(ViewID(0, 10, 0).get_isMine());
+    // Batch 3 holds the ids 150 to 199; a client gives every other id to the server.
+    EXPECT_TRUE(ViewID(0, 160, 0).get_isMine());
+    EXPECT_EQ(2, ViewID(0, 199, 0).get_owner().index);
     EXPECT_FALSE(ViewID(0, 11, 0).get_isMine());
-    EXPECT_EQ(5, ViewID(0, 11, 0).get_owner().index);
-    EXPECT_EQ(-1, ViewID(0, 12, 0).get_owner().index);
+    EXPECT_EQ(0, ViewID(0, 11, 0).get_owner().index);
+    EXPECT_EQ(0, ViewID(0, 4, 1).get_owner().index);
 }
 
 TEST_F(Peers, FindAndTheMessagesView_GiveTheRegisteredView_OrNullWithAnErrorNamingTheID)
@@ -296,7 +311,7 @@ TEST_F(Peers, FindAndTheMessagesView_GiveTheRegisteredView_OrNullWithAnErrorNami
     Zuvev::GameObject& peer = Make("Peer", "NetworkView");
     NetworkView* view = static_cast<NetworkView*>(peer.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
     ASSERT_NE(nullptr, view);
-    manager->SetNetworkView(EngineViewID(0, 3, 1), view);
+    view->SetViewID(EngineViewID(0, 3, 1));
 
     Script::NetworkView* found = Script::NetworkView::Find(ViewID(0, 3, 1));
     EXPECT_EQ(ScriptFor<Script::NetworkView>(view), found);

@@ -1,10 +1,13 @@
-#include "Runtime/Network/LocalIPStandIn.h"
+#include "Runtime/Network/NetworkUtility.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 
 namespace
 {
@@ -36,3 +39,7 @@ std::string GetLocalIP()
     freeifaddrs(interfaces);
     return address;
 }
+
+void SendToAllNetworkViews(const MessageIdentifier& message) { SendMessageToEveryone(message, MessageData()); }
+
+void SendToAllNetworkViews(const MessageIdentifier& message, int value) { SendMessageToEveryone(message, MessageData::Int(value)); }
