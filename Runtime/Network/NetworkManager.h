@@ -246,8 +246,8 @@ private:
     void Log(int minimumLevel, bool error, const Object* context, const char* format, va_list args) const;
 
     // Serialized.
-    int32_t m_DebugLevel;
-    float m_Sendrate;
+    int32_t m_DebugLevel = 0;
+    float m_Sendrate = 15.0F;
     AssetToPrefab m_AssetToPrefab;
 
     RakPeerInterface* m_Peer = nullptr;

@@ -1,0 +1,467 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/SettingsTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+    struct Notification
+    {
+        std::string name;
+        int value;
+    };
+
+    std::vector<Notification>& Notifications()
+    {
+        static std::vector<Notification> notifications;
+        return notifications;
+    }
+
+    template<const MessageIdentifier& Message>
+    void RecordNotification(void*, int, MessageData& data)
+    {
+        Notifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
+    }
+
+    void RegisterNotificationRecorders()
+    {
+        const int transform = Transform::GetClassIDStatic();
+        Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNotification<kServerInitialized>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNotification<kPlayerConnected>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNotification<kConnectedToServer>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNotification<kPlayerDisconnected>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNotification<kDisconnectedFromServer>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNotification<kConnectionAttemptFailed>, 0);
+    }
+
+    // A network manager in its slot, a listener game object that records the
+    // notifications, and bare peers of the layer as the other engines.
+    class NetworkTest : public ManagerContextTest
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureObjectLifecycleInitialized(&RegisterNotificationRecorders);
+            ManagerContextTest::SetUp();
+            SetWorldPlayingForTests(false);
+            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
+            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+            manager->Reset();
+            listener = &Make("Listener", nullptr);
+            Notifications().clear();
+        }
+        void TearDown() override
+        {
+            for (int instanceID : made)
+                if (Object* alive = Object::IDToPointer(instanceID))
+                    DestroyObjectHighLevel(alive);
+            ManagerContextTest::TearDown();
+        }
+
+        Zuvev::GameObject& Make(const char* name, const char* component)
+        {
+            Zuvev::GameObject& gameObject = component != nullptr ? CreateGameObject(name, "Transform", component, nullptr)
+                                                                 : CreateGameObject(name, "Transform", nullptr);
+            made.push_back(gameObject.GetInstanceID());
+            return gameObject;
+        }
+
+        // A server on 127.0.0.1 (started unless it runs) and a bare client that
+        // finished its handshake; the server's address as the client knows it.
+        SystemAddress ServeOneClient(LoopbackPeer& client)
+        {
+            if (!manager->IsServer())
+                EXPECT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            EXPECT_TRUE(client.Peer().Connect("127.0.0.1", manager->GetPort(), nullptr, 0));
+            Packet* accepted = client.WaitFor(ID_CONNECTION_REQUEST_ACCEPTED, {manager});
+            EXPECT_NE(nullptr, accepted);
+            if (accepted == nullptr)
+                return UNASSIGNED_SYSTEM_ADDRESS;
+            RakNet::BitStream request;
+            request.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+            request.Write((int32_t)1);
+            EXPECT_TRUE(client.SendStream(request, accepted->systemAddress));
+            EXPECT_NE(nullptr, client.WaitFor(ID_CLIENT_INIT, {manager}));
+            return accepted->systemAddress;
+        }
+
+        // A packet handed to the dispatcher as if the peer had received it.
+        void Dispatch(std::vector<uint8_t> bytes, const SystemAddress& from)
+        {
+            Packet packet;
+            packet.systemAddress = from;
+            packet.data = bytes.data();
+            packet.length = (uint32_t)bytes.size();
+            packet.bitSize = packet.length * 8;
+            manager->HandlePacket(&packet);
+        }
+
+        std::vector<int> Values(const char* name) const
+        {
+            std::vector<int> values;
+            for (const Notification& n : Notifications())
+                if (n.name == name)
+                    values.push_back(n.value);
+            return values;
+        }
+
+        static SystemAddress Address(const char* ip, uint16_t port)
+        {
+            SystemAddress address;
+            address.SetBinaryAddress(ip);
+            address.port = port;
+            return address;
+        }
+
+        NetworkManager* manager = nullptr;
+        Zuvev::GameObject* listener = nullptr;
+        std::vector<int> made;
+    };
+
+    // "type name" of each node below it, one a line.
+    std::string DumpTypeTree(const TypeTreeIterator& node)
+    {
+        std::string text;
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+            text += std::string(child.Type().m_Str) + " " + child.Name().m_Str + "\n" + DumpTypeTree(child);
+        return text;
+    }
+
+    // The 129 a client reads: every field as the wire carries it.
+    struct ClientInit
+    {
+        int32_t serverPlayer = 0;
+        int32_t player = 0;
+        uint32_t batchSize = 0;
+        std::vector<uint32_t> batches;
+    };
+
+    bool ReadClientInit(const uint8_t* data, uint32_t length, ClientInit& init)
+    {
+        RakNet::BitStream stream(data, length);
+        uint8_t id = 0;
+        int32_t version = 0;
+        uint32_t count = 0;
+        if (!stream.Read(id) || id != ID_CLIENT_INIT || !stream.Read(version) || !stream.Read(init.serverPlayer) || !stream.Read(init.player) ||
+            !stream.Read(init.batchSize) || !stream.Read(count))
+            return false;
+        init.batches.resize(count);
+        for (uint32_t& batch : init.batches)
+            if (!stream.Read(batch))
+                return false;
+        return true;
+    }
+}
+
+TEST_F(NetworkTest, StoredFields_RoundTripThroughBothReaders_AndTheInverseMapKeepsOnePrefabEntry)
+{
+    Zuvev::GameObject& prefab = Make("Prefab", nullptr);
+    manager->SetDebugLevel(2);
+    manager->SetSendRate(30.0F);
+    manager->GetAssetToPrefab()[ZuvevGUID(1, 2, 3, 4)] = PPtr<Zuvev::GameObject>(&prefab);
+    manager->GetAssetToPrefab()[ZuvevGUID(5, 6, 7, 8)] = PPtr<Zuvev::GameObject>(&prefab);
+
+    NetworkManager* streamed = MakeManager<NetworkManager>();
+    NetworkManager* safe = MakeManager<NetworkManager>();
+    ReadBackThroughBothReaders(*manager, *streamed, *safe);
+    for (NetworkManager* read : {streamed, safe})
+    {
+        EXPECT_EQ(2, read->GetDebugLevel());
+        EXPECT_EQ(30.0F, read->GetSendRate());
+        ASSERT_EQ(2u, read->GetAssetToPrefab().size());
+        EXPECT_EQ(1u, read->GetAssetToPrefab().count(ZuvevGUID(5, 6, 7, 8)));
+        ASSERT_EQ(1u, read->GetPrefabToAsset().size());
+        EXPECT_TRUE(read->GetPrefabToAsset().begin()->second == ZuvevGUID(1, 2, 3, 4)) << "the first GUID in key order";
+    }
+    TypeTree tree;
+    GenerateTypeTree(*manager, tree, 0);
+    const std::string dump = DumpTypeTree(tree.Root());
+    for (const char* node : {"int m_DebugLevel", "float m_Sendrate", "map m_AssetToPrefab", "GUID first", "unsigned int data[3]", "PPtr<GameObject> second"})
+        EXPECT_NE(std::string::npos, dump.find(node)) << node << "\n" << dump;
+    for (NetworkManager* read : {streamed, safe})
+        DestroySingleObject(read);
+}
+
+TEST_F(NetworkTest, LoggingIsGatedByTheDebugLevel)
+{
+    struct Case
+    {
+        int level;
+        size_t errors, infos, logs;
+    };
+    for (const Case& c : {Case{-1, 0, 0, 0}, Case{0, 2, 0, 0}, Case{1, 2, 1, 0}, Case{2, 2, 1, 1}})
+    {
+        manager->SetDebugLevel(c.level);
+        LogCapture log;
+        manager->NetworkError(nullptr, "error %d", 1);
+        manager->NetworkWarning(nullptr, "error %d", 2);
+        manager->NetworkInfo(nullptr, "info %d", 3);
+        manager->NetworkLog(nullptr, "detail %d", 4);
+        EXPECT_EQ(c.errors, log.Count("error ")) << c.level;
+        EXPECT_EQ(c.infos, log.Count("info 3")) << c.level;
+        EXPECT_EQ(c.logs, log.Count("detail 4")) << c.level;
+    }
+}
+
+TEST_F(NetworkTest, UnknownPlayers_AnswerNoGUIDNoAddressNoPort_AndDisconnectTwiceNotifiesOnce)
+{
+    EXPECT_EQ("0", manager->GetGUID(7));
+    EXPECT_EQ("", manager->GetIPAddress(7));
+    EXPECT_EQ(0, manager->GetPort(7));
+    EXPECT_EQ(0, manager->GetPort()) << "an inactive peer has no port";
+
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    EXPECT_NE(0, manager->GetPort());
+    manager->Disconnect(0, true);
+    manager->Disconnect(0, true);
+    EXPECT_EQ(std::vector<int>{ID_DISCONNECTION_NOTIFICATION}, Values("OnDisconnectedFromServer"));
+    EXPECT_FALSE(manager->IsServer());
+}
+
+TEST_F(NetworkTest, StateSendPasses_NeedAPlayer_AndKeepTheSendRatesInterval)
+{
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    manager->NetworkUpdate();
+    EXPECT_EQ(-1.0F, manager->GetLastSendTime()) << "without players nothing is sent and the time stays";
+
+    LoopbackPeer client;
+    ServeOneClient(client);
+    manager->NetworkUpdate();
+    const float first = manager->GetLastSendTime();
+    EXPECT_GE(first, 0.0F);
+    // Real time moves on by far less than 1/15 s between two updates here.
+    manager->NetworkUpdate();
+    EXPECT_EQ(first, manager->GetLastSendTime());
+    manager->SetSendRate(0.0F);
+    RakSleep(80);
+    manager->NetworkUpdate();
+    EXPECT_EQ(first, manager->GetLastSendTime()) << "a send rate of 0 never sends";
+}
+
+TEST_F(NetworkTest, ATimestampedPacketTooShortForItsId_IsUnhandled27)
+{
+    LogCapture log;
+    Dispatch({ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1}, Address("10.0.0.2", 9));
+    EXPECT_TRUE(log.Contains("Unhandled message 27 from 10.0.0.2:9")) << log.Text();
+}
+
+TEST_F(NetworkTest, ConnectionFailures_AreLoggedAndAnnouncedWithTheLayersId)
+{
+    manager->SetUseRelayServer(true);
+    manager->SetRelayServerAddress(Address("10.0.0.9", 10746));
+    struct Case
+    {
+        uint8_t id;
+        const char* from;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ID_CONNECTION_ATTEMPT_FAILED, "10.0.0.2", "The connection request to 10.0.0.2:5 failed."},
+        {ID_ALREADY_CONNECTED, "10.0.0.2", "because this system is already connected"},
+        {ID_NO_FREE_INCOMING_CONNECTIONS, "10.0.0.2", "is not accepting new connections."},
+        {ID_INVALID_PASSWORD, "10.0.0.9", "The proxy server is using a password"},
+        {ID_INVALID_PASSWORD, "10.0.0.2", "The remote system is using a password"},
+    };
+    for (const Case& c : cases)
+    {
+        Notifications().clear();
+        LogCapture log;
+        Dispatch({c.id}, Address(c.from, std::strcmp(c.from, "10.0.0.9") == 0 ? 10746 : 5));
+        EXPECT_TRUE(log.Contains(c.text)) << (int)c.id << log.Text();
+        EXPECT_EQ(std::vector<int>{c.id}, Values("OnFailedToConnect")) << (int)c.id;
+    }
+}
+
+TEST_F(NetworkTest, Handshake_GivesTheClientItsIdAndBatchesForTheMinimum_AndAnnouncesThePlayer)
+{
+    struct Case
+    {
+        int minimum;
+        size_t batches;
+    };
+    for (const Case& c : {Case{1, 1}, Case{100, 2}, Case{101, 3}})
+    {
+        manager->Disconnect(0, true);
+        Notifications().clear();
+        manager->SetMinimumAllocatableViewIDs(c.minimum);
+        LoopbackPeer client;
+        ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+        ASSERT_TRUE(client.Peer().Connect("127.0.0.1", manager->GetPort(), nullptr, 0));
+        Packet* accepted = client.WaitFor(ID_CONNECTION_REQUEST_ACCEPTED, {manager});
+        ASSERT_NE(nullptr, accepted);
+        RakNet::BitStream request;
+        request.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+        request.Write((int32_t)1);
+        ASSERT_TRUE(client.SendStream(request, accepted->systemAddress));
+        Packet* init = client.WaitFor(ID_CLIENT_INIT, {manager});
+        ASSERT_NE(nullptr, init);
+        ClientInit read;
+        ASSERT_TRUE(ReadClientInit(init->data, init->length, read));
+        EXPECT_EQ(0, read.serverPlayer);
+        EXPECT_EQ(1, read.player);
+        EXPECT_EQ(50u, read.batchSize);
+        EXPECT_EQ(c.batches, read.batches.size()) << c.minimum;
+        EXPECT_EQ(std::vector<int>{1}, Values("OnPlayerConnected"));
+        ASSERT_EQ(1, manager->GetConnectionCount());
+        EXPECT_EQ(client.Peer().GetMyGUID().ToString(), manager->GetGUID(1));
+
+        // A second request of the same client makes no second player.
+        LogCapture log;
+        ASSERT_TRUE(client.SendStream(request, accepted->systemAddress));
+        client.Pump({manager}, 20);
+        EXPECT_EQ(1, manager->GetConnectionCount());
+        EXPECT_TRUE(log.Contains("A second initialization request")) << log.Text();
+    }
+}
+
+TEST_F(NetworkTest, AClient_TakesItsInitialisationFromItsServerOnly)
+{
+    LoopbackPeer server;
+    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
+    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    ASSERT_NE(nullptr, request);
+    RakNet::BitStream init;
+    init.Write((uint8_t)ID_CLIENT_INIT);
+    for (int32_t value : {1, 0, 4})
+        init.Write(value);
+    for (uint32_t value : {50u, 2u, 3u, 4u})
+        init.Write(value);
+    std::vector<uint8_t> bytes(init.GetData(), init.GetData() + init.GetNumberOfBytesUsed());
+
+    {
+        LogCapture log;
+        Dispatch(bytes, Address("10.0.0.7", 4000));
+        EXPECT_FALSE(manager->IsClient()) << "from a peer that is not the server";
+        EXPECT_TRUE(log.Contains("which is not the server")) << log.Text();
+    }
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+    EXPECT_EQ(4, manager->GetPlayerID());
+    EXPECT_EQ(1u, Values("OnConnectedToServer").size());
+    EXPECT_EQ((std::vector<uint32_t>{3, 4}), manager->GetViewIDAllocator().GetReceivedBatches());
+    NetworkViewID mine, servers;
+    mine.SetAllocatedID(160);
+    servers.SetAllocatedID(250);
+    EXPECT_TRUE(manager->WasViewIdAllocatedByMe(mine));
+    EXPECT_EQ(0, manager->GetNetworkViewIDOwner(servers)) << "batch 5 is the server's";
+
+    // An incoming connection on a client is closed at once.
+    LogCapture log;
+    Dispatch({ID_NEW_INCOMING_CONNECTION}, Address("10.0.0.7", 4000));
+    EXPECT_TRUE(log.Contains("New incoming connection but not a server.")) << log.Text();
+}
+
+TEST_F(NetworkTest, HostileMessages_AreLoggedAndChangeNothing_MalformedOnesDropTheSender)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    ASSERT_EQ(1, manager->GetConnectionCount());
+    const SystemAddress clientAddress = manager->GetPlayerAddresses()[0].peerAddress;
+
+    // 129 and 135 from a client, which may send neither: ignored.
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{ID_CLIENT_INIT, 0, 0, 0, 1}, std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6, 131}})
+    {
+        LogCapture log;
+        ASSERT_TRUE(client.SendBytes(bytes, server));
+        client.Pump({manager}, 20);
+        EXPECT_TRUE(log.Contains("was ignored")) << log.Text();
+        EXPECT_EQ(1, manager->GetConnectionCount());
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int id;
+    };
+    RakNet::BitStream frame;
+    RakPeerInterface::WriteRPCFrame(frame, "__RPCRequestViewIDBatch", nullptr, 0, nullptr);
+    std::vector<uint8_t> longCall(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    longCall[longCall.size() - 1] = 0x40;  // the bit count's low byte: 64 bits follow, none do
+    const Case cases[] = {
+        {"truncated 130", {ID_REMOVE_RPCS, 0xFF, 0xFF}, ID_REMOVE_RPCS},
+        {"a 128 whose view id does not decode", {ID_STATE_INITIAL, 0x80}, ID_STATE_INITIAL},
+        {"a call whose bit count passes its bytes", longCall, ID_RPC},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackPeer hostile;
+        ServeOneClient(hostile);
+        const int before = manager->GetConnectionCount();
+        Notifications().clear();
+        LogCapture log;
+        ASSERT_TRUE(hostile.SendBytes(c.bytes, server));
+        hostile.Pump({manager}, 200, [&] { return manager->GetConnectionCount() < before; });
+        EXPECT_EQ(before - 1, manager->GetConnectionCount()) << c.what;
+        EXPECT_TRUE(log.Contains("malformed message " + std::to_string(c.id))) << c.what << log.Text();
+        EXPECT_EQ(1u, Values("OnPlayerDisconnected").size()) << c.what;
+        hostile.Pump({manager}, 200, [&] { return hostile.Saw(ID_DISCONNECTION_NOTIFICATION); });
+        EXPECT_TRUE(hostile.Saw(ID_DISCONNECTION_NOTIFICATION)) << c.what << ": closed with notice";
+    }
+    EXPECT_EQ(clientAddress, manager->GetPlayerAddresses()[0].peerAddress) << "the well-behaved client stays";
+}
+
+TEST_F(NetworkTest, AClientRefusesAnInitialisationWithMoreBatchesThanItsBits_AndDropsTheServer)
+{
+    LoopbackPeer server;
+    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
+    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    ASSERT_NE(nullptr, request);
+    RakNet::BitStream init;
+    init.Write((uint8_t)ID_CLIENT_INIT);
+    for (int32_t value : {1, 0, 4})
+        init.Write(value);
+    for (uint32_t value : {50u, 0xFFFFFFFFu, 3u})
+        init.Write(value);
+    LogCapture log;
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [&] { return server.Saw(ID_DISCONNECTION_NOTIFICATION); });
+    EXPECT_TRUE(server.Saw(ID_DISCONNECTION_NOTIFICATION));
+    EXPECT_TRUE(log.Contains("malformed message 129")) << log.Text();
+    EXPECT_FALSE(manager->IsClient());
+    EXPECT_EQ(-1, manager->GetPlayerID());
+    EXPECT_TRUE(manager->GetViewIDAllocator().GetReceivedBatches().empty());
+}
+
+namespace
+{
+    int s_BatchAnswers = 0;
+    void CountBatchAnswer(RPCParameters* parameters)
+    {
+        if (parameters->numberOfBitsOfData == 32)
+            ++s_BatchAnswers;
+    }
+}
+
+TEST_F(NetworkTest, ViewIDBatches_AreGrantedToPlayersUpToTheLimit)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    client.Peer().RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &CountBatchAnswer);
+    s_BatchAnswers = 0;
+    // The handshake gave two batches; six more reach the limit, the seventh is refused.
+    LogCapture log;
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(client.Peer().RPC("__RPCRequestViewIDBatch", nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, nullptr));
+    client.Pump({manager}, 200, [] { return s_BatchAnswers >= 6; });
+    client.Pump({manager}, 10);
+    EXPECT_EQ(6, s_BatchAnswers);
+    EXPECT_EQ(8, manager->GetViewIDAllocator().CountBatchesOf(1));
+    EXPECT_FALSE(log.Text().empty());
+}
