@@ -465,3 +465,124 @@ TEST_F(NetworkTest, ViewIDBatches_AreGrantedToPlayersUpToTheLimit)
     EXPECT_EQ(8, manager->GetViewIDAllocator().CountBatchesOf(1));
     EXPECT_FALSE(log.Text().empty());
 }
+
+namespace
+{
+    // A server's scene view observing its own game object's Transform.
+    class NetworkViewState : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            Zuvev::GameObject& object = Make("Viewed", "NetworkView");
+            view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+            ASSERT_NE(nullptr, view);
+            transform = &object.GetComponentTransform();
+            view->SetObserved(transform);
+        }
+
+        // Bits of the observed state after the header (marker, time, id, 16-bit view id).
+        int StateBits(const RakNet::BitStream& stream) const { return (int)stream.GetNumberOfBitsUsed() - kHeaderBits; }
+
+        static constexpr int kHeaderBits = 8 + 64 + 8 + 16;
+        NetworkView* view = nullptr;
+        Transform* transform = nullptr;
+    };
+}
+
+TEST_F(NetworkViewState, PackedTransforms_CarryTheBitsOfTheirModeAndChanges)
+{
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    ASSERT_EQ(1u, view->GetViewID().m_ID) << "the first scene view id";
+    RakNet::BitStream stream;
+    std::vector<uint8_t> initial;
+    view->Pack(stream, &initial, nullptr, 0, ID_STATE_INITIAL);
+    EXPECT_EQ(138, StateBits(stream)) << "against an all-zero state: w and the scale travel";
+
+    std::vector<uint8_t> same;
+    EXPECT_FALSE(view->Pack(stream, &same, initial.data(), (int)initial.size(), ID_STATE_UPDATE));
+    EXPECT_EQ(10, StateBits(stream));
+
+    transform->SetLocalTRS(Vector3f(0.5F, 0.0F, 0.0F), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    std::vector<uint8_t> moved;
+    EXPECT_TRUE(view->Pack(stream, &moved, initial.data(), (int)initial.size(), ID_STATE_UPDATE));
+    EXPECT_EQ(42, StateBits(stream));
+
+    EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, ID_STATE_UPDATE));
+    EXPECT_EQ(320, StateBits(stream)) << "unreliable: ten floats, no changed bits";
+}
+
+TEST_F(NetworkViewState, AClientGetsTheInitialStateThenOnlyChanges_AndCannotSpeakForTheServersView)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    Packet* initial = client.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, initial);
+    EXPECT_EQ((uint32_t)(kHeaderBits + 138 + 7) / 8, initial->length);
+    client.Pump({manager}, 30);
+    EXPECT_FALSE(client.Saw(ID_STATE_UPDATE)) << "an unmoved transform sends nothing after its 128";
+
+    transform->SetLocalTRS(Vector3f(0.5F, 0.0F, 0.0F), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    Packet* update = client.WaitFor(ID_STATE_UPDATE, {manager});
+    ASSERT_NE(nullptr, update);
+    EXPECT_EQ((uint32_t)(kHeaderBits + 42 + 7) / 8, update->length);
+
+    // The client sends the server's own view a state: it does not own it.
+    std::vector<uint8_t> forged(initial->data, initial->data + initial->length);
+    LogCapture log;
+    ASSERT_TRUE(client.SendBytes(forged, server));
+    client.Pump({manager}, 20);
+    EXPECT_TRUE(log.Contains("which does not own it, was ignored")) << log.Text();
+    EXPECT_EQ(0.5F, transform->GetLocalPosition().x);
+}
+
+TEST_F(NetworkViewState, AnUnsupportedObservedComponent_ReportsAtEveryPack_AndANewPlayerGetsAHeaderOnlyInitialState)
+{
+    view->SetObserved(view);
+    LogCapture log;
+    LoopbackPeer client;
+    ServeOneClient(client);
+    Packet* initial = client.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, initial);
+    EXPECT_EQ((uint32_t)kHeaderBits / 8, initial->length);
+    client.Pump({manager}, 30);
+    EXPECT_FALSE(client.Saw(ID_STATE_UPDATE));
+    EXPECT_GE(log.Count("Network View synchronization of  NetworkView is not supported."), 2u) << log.Text();
+}
+
+TEST_F(NetworkViewState, OnAClient_AnUpdateBeforeAnyInitialState_IsDroppedInDeltaMode_AndAppliedUnreliably)
+{
+    LoopbackPeer server;
+    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
+    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    ASSERT_NE(nullptr, request);
+    RakNet::BitStream init;
+    init.Write((uint8_t)ID_CLIENT_INIT);
+    for (int32_t value : {1, 0, 1})
+        init.Write(value);
+    for (uint32_t value : {50u, 0u})
+        init.Write(value);
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+
+    // What the server's view would send: an unreliable update moving x to 2.
+    const Vector3f start = transform->GetLocalPosition();
+    transform->SetLocalTRS(Vector3f(2, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    RakNet::BitStream update;
+    view->Pack(update, nullptr, nullptr, 0, ID_STATE_UPDATE);
+    transform->SetLocalTRS(start, Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+
+    {
+        LogCapture log;
+        ASSERT_TRUE(server.SendStream(update, request->systemAddress));
+        server.Pump({manager}, 200, [&] { return log.Contains("no initial state has ever been sent"); });
+        EXPECT_TRUE(log.Contains("no initial state has ever been sent")) << log.Text();
+        EXPECT_EQ(start.x, transform->GetLocalPosition().x);
+    }
+    view->SetStateSynchronization(NetworkView::kUnreliable);
+    ASSERT_TRUE(server.SendStream(update, request->systemAddress));
+    server.Pump({manager}, 200, [&] { return transform->GetLocalPosition().x == 2.0F; });
+    EXPECT_EQ(2.0F, transform->GetLocalPosition().x);
+}
