@@ -14,6 +14,9 @@
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 #include "EngineScriptingAPI/Networking/RPC.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
@@ -36,6 +39,28 @@ VU2RID_DESCRIBE(NetworkingTests::Turret)
     VU2RID_METHOD(Reload);
 }
 
+namespace NetworkingTests
+{
+    // A script a network view observes: its height travels, and it keeps the stream it was given.
+    class Beacon : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Beacon, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnSerializeNetworkView(ZuvevEngine::BitStream* stream)
+        {
+            stream->Serialize(height);
+            kept = stream;
+        }
+        float height = 0.0F;
+        static inline ZuvevEngine::BitStream* kept = nullptr;
+    };
+}
+VU2RID_DESCRIBE(NetworkingTests::Beacon)
+{
+    VU2RID_METHOD(OnSerializeNetworkView);
+    VU2RID_FIELD(height);
+}
+
 namespace Script = ZuvevEngine;
 using EngineScriptingAPITest::ComponentWrappers;
 using EngineScriptingAPITest::MessageRaisedBy;
@@ -50,6 +75,7 @@ namespace
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("NetworkingTests.dll");
         Vu2Rid::RegisterClass<NetworkingTests::Turret>(image, "NetworkingTests", "Turret");
+        Vu2Rid::RegisterClass<NetworkingTests::Beacon>(image, "NetworkingTests", "Beacon");
     }
 
     // The engine's side of a state callback: a script stream over a packer,
@@ -365,4 +391,35 @@ TEST_F(Streams, MethodsMarkedRPC_AreReportedOnceEachWhenTheirScriptIsCached)
     ASSERT_NE(nullptr, cache);
     EXPECT_EQ(std::vector<std::string>{"Fire"}, s_RPCNames);
     cache->Release();
+}
+
+TEST_F(Streams, AnObservedScript_WritesAndReadsItsStateThroughTheStream_AndAKeptStreamRaisesLater)
+{
+    MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+    MonoManager* scripts = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+    scripts->SetAssemblyNames({ZuvevEngine::kAssemblyName, "NetworkingTests.dll"});
+    scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Zuvev::GameObject& host = Make("Beacon", "NetworkView");
+    NetworkView* view = static_cast<NetworkView*>(host.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    ASSERT_NE(nullptr, view);
+    view->SetStateSynchronization(NetworkView::kUnreliable);
+    NetworkingTests::Beacon* beacon = ScriptFor<Script::GameObject>(&host)->AddComponent<NetworkingTests::Beacon>();
+    ASSERT_NE(nullptr, beacon);
+    view->SetObserved(static_cast<Zuvev::Component*>(Object::IDToPointer(beacon->GetInstanceID())));
+
+    beacon->height = 2.5F;
+    RakNet::BitStream stream;
+    EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, 128));
+    const uint32_t header = 8 + 64 + 8 + 16;
+    EXPECT_EQ(header + 32, stream.GetNumberOfBitsUsed());
+
+    beacon->height = 0.0F;
+    stream.IgnoreBits(header);
+    view->Unpack(stream, NetworkMessageInfo{-1.0, 1, view->GetViewID()}, 128);
+    EXPECT_EQ(2.5F, beacon->height);
+
+    ASSERT_NE(nullptr, NetworkingTests::Beacon::kept);
+    float later = 1.0F;
+    EXPECT_EQ("NullReferenceException: CHECK_PTR", MessageRaisedBy([&] { NetworkingTests::Beacon::kept->Serialize(later); }));
+    NetworkingTests::Beacon::kept = nullptr;
 }
