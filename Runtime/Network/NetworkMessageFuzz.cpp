@@ -9,6 +9,7 @@
 
 #include "Platform/Net/BitStream.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/PlayerClasses.h"

@@ -1,8 +1,6 @@
 #include "Runtime/Network/NetworkView.h"
 
-#include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Interfaces/IPhysics.h"
@@ -43,6 +41,16 @@ namespace
     SerializeScriptObserverFunction s_SerializeScriptObserver = nullptr;
 
     bool IsKind(const Object& object, int classID) { return Object::IsDerivedFromClassID(object.GetClassID(), classID); }
+
+    // A component of a module's class, known by its class id, as the module
+    // interface takes it. The modules' classes derive from Component alone,
+    // so the address is the same; the network library reaches them only
+    // through their interfaces and does not link their libraries.
+    template<class T>
+    T& AsModuleComponent(Zuvev::Component& component)
+    {
+        return *static_cast<T*>(static_cast<void*>(&component));
+    }
 
     bool SerializeRigidbody(Rigidbody& body, BitstreamPacker& packer)
     {
@@ -275,11 +283,11 @@ bool NetworkView::Serialize(BitstreamPacker& packer, const NetworkMessageInfo& i
         return false;
     }
     if (IsKind(*observed, kRigidbodyClassID))
-        return SerializeRigidbody(static_cast<Rigidbody&>(*observed), packer);
+        return SerializeRigidbody(AsModuleComponent<Rigidbody>(*observed), packer);
     if (IsKind(*observed, Transform::GetClassIDStatic()))
         return SerializeTransform(static_cast<Transform&>(*observed), packer);
     if (IsKind(*observed, kAnimationClassID))
-        return SerializeAnimation(static_cast<Animation&>(*observed), packer);
+        return SerializeAnimation(AsModuleComponent<Animation>(*observed), packer);
     if (IsKind(*observed, kMonoBehaviourClassID))
     {
         if (!observed->IsActive() || s_SerializeScriptObserver == nullptr)
