@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -585,4 +589,98 @@ TEST_F(NetworkViewState, OnAClient_AnUpdateBeforeAnyInitialState_IsDroppedInDelt
     ASSERT_TRUE(server.SendStream(update, request->systemAddress));
     server.Pump({manager}, 200, [&] { return transform->GetLocalPosition().x == 2.0F; });
     EXPECT_EQ(2.0F, transform->GetLocalPosition().x);
+}
+
+namespace
+{
+    // Records what the views ask of the 3D physics and answers a fixed state.
+    class RecordingBodyPhysics : public InertPhysics
+    {
+    public:
+        void GetRigidBodyState(Rigidbody&, RigidBodyState& state) override
+        {
+            ++reads;
+            state = given;
+        }
+        void SetRigidBodyState(Rigidbody&, const RigidBodyState& state) override { applied.push_back(state); }
+        RigidBodyState given{Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(4, 5, 6), Vector3f(7, 8, 9)};
+        int reads = 0;
+        std::vector<RigidBodyState> applied;
+    };
+
+    // Two animation states, as the animation module would hand them out.
+    class RecordingAnimationStates : public IAnimationStateNetworkProvider
+    {
+    public:
+        int GetNetworkAnimationStateCount(Animation&) override { return 2; }
+        void GetNetworkAnimationState(Animation&, AnimationStateForNetwork* states, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                states[i] = AnimationStateForNetwork{i == 0, 0.25F * (float)(i + 1), 1.5F};
+        }
+        void SetNetworkAnimationState(Animation&, const AnimationStateForNetwork* states, int count) override { applied.assign(states, states + count); }
+        std::vector<AnimationStateForNetwork> applied;
+    };
+
+    class NetworkObservedModules : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            PhysicsManager::InitializeClass();
+            MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager)->SetupDefaultMaterial();
+            m_Physics = GetIPhysics();
+            m_Animation = GetIAnimationStateNetworkProvider();
+            SetIPhysics(&physics);
+            SetIAnimationStateNetworkProvider(&animation);
+        }
+        void TearDown() override
+        {
+            SetIPhysics(m_Physics);
+            SetIAnimationStateNetworkProvider(m_Animation);
+            NetworkTest::TearDown();
+        }
+
+        // A view on a new game object with the component, observing it; the
+        // state it packs, read back into the same view.
+        void PackAndUnpack(const char* component, int expectedStateBits)
+        {
+            Zuvev::GameObject& object = CreateGameObject(component, "Transform", component, "NetworkView", nullptr);
+            made.push_back(object.GetInstanceID());
+            Zuvev::Component* observed = object.QueryComponentImplementation(Object::StringToClassID(component));
+            ASSERT_NE(nullptr, observed) << component;
+            NetworkView* view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+            view->SetStateSynchronization(NetworkView::kUnreliable);
+            view->SetObserved(observed);
+            RakNet::BitStream stream;
+            EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, ID_STATE_INITIAL)) << component;
+            EXPECT_EQ(8 + 64 + 8 + 16 + expectedStateBits, (int)stream.GetNumberOfBitsUsed()) << component;
+            stream.IgnoreBits(8 + 64 + 8 + 16);
+            view->Unpack(stream, NetworkMessageInfo{-1.0, 0, view->GetViewID()}, ID_STATE_INITIAL);
+        }
+
+        RecordingBodyPhysics physics;
+        RecordingAnimationStates animation;
+
+    private:
+        IPhysics* m_Physics = nullptr;
+        IAnimationStateNetworkProvider* m_Animation = nullptr;
+    };
+}
+
+TEST_F(NetworkObservedModules, ABodyTravelsThroughThePhysicsInterface_AnAnimationThroughItsStateProvider)
+{
+    PackAndUnpack("Rigidbody", 13 * 32);
+    EXPECT_EQ(1, physics.reads);
+    ASSERT_EQ(1u, physics.applied.size());
+    EXPECT_EQ(Vector3f(7, 8, 9), physics.applied[0].angularVelocity);
+    EXPECT_EQ(Vector3f(4, 5, 6), physics.applied[0].velocity);
+
+    PackAndUnpack("Animation", 2 * (1 + 32 + 32));
+    ASSERT_EQ(2u, animation.applied.size());
+    EXPECT_TRUE(animation.applied[0].enabled);
+    EXPECT_FALSE(animation.applied[1].enabled);
+    EXPECT_EQ(0.5F, animation.applied[1].weight);
+    EXPECT_EQ(1.5F, animation.applied[1].time);
 }
