@@ -684,3 +684,83 @@ TEST_F(NetworkObservedModules, ABodyTravelsThroughThePhysicsInterface_AnAnimatio
     EXPECT_EQ(0.5F, animation.applied[1].weight);
     EXPECT_EQ(1.5F, animation.applied[1].time);
 }
+
+TEST_F(NetworkViewState, AFailedReliableSend_ClearsThePlayersInitialState_SoItGetsAFullStateNext)
+{
+    LoopbackPeer client;
+    ServeOneClient(client);
+    ASSERT_NE(nullptr, client.WaitFor(ID_STATE_INITIAL, {manager}));
+    const PlayerTable player = manager->GetPlayerAddresses()[0];
+    EXPECT_TRUE(view->GetInitState(player.initSlot));
+
+    // The connection goes away under the player record: the next update cannot be sent.
+    manager->GetPeer().CloseConnection(player.peerAddress, false);
+    transform->SetLocalTRS(Vector3f(3, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    LogCapture log;
+    RakSleep(80);
+    manager->NetworkUpdate();
+    EXPECT_TRUE(log.Contains("Failed to send state update")) << log.Text();
+    EXPECT_FALSE(view->GetInitState(player.initSlot)) << "the player decodes no delta against a state it never got";
+}
+
+TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitialisationWrappedForTheRelay)
+{
+    LoopbackPeer relay;
+    manager->SetUseRelayServer(true);
+    manager->SetRelayServerAddress(relay.Address());
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
+    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
+    ASSERT_NE(nullptr, registration);
+    const SystemAddress server = registration->systemAddress;
+
+    struct Case
+    {
+        uint16_t port;
+        int announced;
+    };
+    for (const Case& c : {Case{40000, -2}, Case{0, -1}})
+    {
+        Notifications().clear();
+        RakNet::BitStream answer;
+        answer.Write((uint8_t)ID_PROXY_SERVER_INIT);
+        answer.Write((int32_t)1);
+        answer.Write(c.port);
+        ASSERT_TRUE(relay.SendStream(answer, server));
+        relay.Pump({manager}, 200, [] { return !Notifications().empty(); });
+        EXPECT_EQ(std::vector<int>{c.announced}, Values("OnServerInitialized")) << c.port;
+    }
+
+    // 10.0.0.5:30000 asks through the relay: 135, its complemented address and port, 131.
+    const SystemAddress client = Address("10.0.0.5", 30000);
+    const uint32_t complemented = ~client.binaryAddress;
+    RakNet::BitStream relayed;
+    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
+    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+    relayed.Write(client.port);
+    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+    relayed.Write((int32_t)1);
+    relayed.Write((int32_t)1);
+    ASSERT_TRUE(relay.SendStream(relayed, server));
+    Packet* wrapped = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
+    ASSERT_NE(nullptr, wrapped);
+    ASSERT_EQ(1, manager->GetConnectionCount());
+    EXPECT_TRUE(manager->GetPlayerAddresses()[0].viaRelay);
+    EXPECT_EQ(client, manager->GetPlayerAddresses()[0].peerAddress);
+    ASSERT_GT(wrapped->length, 7u);
+    EXPECT_EQ(0, std::memcmp(wrapped->data + 1, &complemented, 4));
+    ClientInit init;
+    ASSERT_TRUE(ReadClientInit(wrapped->data + 7, wrapped->length - 7, init));
+    EXPECT_EQ(1, init.player);
+
+    // Too short to carry an inner message, with and without a time stamp.
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6},
+                                      std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6, ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1}})
+    {
+        LogCapture log;
+        ASSERT_TRUE(relay.SendBytes(bytes, server));
+        relay.Pump({manager}, 200, [&] { return log.Contains("Unhandled relayed message"); });
+        EXPECT_TRUE(log.Contains("Unhandled relayed message")) << bytes.size();
+    }
+    EXPECT_EQ(1, manager->GetConnectionCount());
+}
