@@ -108,15 +108,9 @@ namespace
         {
             Streams::SetUp();
             manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
-            Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+            Packet* request = server.AcceptClient(*manager);
             ASSERT_NE(nullptr, request);
-            RakNet::BitStream init;
-            init.Write((uint8_t)ID_CLIENT_INIT);
-            for (int32_t value : {1, 0, 2})
-                init.Write(value);
-            for (uint32_t value : {50u, 1u, 3u})
-                init.Write(value);
+            const RakNet::BitStream init = LoopbackPeer::ClientInit(2, 50u, 1u, {3u});
             ASSERT_TRUE(server.SendStream(init, request->systemAddress));
             server.Pump({manager}, 200, [this] { return manager->IsClient(); });
             ASSERT_TRUE(manager->IsClient());

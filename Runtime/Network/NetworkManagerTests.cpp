@@ -336,15 +336,9 @@ TEST_F(NetworkTest, Handshake_GivesTheClientItsIdAndBatchesForTheMinimum_AndAnno
 TEST_F(NetworkTest, AClient_TakesItsInitialisationFromItsServerOnly)
 {
     LoopbackPeer server;
-    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
-    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    Packet* request = server.AcceptClient(*manager);
     ASSERT_NE(nullptr, request);
-    RakNet::BitStream init;
-    init.Write((uint8_t)ID_CLIENT_INIT);
-    for (int32_t value : {1, 0, 4})
-        init.Write(value);
-    for (uint32_t value : {50u, 2u, 3u, 4u})
-        init.Write(value);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(4, 50u, 2u, {3u, 4u});
     std::vector<uint8_t> bytes(init.GetData(), init.GetData() + init.GetNumberOfBytesUsed());
 
     {
@@ -424,15 +418,9 @@ TEST_F(NetworkTest, HostileMessages_AreLoggedAndChangeNothing_MalformedOnesDropT
 TEST_F(NetworkTest, AClientRefusesAnInitialisationWithMoreBatchesThanItsBits_AndDropsTheServer)
 {
     LoopbackPeer server;
-    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
-    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    Packet* request = server.AcceptClient(*manager);
     ASSERT_NE(nullptr, request);
-    RakNet::BitStream init;
-    init.Write((uint8_t)ID_CLIENT_INIT);
-    for (int32_t value : {1, 0, 4})
-        init.Write(value);
-    for (uint32_t value : {50u, 0xFFFFFFFFu, 3u})
-        init.Write(value);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(4, 50u, 0xFFFFFFFFu, {3u});
     LogCapture log;
     ASSERT_TRUE(server.SendStream(init, request->systemAddress));
     server.Pump({manager}, 200, [&] { return server.Saw(ID_DISCONNECTION_NOTIFICATION); });
@@ -558,15 +546,9 @@ TEST_F(NetworkViewState, AnUnsupportedObservedComponent_ReportsAtEveryPack_AndAN
 TEST_F(NetworkViewState, OnAClient_AnUpdateBeforeAnyInitialState_IsDroppedInDeltaMode_AndAppliedUnreliably)
 {
     LoopbackPeer server;
-    ASSERT_EQ(0, manager->ConnectToServer("127.0.0.1", server.Port(), std::string()));
-    Packet* request = server.WaitFor(ID_REQUEST_CLIENT_INIT, {manager});
+    Packet* request = server.AcceptClient(*manager);
     ASSERT_NE(nullptr, request);
-    RakNet::BitStream init;
-    init.Write((uint8_t)ID_CLIENT_INIT);
-    for (int32_t value : {1, 0, 1})
-        init.Write(value);
-    for (uint32_t value : {50u, 0u})
-        init.Write(value);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(1, 50u, 0u, {});
     ASSERT_TRUE(server.SendStream(init, request->systemAddress));
     server.Pump({manager}, 200, [this] { return manager->IsClient(); });
     ASSERT_TRUE(manager->IsClient());

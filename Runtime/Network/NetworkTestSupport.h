@@ -83,6 +83,28 @@ public:
         return false;
     }
 
+    // The manager connects to this peer as to its server; its initialisation
+    // request as it arrived (null when none came in time).
+    Packet* AcceptClient(NetworkManager& client)
+    {
+        EXPECT_EQ(0, client.ConnectToServer("127.0.0.1", Port(), std::string()));
+        return WaitFor(ID_REQUEST_CLIENT_INIT, {&client});
+    }
+    // A client initialisation (129) of a server with player id 0: the
+    // client's id, the batch size, the batch count as given, the indices.
+    static RakNet::BitStream ClientInit(int32_t player, uint32_t batchSize, uint32_t count, const std::vector<uint32_t>& batches)
+    {
+        RakNet::BitStream init;
+        init.Write((uint8_t)ID_CLIENT_INIT);
+        for (int32_t value : {1, 0, player})
+            init.Write(value);
+        init.Write(batchSize);
+        init.Write(count);
+        for (uint32_t batch : batches)
+            init.Write(batch);
+        return init;
+    }
+
     bool SendBytes(const std::vector<uint8_t>& bytes, const SystemAddress& to)
     {
         return m_Peer->Send(reinterpret_cast<const char*>(bytes.data()), (int)bytes.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, to);
