@@ -22,25 +22,6 @@ namespace
     constexpr uint32_t kRelayHeaderBytes = 7;
     // A time stamp: the marker and 64 bits of time.
     constexpr uint32_t kTimestampBytes = 1 + sizeof(RakNet::Time);
-
-    // The address word exactly as it is kept, each bit inverted, in memory order.
-    void WriteComplementedAddress(RakNet::BitStream& stream, const SystemAddress& address)
-    {
-        const uint32_t complemented = ~address.binaryAddress;
-        stream.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-        stream.Write(address.port);
-    }
-
-    bool ReadComplementedAddress(RakNet::BitStream& stream, SystemAddress& address)
-    {
-        uint32_t complemented = 0;
-        uint16_t port = 0;
-        if (!stream.ReadBits(reinterpret_cast<uint8_t*>(&complemented), 32) || !stream.Read(port))
-            return false;
-        address.binaryAddress = ~complemented;
-        address.port = port;
-        return true;
-    }
 }
 
 void NetworkManager::ProcessPacket(uint8_t messageID)
@@ -181,7 +162,7 @@ void NetworkManager::OnConnectionAccepted()
         // The password travels in the clear (the protocol has no confidentiality) and is never logged.
         m_ScratchStream.Write((uint8_t)ID_PROXY_INIT_MESSAGE);
         m_ScratchStream.Write((int32_t)kRelayProtocolVersion);
-        WriteComplementedAddress(m_ScratchStream, m_ServerAddress);
+        WriteRelayAddress(m_ScratchStream, m_ServerAddress);
         m_ScratchStream.WriteBit(!m_ServerPassword.empty());
         if (!m_ServerPassword.empty())
         {
@@ -398,7 +379,7 @@ void NetworkManager::OnRelayedMessage()
     m_ScratchStream.Write(reinterpret_cast<const char*>(data), length);
     m_ScratchStream.IgnoreBits(8);
     SystemAddress client;
-    if (length <= kRelayHeaderBytes || !ReadComplementedAddress(m_ScratchStream, client))
+    if (length <= kRelayHeaderBytes || !ReadRelayAddress(m_ScratchStream, client))
         innerID = 0;
 
     switch (innerID)
@@ -465,7 +446,7 @@ void NetworkManager::MsgNewConnection(const SystemAddress& relayedClient)
     {
         NetworkInfo(nullptr, "Registering new proxied client %s", address.ToString().c_str());
         m_ScratchStream.Write((uint8_t)ID_PROXY_SERVER_MESSAGE);
-        WriteComplementedAddress(m_ScratchStream, address);
+        WriteRelayAddress(m_ScratchStream, address);
     }
     m_Players.push_back(player);
 

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "Platform/Net/BitStream.h"
+#include "Platform/Net/NetTypes.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 
@@ -43,3 +45,21 @@ std::string GetLocalIP()
 void SendToAllNetworkViews(const MessageIdentifier& message) { SendMessageToEveryone(message, MessageData()); }
 
 void SendToAllNetworkViews(const MessageIdentifier& message, int value) { SendMessageToEveryone(message, MessageData::Int(value)); }
+
+void WriteRelayAddress(RakNet::BitStream& stream, const SystemAddress& address)
+{
+    const uint32_t complemented = ~address.binaryAddress;
+    stream.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+    stream.Write(address.port);
+}
+
+bool ReadRelayAddress(RakNet::BitStream& stream, SystemAddress& address)
+{
+    uint32_t complemented = 0;
+    uint16_t port = 0;
+    if (!stream.ReadBits(reinterpret_cast<uint8_t*>(&complemented), 32) || !stream.Read(port))
+        return false;
+    address.binaryAddress = ~complemented;
+    address.port = port;
+    return true;
+}

@@ -7,6 +7,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -332,9 +333,7 @@ void NetworkView::SendState(RakNet::BitStream& message, const std::vector<const 
         {
             relayed.Reset();
             relayed.Write((uint8_t)ID_PROXY_SERVER_MESSAGE);
-            const uint32_t complemented = ~player->peerAddress.binaryAddress;
-            relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-            relayed.Write(player->peerAddress.port);
+            WriteRelayAddress(relayed, player->peerAddress);
             relayed.Write(reinterpret_cast<const char*>(message.GetData()), message.GetNumberOfBytesUsed());
             manager.NetworkLog(this, initial ? "Sending initial state relay message through proxy, destination is %s"
                                              : "Sending state update relay message through proxy, destination is %s",
