@@ -746,3 +746,92 @@ TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitial
     }
     EXPECT_EQ(1, manager->GetConnectionCount());
 }
+
+namespace
+{
+    // The view id of a state message (after the marker, the time and the id).
+    NetworkViewID ViewOf(const Packet& packet)
+    {
+        RakNet::BitStream stream(packet.data, packet.length);
+        stream.IgnoreBits(8 + 64 + 8);
+        NetworkViewID id = NetworkViewID::GetUnassigned();
+        id.Read(stream);
+        return id;
+    }
+}
+
+TEST_F(NetworkViewState, ALaterPlayerGetsTheInitialStateWhileOthersGetUpdates_AndAPlayerOutOfScopeGetsNothing)
+{
+    LoopbackPeer first;
+    ServeOneClient(first);
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_INITIAL, {manager}));
+
+    transform->SetLocalTRS(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    LoopbackPeer second;
+    ServeOneClient(second);
+    ASSERT_NE(nullptr, second.WaitFor(ID_STATE_INITIAL, {manager}));
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_UPDATE, {manager}));
+    EXPECT_FALSE(second.Saw(ID_STATE_UPDATE));
+    RakNet::BitStream stream;
+    std::vector<uint8_t> initial;
+    view->Pack(stream, &initial, nullptr, 0, ID_STATE_INITIAL);
+    EXPECT_EQ(initial, view->GetLastSentState()) << "after a mixed send the initial pack's state is kept";
+
+    // The second player goes out of scope: it hears no more of the view.
+    view->SetScope(manager->GetPlayerAddresses()[1].initSlot, false);
+    transform->SetLocalTRS(Vector3f(2, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_UPDATE, {manager}));
+    second.Pump({manager}, 30);
+    EXPECT_FALSE(second.Saw(ID_STATE_UPDATE));
+}
+
+TEST_F(NetworkViewState, AClientSendsOnlyTheViewsItOwns_OnlyToItsServer)
+{
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    ASSERT_TRUE(server.SendStream(LoopbackPeer::ClientInit(1, 50u, 1u, {3u}), request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+
+    Zuvev::GameObject& owned = Make("Owned", "NetworkView");
+    NetworkView* mine = static_cast<NetworkView*>(owned.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    mine->SetObserved(&owned.GetComponentTransform());
+    NetworkViewID allocated;
+    allocated.SetAllocatedID(150);
+    mine->SetViewID(allocated);
+    EXPECT_EQ(manager->GetPlayerAddress(), mine->GetOwnerAddress());
+
+    Packet* state = server.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(allocated, ViewOf(*state));
+    server.Pump({manager}, 30);
+    for (Packet* other = server.WaitFor(ID_STATE_INITIAL, {}); other != nullptr; other = server.WaitFor(ID_STATE_INITIAL, {}))
+        EXPECT_EQ(allocated, ViewOf(*other)) << "the scene view is the server's";
+}
+
+TEST_F(NetworkTest, LosingThePreviousMasterServerOrFacilitatorChangesNothing_LosingTheFacilitatorReconnects)
+{
+    LoopbackPeer client;
+    ServeOneClient(client);
+    LoopbackPeer facilitator;
+    const SystemAddress previousFacilitator = Address("10.0.0.4", 50005);
+    manager->SetFacilitatorAddress(previousFacilitator);
+    manager->SwapFacilitatorID(facilitator.Address());
+    const SystemAddress previousMaster = Address("10.0.0.3", 23466);
+    manager->SetOldMasterServerAddress(previousMaster);
+    Notifications().clear();
+    for (const SystemAddress& previous : {previousMaster, previousFacilitator})
+    {
+        LogCapture log;
+        Dispatch({ID_CONNECTION_LOST}, previous);
+        EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        EXPECT_EQ(1, manager->GetConnectionCount());
+    }
+    LogCapture log;
+    Dispatch({ID_CONNECTION_LOST}, facilitator.Address());
+    EXPECT_TRUE(log.Contains("Connection lost to NAT facilitator, reconnecting.")) << log.Text();
+    EXPECT_NE(nullptr, facilitator.WaitFor(ID_NEW_INCOMING_CONNECTION, {manager}));
+    EXPECT_EQ(1, manager->GetConnectionCount());
+    EXPECT_TRUE(Notifications().empty());
+}
