@@ -28,11 +28,12 @@ namespace
     }
 
     // The managers alive, so that the layer's remote-call handlers find
-    // theirs by peer (tests run two managers in one process).
+    // theirs by peer (tests run two managers in one process). Never
+    // destroyed: a manager may outlive the statics at exit.
     std::vector<NetworkManager*>& Managers()
     {
-        static std::vector<NetworkManager*> s_Managers;
-        return s_Managers;
+        static std::vector<NetworkManager*>* s_Managers = new std::vector<NetworkManager*>();
+        return *s_Managers;
     }
 }
 
