@@ -257,3 +257,19 @@ TEST_P(ShadowMapsTest, CasterCallbacks_GetTheLightsCasterListsAndTheCamera)
     EXPECT_EQ(1, s_TypeCalls);
     EXPECT_EQ(m_Camera, s_TypeCamera);
 }
+
+// A single receiver point: the fitted range is empty in x and y, so there is
+// no texel to snap to; the cascade is disabled, never NaN.
+TEST_P(ShadowMapsTest, AnEmptyFitRange_DisablesTheCascadeWithoutNaN)
+{
+    AddBox(Vector3f(0.0F, 0.6F, 2.0F), 0.3F);
+    SetLevel(0, 1, false);
+    Cull();
+    const Vector3f point(0.0F, 0.0F, 5.0F);
+    HeaderPtr header(Prepare(Active(), MinMaxAABB(point, point)));
+    ASSERT_NE(nullptr, header);
+    EXPECT_FALSE(header->cascades[0].enabled);
+    for (int k = 0; k < 4; ++k)
+        for (float value : header->worldToShadow[k].m_Data)
+            ASSERT_TRUE(std::isfinite(value)) << "slot " << k;
+}
