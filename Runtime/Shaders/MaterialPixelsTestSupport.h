@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -379,4 +380,5 @@ inline const MaterialPixelsRow kMaterialPixelsRows[] = {
 };
 #undef MATERIAL_PIXELS_ROW
 
+inline void PrintTo(const MaterialPixelsRow& row, std::ostream* out) { *out << row.name; }
 inline std::string MaterialPixelsRowName(const ::testing::TestParamInfo<MaterialPixelsRow>& info) { return info.param.name; }
