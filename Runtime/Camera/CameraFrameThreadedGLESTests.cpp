@@ -292,20 +292,19 @@ TEST_F(CameraFrameThreadedGLESTest, DisplayListCalledWithTwoSheetsInOneFrame_Sho
             }
             else
                 scene.DrawQuad(material, 0, quad);
-            for (const ShaderPropertySheet* sheet : { &red, &green })
-            {
-                if (sheet == &red)
-                    quarter(-0.5F, -0.5F);
-                else
-                    quarter(0.5F, 0.5F);
-                if (list != nullptr)
-                    list->Call(*sheet);
-                else if (m_Client == nullptr)
+            const auto callWith = [&](const ShaderPropertySheet& sheet) {
+                if (m_Client == nullptr)
                 {
-                    global.CopyFrom(*sheet);
+                    global.CopyFrom(sheet);
                     scene.DrawQuad(material, 0, quad);
                 }
-            }
+                else if (list != nullptr)
+                    list->Call(sheet);
+            };
+            quarter(-0.5F, -0.5F);
+            callWith(red);
+            quarter(0.5F, 0.5F);
+            callWith(green);
             const std::vector<unsigned char> pixels = scene.Pixels();
             if (list != nullptr)
                 list->Release(kMemGfxDevice);
