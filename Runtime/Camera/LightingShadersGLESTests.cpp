@@ -11,8 +11,10 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/SphericalHarmonics.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -281,8 +283,9 @@ TEST_F(LightingShadersGLESTest, ForwardBase_TheRenderSettingsFog_FadesTheSurface
     settings->SetUseFogNoDirty(false);
 }
 
-// Every variant of the three built-in lit shaders compiles and links on the
-// device: each pass drawn once with each keyword set its variants declare.
+// Every variant of the built-in lit shaders and of the shadow collect pass
+// compiles and links on the device: each pass of each sub-shader drawn once
+// with each keyword set its variants declare.
 TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
 {
     const std::vector<std::string> lights = { "POINT", "DIRECTIONAL", "SPOT", "POINT_COOKIE", "DIRECTIONAL_COOKIE" };
@@ -294,15 +297,26 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
                 sets.push_back(x + (x.empty() || y.empty() ? "" : " ") + y);
         return sets;
     };
+    const std::vector<std::string> screenShadows = { "", "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" };
+    std::vector<std::string> addPass = product(lights, fogs);
+    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
+                                                      product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE" }),
+                                                      product(product({ "POINT" }, fogs), { "SHADOWS_CUBE" }) })
+        addPass.insert(addPass.end(), shadowed.begin(), shadowed.end());
+    const std::vector<std::string> collect =
+        product(product({ "", "SHADOWS_NATIVE" }, { "", "SHADOWS_SPLIT_SPHERES" }), { "", "SHADOWS_SINGLE_CASCADE" });
     const struct
     {
         const char* file;
         std::vector<std::vector<std::string> > passKeywords;
+        int subShaders = 1;
     } kShaders[] = {
         { "Normal-Diffuse.shader",
-          { product({ "", "VERTEXLIGHT_ON" }, fogs), product(lights, fogs), { "" }, { "", "HDR_LIGHT_PREPASS_ON" }, { "", "ZUVEV_HDR_ON" } } },
+          { product(product({ "", "VERTEXLIGHT_ON" }, fogs), screenShadows), addPass, { "" }, { "", "HDR_LIGHT_PREPASS_ON" }, { "", "ZUVEV_HDR_ON" },
+            { "", "SHADOWS_CUBE" } } },
         { "Internal-PrePassLighting.shader", { lights, lights } },
         { "Internal-DeferredShading.shader", { product(lights, { "", "ZUVEV_HDR_ON" }), { "", "ZUVEV_HDR_ON" } } },
+        { "Internal-PrePassCollectShadows.shader", { collect }, 2 },
     };
     GetGraphicsCaps().hasDeferredRenderLoop = true;  // else the builder drops the deferred pass
     LogCapture log;
@@ -314,22 +328,182 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
         ASSERT_TRUE(shader->IsSupported()) << entry.file;
         Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
         ASSERT_EQ((int)entry.passKeywords.size(), material->GetPassCount()) << entry.file;
-        for (int pass = 0; pass < (int)entry.passKeywords.size(); ++pass)
-            for (const std::string& set : entry.passKeywords[(size_t)pass])
-            {
-                context.m_Keywords = m_Saved;
-                std::istringstream names(set);
-                for (std::string name; names >> name;)
-                    context.m_Keywords.Enable(keywords::Create(name.c_str()));
-                const ChannelAssigns* channels = material->SetPassSlow(pass, context, 0);
-                ASSERT_NE(nullptr, channels) << entry.file << " pass " << pass << " {" << set << "}";
-                device->ImmediateBegin(kPrimitiveTriangles, channels);
-                device->ImmediateVertex(0.0F, 0.0F, -1.0F);
-                device->ImmediateVertex(0.1F, 0.0F, -1.0F);
-                device->ImmediateVertex(0.0F, 0.1F, -1.0F);
-                device->ImmediateEnd();
-                EXPECT_FALSE(log.Contains("failed")) << entry.file << " pass " << pass << " {" << set << "}:\n" << log.Text();
-                log.Clear();
-            }
+        ASSERT_EQ(entry.subShaders, shader->GetShader()->GetSubShaderCount()) << entry.file;
+        for (int subShader = 0; subShader < entry.subShaders; ++subShader)
+        {
+            for (int pass = 0; pass < (int)entry.passKeywords.size(); ++pass)
+                for (const std::string& set : entry.passKeywords[(size_t)pass])
+                {
+                    context.m_Keywords = m_Saved;
+                    std::istringstream names(set);
+                    for (std::string name; names >> name;)
+                        context.m_Keywords.Enable(keywords::Create(name.c_str()));
+                    const ChannelAssigns* channels = material->SetPassSlow(pass, context, subShader);
+                    ASSERT_NE(nullptr, channels) << entry.file << " sub-shader " << subShader << " pass " << pass << " {" << set << "}";
+                    device->ImmediateBegin(kPrimitiveTriangles, channels);
+                    device->ImmediateVertex(0.0F, 0.0F, -1.0F);
+                    device->ImmediateVertex(0.1F, 0.0F, -1.0F);
+                    device->ImmediateVertex(0.0F, 0.1F, -1.0F);
+                    device->ImmediateEnd();
+                    EXPECT_FALSE(log.Contains("failed")) << entry.file << " pass " << pass << " {" << set << "}:\n" << log.Text();
+                    log.Clear();
+                }
+        }
     }
+}
+
+namespace
+{
+    // A directional light shining down -z through the camera's view, its map
+    // over x, y in [-4, 4] and 0.1 to 20 in front of it; a caster square at
+    // z = -3 over x < 0 and the receiving plane at z = -5 over the whole view.
+    const float kCasterZ = -3.0F, kReceiverZ = -5.0F;
+
+    Matrix4x4f LightProjection()
+    {
+        Matrix4x4f projection;
+        projection.SetOrtho(-4.0F, 4.0F, -4.0F, 4.0F, 0.1F, 20.0F);
+        return projection;
+    }
+    // Clip space into the map's texture coordinates and depth.
+    Matrix4x4f ClipToTexture()
+    {
+        Matrix4x4f m;
+        m.SetScale(Vector3f(0.5F, 0.5F, 0.5F));
+        m.m_Data[12] = m.m_Data[13] = m.m_Data[14] = 0.5F;
+        return m;
+    }
+
+    // A square facing +z (the camera and the light), wound clockwise as seen from there.
+    void DrawSquare(GfxDevice& device, const ChannelAssigns& channels, float left, float right, float z)
+    {
+        device.ImmediateBegin(kPrimitiveQuads, &channels);
+        const float corners[4][2] = { { left, -8.0F }, { left, 8.0F }, { right, 8.0F }, { right, -8.0F } };
+        for (const auto& corner : corners)
+        {
+            device.ImmediateNormal(0.0F, 0.0F, 1.0F);
+            device.ImmediateVertex(corner[0], corner[1], z);
+        }
+        device.ImmediateEnd();
+    }
+}
+
+// The shadow caster pass draws the caster and the receiver into a native
+// shadow map; the receiving plane's forward base pass then reads lit outside
+// the caster's shadow and lit x (1 - strength) inside it, sampling the map
+// itself ("SHADOWS_SCREEN" "SHADOWS_NATIVE") or the screen-space texture the
+// collect pass makes from the camera's depth ("SHADOWS_SCREEN"), hard and
+// filtered 5 x 5.
+TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrength_FromTheMapAndThroughTheCollectPass)
+{
+    ASSERT_TRUE(GetGraphicsCaps().hasNativeShadowMap);
+    ShaderPassContext& context = GetSharedPassContext();
+    Shader* diffuse = m_Material->GetShader();
+    const int casterPass = diffuse->GetShadowCasterPassIndex();
+    ASSERT_GE(casterPass, 0);
+    Shader* collectShader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*collectShader, ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-PrePassCollectShadows.shader"));
+    ASSERT_TRUE(collectShader->IsSupported());
+    Zuvev::Material* collect = Track(Zuvev::Material::CreateMaterial(collectShader, 0));
+
+    auto makeTarget = [&](int size, RenderTextureFormat format) {
+        RenderTexture* texture = Track(CreateObjectFromCode<RenderTexture>());
+        texture->SetWidth(size);
+        texture->SetHeight(size);
+        texture->SetColorFormat(format);
+        texture->SetDepthFormat(format == kRTFormatARGB32 ? kDepthFormatNone : kDepthFormat16);
+        EXPECT_TRUE(texture->Create());
+        return texture;
+    };
+    // Depth only, through the caster pass: the scene from the light into the
+    // map, and the receiver from the camera into the camera's depth texture.
+    const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
+    auto drawDepth = [&](RenderTexture* target, const Matrix4x4f& projection, bool withCaster) {
+        RenderTexture::SetActive(target);
+        device->Clear(7, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
+        device->SetProjectionMatrix(projection);
+        Values().SetVectorParam(Vec("zuvev_LightShadowBias"), Vector4f(0.01F, 1.0F, 0.0F, 0.0F));
+        const ChannelAssigns* channels = m_Material->SetPassSlow(casterPass, context, 0);
+        ASSERT_NE(nullptr, channels);
+        DrawSquare(*device, *channels, -8.0F, 8.0F, kReceiverZ);
+        if (withCaster)
+            DrawSquare(*device, *channels, -8.0F, 0.0F, kCasterZ);
+    };
+    RenderTexture* map = makeTarget(256, kRTFormatShadowMap);
+    drawDepth(map, LightProjection(), true);
+    RenderTexture* cameraDepth = makeTarget(kSize, kRTFormatDepth);
+    drawDepth(cameraDepth, cameraProjection, false);
+    RenderTexture* screenShadows = makeTarget(kSize, kRTFormatARGB32);
+    RenderTexture::SetActive(nullptr);
+    device->SetProjectionMatrix(cameraProjection);
+
+    Values().SetMatrixParam(Mat("_World2Shadow"), ClipToTexture() * LightProjection());
+    Values().SetVectorParam(Vec("_ShadowOffsets0"), Vector4f(-0.5F / 256.0F, -0.5F / 256.0F, 0.0F, 0.0F));
+    Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(0.0F, 0.0F, 1.0F, 0.0F));
+    Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
+    Matrix4x4f inverseProjection = cameraProjection;
+    ASSERT_TRUE(inverseProjection.Invert_Full());
+    Values().SetMatrixParam(Mat("zuvev_CameraInvProjection"), inverseProjection);
+    Matrix4x4f cameraToWorld;
+    cameraToWorld.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
+    Values().SetMatrixParam(Mat("_CameraToWorld"), cameraToWorld);
+    cameraDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), context);
+    const DadedoRoz::FastPropertyName shadowMapName("_ShadowMapTexture");
+    collect->SetTexture(shadowMapName, map);
+
+    const int kDirect = -1;
+    for (const float strength : { 1.0F, 0.5F })
+        for (const int collectSubShader : { kDirect, 0, 1 })
+        {
+            Values().SetVectorParam(Vec("_LightShadowData"), Vector4f(1.0F - strength, 0.0F, 0.0F, 1.0F));
+            context.m_Keywords = m_Saved;
+            context.m_Keywords.Enable(keywords::Create("SHADOWS_SCREEN"));
+            if (collectSubShader == kDirect)
+            {
+                context.m_Keywords.Enable(keywords::Create("SHADOWS_NATIVE"));
+                context.m_GlobalProperties.SetTexture(shadowMapName, map);
+            }
+            else
+            {
+                // The collect pass: a quad over the viewport into the screen-space texture.
+                ShaderPassContext collectContext;
+                collectContext.m_Keywords = m_Saved;
+                collectContext.m_GlobalProperties.CopyFrom(context.m_GlobalProperties);
+                for (const char* name : { "SHADOWS_NATIVE", "SHADOWS_SINGLE_CASCADE" })
+                    collectContext.m_Keywords.Enable(keywords::Create(name));
+                RenderTexture::SetActive(screenShadows);
+                device->Clear(1, ColorRGBAf(1.0F, 0.0F, 1.0F, 0.0F), 1.0F, 0);
+                Matrix4x4f ortho;
+                ortho.SetOrtho(0.0F, 1.0F, 0.0F, 1.0F, -1.0F, 100.0F);
+                device->SetProjectionMatrix(ortho);
+                const ChannelAssigns* channels = collect->SetPassSlow(0, collectContext, collectSubShader);
+                ASSERT_NE(nullptr, channels);
+                device->ImmediateBegin(kPrimitiveQuads, channels);
+                const float corners[4][2] = { { 0.0F, 0.0F }, { 0.0F, 1.0F }, { 1.0F, 1.0F }, { 1.0F, 0.0F } };
+                for (const auto& corner : corners)
+                {
+                    device->ImmediateTexCoord(0, corner[0], corner[1], 0.0F);
+                    device->ImmediateVertex(corner[0], corner[1], -0.1F);
+                }
+                device->ImmediateEnd();
+                RenderTexture::SetActive(nullptr);
+                device->SetProjectionMatrix(cameraProjection);
+                context.m_GlobalProperties.SetTexture(shadowMapName, screenShadows);
+            }
+            Clear();
+            DrawPass(0, [&](const ChannelAssigns& channels) { DrawSquare(*device, channels, -8.0F, 8.0F, kReceiverZ); });
+            const std::vector<unsigned char> pixels = Pixels();
+            for (int x = 2; x < kSize - 2; ++x)
+            {
+                // The receiver's point under the pixel; the shadow's edge is x = 0.
+                const Vector3f point = Ray(x, 32) * (kReceiverZ / Ray(x, 32).z);
+                const float toEdgeInPixels = std::fabs(point.x) / (std::fabs(kReceiverZ) * std::tan(kFov * 0.5F * 3.14159265F / 180.0F)) * kSize * 0.5F;
+                if (toEdgeInPixels < 2.0F)
+                    continue;
+                const float expected = point.x < 0.0F ? 255.0F * (1.0F - strength) : 255.0F;
+                EXPECT_NEAR(expected, At(pixels, x, 32)[0], 3.0F)
+                    << "pixel " << x << ", strength " << strength << ", collect sub-shader " << collectSubShader;
+            }
+        }
+    context.m_Keywords = m_Saved;
 }
