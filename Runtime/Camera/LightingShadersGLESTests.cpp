@@ -418,15 +418,16 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
     // Depth only, through the caster pass: the scene from the light into the
     // map, and the receiver from the camera into the camera's depth texture.
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
-    auto drawDepth = [&](RenderTexture* target, const Matrix4x4f& projection, bool withCaster) {
+    // The light's map is biased away from it; the camera's depth is not.
+    auto drawDepth = [&](RenderTexture* target, const Matrix4x4f& projection, bool fromLight) {
         RenderTexture::SetActive(target);
         device->Clear(7, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
         device->SetProjectionMatrix(projection);
-        Values().SetVectorParam(Vec("zuvev_LightShadowBias"), Vector4f(0.01F, 1.0F, 0.0F, 0.0F));
+        Values().SetVectorParam(Vec("zuvev_LightShadowBias"), fromLight ? Vector4f(0.01F, 1.0F, 0.0F, 0.0F) : Vector4f(0.0F, 0.0F, 0.0F, 0.0F));
         const ChannelAssigns* channels = m_Material->SetPassSlow(casterPass, context, 0);
         ASSERT_NE(nullptr, channels);
         DrawSquare(*device, *channels, -8.0F, 8.0F, kReceiverZ);
-        if (withCaster)
+        if (fromLight)
             DrawSquare(*device, *channels, -8.0F, 0.0F, kCasterZ);
     };
     RenderTexture* map = makeTarget(256, kRTFormatShadowMap);
@@ -435,7 +436,14 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
     drawDepth(cameraDepth, cameraProjection, false);
     RenderTexture* screenShadows = makeTarget(kSize, kRTFormatARGB32);
     RenderTexture::SetActive(nullptr);
+    device->SetViewport(RectT<int>(0, 0, kSize, kSize));
     device->SetProjectionMatrix(cameraProjection);
+    Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(0.0F, 0.0F, 1.0F, 0.0F));
+    Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
+    context.m_Keywords = m_Saved;
+    Clear();
+    DrawPass(0, [&](const ChannelAssigns& channels) { DrawSquare(*device, channels, -8.0F, 8.0F, kReceiverZ); });
+    EXPECT_EQ(255, At(Pixels(), 32, 32)[0]) << "unshadowed, the receiver is lit";
 
     Values().SetMatrixParam(Mat("_World2Shadow"), ClipToTexture() * LightProjection());
     Values().SetVectorParam(Vec("_ShadowOffsets0"), Vector4f(-0.5F / 256.0F, -0.5F / 256.0F, 0.0F, 0.0F));
@@ -487,6 +495,7 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
                 }
                 device->ImmediateEnd();
                 RenderTexture::SetActive(nullptr);
+                device->SetViewport(RectT<int>(0, 0, kSize, kSize));
                 device->SetProjectionMatrix(cameraProjection);
                 context.m_GlobalProperties.SetTexture(shadowMapName, screenShadows);
             }

@@ -767,7 +767,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -855,7 +855,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -943,7 +943,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -1032,7 +1032,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -1120,7 +1120,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -1209,7 +1209,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -1298,7 +1298,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)
@@ -1388,7 +1388,7 @@ void main() {
     vec3 coord = (_World2Shadow * world).xyz * weights.x + (_World2Shadow1 * world).xyz * weights.y +
                  (_World2Shadow2 * world).xyz * weights.z + (_World2Shadow3 * world).xyz * weights.w;
 #endif
-    // 5 x 5 taps a texel apart ("_ShadowOffsets0" holds half a texel).
+    // 5 x 5 taps a texel apart (_ShadowOffsets0 holds half a texel).
     vec2 texel = abs(_ShadowOffsets0.xy) * 2.0;
     float shadow = 0.0;
     for (int y = -2; y <= 2; ++y)

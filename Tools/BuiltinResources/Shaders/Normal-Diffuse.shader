@@ -4004,7 +4004,7 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform sampler2D _ShadowMapTexture;
 uniform mat4 _World2Shadow;
 uniform vec4 _LightShadowData;
-// The shadow map's depth against the point's: 1 lit, "_LightShadowData".x shadowed.
+// The shadow map's depth against the point's: 1 lit, _LightShadowData.x shadowed.
 float ShadowAttenuation() {
     vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
     vec3 p = coord.xyz / coord.w;
@@ -4392,7 +4392,7 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform sampler2D _ShadowMapTexture;
 uniform mat4 _World2Shadow;
 uniform vec4 _LightShadowData;
-// The shadow map's depth against the point's: 1 lit, "_LightShadowData".x shadowed.
+// The shadow map's depth against the point's: 1 lit, _LightShadowData.x shadowed.
 float ShadowAttenuation() {
     vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
     vec3 p = coord.xyz / coord.w;
@@ -4781,7 +4781,7 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform sampler2D _ShadowMapTexture;
 uniform mat4 _World2Shadow;
 uniform vec4 _LightShadowData;
-// The shadow map's depth against the point's: 1 lit, "_LightShadowData".x shadowed.
+// The shadow map's depth against the point's: 1 lit, _LightShadowData.x shadowed.
 float ShadowAttenuation() {
     vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
     vec3 p = coord.xyz / coord.w;
@@ -5170,7 +5170,7 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform sampler2D _ShadowMapTexture;
 uniform mat4 _World2Shadow;
 uniform vec4 _LightShadowData;
-// The shadow map's depth against the point's: 1 lit, "_LightShadowData".x shadowed.
+// The shadow map's depth against the point's: 1 lit, _LightShadowData.x shadowed.
 float ShadowAttenuation() {
     vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
     vec3 p = coord.xyz / coord.w;
