@@ -347,7 +347,9 @@ namespace mtl
             vkCreateFence(m_Device, &fenceInfo, nullptr, &m_NowFence) != VK_SUCCESS)
             return false;
 
-        m_CompletionThread = std::thread([this] { CompletionLoop(); });
+        m_Completion = std::make_shared<Completion>();
+        m_Completion->device = m_Device;
+        m_CompletionThread = std::thread(&DeviceVk::CompletionLoop, m_Completion);
 
         m_EmptyBuffer = new BufferVk(this, 256);
         TextureDescriptor empty;
@@ -367,12 +369,16 @@ namespace mtl
     {
         if (m_CompletionThread.joinable())
         {
+            // Nothing is in flight: every committed buffer holds the device.
             {
-                std::lock_guard<std::mutex> lock(m_InFlightLock);
-                m_Stopping = true;
+                std::lock_guard<std::mutex> lock(m_Completion->lock);
+                m_Completion->stopping = true;
             }
-            m_InFlightPosted.notify_one();
-            m_CompletionThread.join();
+            m_Completion->posted.notify_one();
+            if (m_CompletionThread.get_id() == std::this_thread::get_id())
+                m_CompletionThread.detach(); // it ends once this release returns
+            else
+                m_CompletionThread.join();
         }
         // Their device reference was given back in Init: each release
         // below gives one back again, which must not reach zero twice.
@@ -459,30 +465,30 @@ namespace mtl
     void DeviceVk::Enqueue(CommandBufferVk* buffer)
     {
         {
-            std::lock_guard<std::mutex> lock(m_InFlightLock);
-            m_InFlight.push_back(buffer);
+            std::lock_guard<std::mutex> lock(m_Completion->lock);
+            m_Completion->inFlight.push_back(buffer);
         }
-        m_InFlightPosted.notify_one();
+        m_Completion->posted.notify_one();
     }
 
-    void DeviceVk::CompletionLoop()
+    void DeviceVk::CompletionLoop(std::shared_ptr<Completion> completion)
     {
         for (;;)
         {
             CommandBufferVk* buffer;
             {
-                std::unique_lock<std::mutex> lock(m_InFlightLock);
-                m_InFlightPosted.wait(lock, [this] { return m_Stopping || !m_InFlight.empty(); });
-                if (m_InFlight.empty())
+                std::unique_lock<std::mutex> lock(completion->lock);
+                completion->posted.wait(lock, [&] { return completion->stopping || !completion->inFlight.empty(); });
+                if (completion->inFlight.empty())
                     return;
-                buffer = m_InFlight.front();
-                m_InFlight.pop_front();
+                buffer = completion->inFlight.front();
+                completion->inFlight.pop_front();
             }
             // Fences complete in submission order on one queue: waiting for
             // each in turn runs the handlers in commit order.
-            vkWaitForFences(m_Device, 1, &buffer->m_Fence, VK_TRUE, UINT64_MAX);
+            vkWaitForFences(completion->device, 1, &buffer->m_Fence, VK_TRUE, UINT64_MAX);
             buffer->Complete();
-            buffer->release(); // the reference commit took
+            buffer->release(); // the reference commit took; may end the device
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -227,13 +228,19 @@ namespace mtl
         VkFence m_NowFence = VK_NULL_HANDLE;
 
         // The completion thread: waits for each committed buffer's fence in
-        // commit order and runs its handlers.
-        void CompletionLoop();
+        // commit order and runs its handlers. Its state outlives the device:
+        // the thread itself may give back the device's last reference.
+        struct Completion
+        {
+            VkDevice device = VK_NULL_HANDLE;
+            std::mutex lock;
+            std::condition_variable posted;
+            std::deque<CommandBufferVk*> inFlight;
+            bool stopping = false;
+        };
+        static void CompletionLoop(std::shared_ptr<Completion> completion);
+        std::shared_ptr<Completion> m_Completion;
         std::thread m_CompletionThread;
-        std::mutex m_InFlightLock;
-        std::condition_variable m_InFlightPosted;
-        std::deque<CommandBufferVk*> m_InFlight;
-        bool m_Stopping = false;
     };
 
     // A full memory barrier between commands (the layer keeps every image in
