@@ -427,43 +427,39 @@ namespace mtl
 
             void copyFromBuffer(Buffer* source, size_t offset, size_t bytesPerRow, Size size, Texture* destination, uint32_t slice, uint32_t level, Origin o) override
             {
-                TextureVk* d = static_cast<TextureVk*>(destination);
-                if (source == nullptr || !Usable(destination) || !Inside(destination, slice, level, o, size) || d->sampleCount() > 1 || size.depth != 1 ||
-                    bytesPerRow % d->m_Format->bytesPerPixel != 0 || bytesPerRow < size.width * d->m_Format->bytesPerPixel ||
-                    offset > source->length() || (size.height > 0 && (source->length() - offset) / bytesPerRow < size.height))
-                {
-                    ErrorString("mtl: a buffer-to-texture copy outside its buffer or texture: skipped");
-                    return;
-                }
-                m_Buffer->Keep(source);
-                VkBufferImageCopy copy{};
-                copy.bufferOffset = offset;
-                copy.bufferRowLength = (uint32_t)(bytesPerRow / d->m_Format->bytesPerPixel);
-                copy.imageSubresource = { d->CopyAspect(), level, slice, 1 };
-                copy.imageOffset = { (int32_t)o.x, (int32_t)o.y, (int32_t)o.z };
-                copy.imageExtent = { size.width, size.height, 1 };
-                vkCmdCopyBufferToImage(m_Cmd, static_cast<BufferVk*>(source)->m_Buffer, d->Owner()->m_Image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
-                FullBarrier(m_Cmd);
+                CopyBufferImage(source, offset, bytesPerRow, size, destination, slice, level, o, true);
             }
 
             void copyFromTexture(Texture* source, uint32_t slice, uint32_t level, Origin o, Size size, Buffer* destination, size_t offset, size_t bytesPerRow) override
             {
-                TextureVk* s = static_cast<TextureVk*>(source);
-                if (destination == nullptr || !Usable(source) || !Inside(source, slice, level, o, size) || s->sampleCount() > 1 || size.depth != 1 ||
-                    bytesPerRow % s->m_Format->bytesPerPixel != 0 || bytesPerRow < size.width * s->m_Format->bytesPerPixel ||
-                    offset > destination->length() || (size.height > 0 && (destination->length() - offset) / bytesPerRow < size.height))
+                CopyBufferImage(destination, offset, bytesPerRow, size, source, slice, level, o, false);
+            }
+
+            // Rows of `bytesPerRow` in the buffer; the last needs only its pixels.
+            void CopyBufferImage(Buffer* buffer, size_t offset, size_t bytesPerRow, Size size, Texture* texture, uint32_t slice, uint32_t level, Origin o, bool toTexture)
+            {
+                TextureVk* t = static_cast<TextureVk*>(texture);
+                const size_t pixel = t != nullptr ? t->m_Format->bytesPerPixel : 1;
+                const size_t row = size.width * pixel;
+                const bool fits = buffer != nullptr && bytesPerRow > 0 && bytesPerRow % pixel == 0 && bytesPerRow >= row && offset <= buffer->length() &&
+                                  (size.height == 0 || (buffer->length() - offset >= row && (buffer->length() - offset - row) / bytesPerRow >= size.height - 1));
+                if (!fits || !Usable(texture) || !Inside(texture, slice, level, o, size) || t->sampleCount() > 1 || size.depth != 1)
                 {
-                    ErrorString("mtl: a texture-to-buffer copy outside its texture or buffer: skipped");
+                    ErrorString("mtl: a copy between a buffer and a texture outside one of them: skipped");
                     return;
                 }
-                m_Buffer->Keep(destination);
+                m_Buffer->Keep(buffer);
                 VkBufferImageCopy copy{};
                 copy.bufferOffset = offset;
-                copy.bufferRowLength = (uint32_t)(bytesPerRow / s->m_Format->bytesPerPixel);
-                copy.imageSubresource = { s->CopyAspect(), level, slice, 1 };
+                copy.bufferRowLength = (uint32_t)(bytesPerRow / pixel);
+                copy.imageSubresource = { t->CopyAspect(), level, slice, 1 };
                 copy.imageOffset = { (int32_t)o.x, (int32_t)o.y, (int32_t)o.z };
                 copy.imageExtent = { size.width, size.height, 1 };
-                vkCmdCopyImageToBuffer(m_Cmd, s->Owner()->m_Image, VK_IMAGE_LAYOUT_GENERAL, static_cast<BufferVk*>(destination)->m_Buffer, 1, &copy);
+                const VkBuffer vkBuffer = static_cast<BufferVk*>(buffer)->m_Buffer;
+                if (toTexture)
+                    vkCmdCopyBufferToImage(m_Cmd, vkBuffer, t->Owner()->m_Image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+                else
+                    vkCmdCopyImageToBuffer(m_Cmd, t->Owner()->m_Image, VK_IMAGE_LAYOUT_GENERAL, vkBuffer, 1, &copy);
                 FullBarrier(m_Cmd);
             }
 

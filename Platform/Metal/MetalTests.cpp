@@ -239,6 +239,41 @@ void main() { result = texture(unit0, vec2(0.5)); }
             }
     }
 
+    TEST_F(MetalLayer, BufferCopies_TakeRowsOfTheirPitch_AndRefuseABufferTooShort)
+    {
+        Ref<Texture> source = MakeTexture(PixelFormatRGBA8Unorm, 4, 4);
+        Ref<Texture> destination = MakeTexture(PixelFormatRGBA8Unorm, 2, 2);
+        std::vector<Rgba> pattern(16);
+        for (uint8_t i = 0; i < 16; ++i)
+            pattern[i] = { uint8_t(i + 1), 0, 0, 255 };
+        source->replaceRegion(Region{ { 0, 0, 0 }, { 4, 4, 1 } }, 0, pattern.data(), 16);
+        // Two rows of two pixels at a pitch of 16 bytes: the last row needs 8.
+        Ref<Buffer> exact = Ref<Buffer>::adopt(device->newBufferWithLength(24));
+        Ref<Buffer> shortBuffer = Ref<Buffer>::adopt(device->newBufferWithLength(23));
+        CommandBuffer* buffer = queue->commandBuffer();
+        BlitCommandEncoder* blit = buffer->blitCommandEncoder();
+        blit->copyFromTexture(source.get(), 0, 0, { 2, 1, 0 }, { 2, 2, 1 }, exact.get(), 0, 16);
+        {
+            LogCapture log;
+            blit->copyFromTexture(source.get(), 0, 0, { 2, 1, 0 }, { 2, 2, 1 }, shortBuffer.get(), 0, 16);
+            blit->copyFromTexture(source.get(), 0, 0, { 2, 1, 0 }, { 2, 2, 1 }, exact.get(), 0, 0);
+            EXPECT_EQ(2u, log.Count("outside one of them"));
+        }
+        blit->copyFromBuffer(exact.get(), 0, 16, { 2, 2, 1 }, destination.get(), 0, 0, { 0, 0, 0 });
+        blit->endEncoding();
+        Finish(buffer);
+        const Rgba* rows = (const Rgba*)exact->contents();
+        EXPECT_EQ(pattern[1 * 4 + 2].r, rows[0].r);
+        EXPECT_EQ(pattern[2 * 4 + 3].r, rows[5].r);
+        for (size_t i = 0; i < 23; ++i)
+            EXPECT_EQ(0, ((const uint8_t*)shortBuffer->contents())[i]);
+        const std::vector<Rgba> out = Read(destination.get());
+        EXPECT_EQ(pattern[1 * 4 + 2].r, out[0].r);
+        EXPECT_EQ(pattern[1 * 4 + 3].r, out[1].r);
+        EXPECT_EQ(pattern[2 * 4 + 2].r, out[2].r);
+        EXPECT_EQ(pattern[2 * 4 + 3].r, out[3].r);
+    }
+
     TEST_F(MetalLayer, EveryRenderTextureFormat_RoundTripsItsBytes)
     {
         for (PixelFormat format : { PixelFormatR8Unorm, PixelFormatRG8Unorm, PixelFormatR16Float, PixelFormatB5G6R5Unorm, PixelFormatR32Float, PixelFormatRG16Float,
