@@ -447,6 +447,29 @@ void main() { result = texture(unit0, vec2(0.5)); }
         ExpectNear({ 0, 0, 0, 255 }, out[7 * 8], 0, "the clockwise triangle was culled");
     }
 
+    TEST_F(MetalLayer, LinesFillMode_DrawsOnlyTheEdges)
+    {
+        Ref<RenderPipelineState> state = MakePipeline(Opaque());
+        Ref<Texture> target = MakeTexture(PixelFormatRGBA8Unorm, 16, 16);
+        CommandBuffer* buffer = queue->commandBuffer();
+        RenderPassDescriptor pass = ClearPass(target.get(), { 0, 0, 0, 1 });
+        RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+        encoder->setRenderPipelineState(state.get());
+        encoder->setTriangleFillMode(TriangleFillModeLines);
+        const float red[4] = { 1, 0, 0, 1 };
+        // A square inside the target (rows and columns 2.4 to 13.6): two
+        // triangles sharing the diagonal from bottom left to top right.
+        Draw(encoder, { -0.7f, -0.7f, 0.5f, 0.7f, -0.7f, 0.5f, 0.7f, 0.7f, 0.5f, -0.7f, -0.7f, 0.5f, 0.7f, 0.7f, 0.5f, -0.7f, 0.7f, 0.5f }, red);
+        encoder->endEncoding();
+        Finish(buffer);
+        const std::vector<Rgba> out = Read(target.get());
+        int edge = 0;
+        for (uint32_t x = 0; x < 16; ++x)
+            edge += out[2 * 16 + x].r == 255;
+        EXPECT_GT(edge, 8) << "the square's top edge";
+        EXPECT_EQ(0, out[5 * 16 + 5].r) << "inside the square, off its diagonal";
+    }
+
     TEST_F(MetalLayer, TwoTexturesAtOneUnit_TheSecondIsRefused)
     {
         Ref<RenderPipelineState> state = MakePipeline(Opaque(), false, kTexturedSource);
