@@ -112,7 +112,7 @@ namespace mtl
         {
             // Never committed: its commands are dropped.
             if (m_OpenEncoder != nullptr)
-                m_OpenEncoder->release();
+                m_OpenEncoder->endEncoding();
             vkEndCommandBuffer(m_Cmd);
         }
         for (Object* object : m_Kept)

@@ -592,8 +592,6 @@ namespace mtl
             m_PairedDepth->m_PairedStencil = nullptr;
             m_PairedDepth->release();
         }
-        if (m_PairedStencil != nullptr)
-            m_PairedStencil->m_PairedDepth = nullptr; // cannot happen: a stencil texture holds its depth
     }
 
     VkImageAspectFlags TextureVk::Aspect() const

@@ -618,7 +618,6 @@ namespace mtl
             // The aspect a pass names nothing for keeps what it held.
             depthInfo.imageView = stencilInfo.imageView = view;
             depthInfo.imageLayout = stencilInfo.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
-            const bool hasDepth = depth != nullptr || stencil->Owner() != stencil;
             const bool ownDepth = depth != nullptr;
             depthInfo.loadOp = ownDepth ? LoadOp(pass.depthAttachment.loadAction) : VK_ATTACHMENT_LOAD_OP_LOAD;
             depthInfo.storeOp = ownDepth ? StoreOp(pass.depthAttachment.storeAction) : VK_ATTACHMENT_STORE_OP_STORE;
@@ -626,7 +625,6 @@ namespace mtl
             stencilInfo.loadOp = stencil != nullptr ? LoadOp(pass.stencilAttachment.loadAction) : VK_ATTACHMENT_LOAD_OP_LOAD;
             stencilInfo.storeOp = stencil != nullptr ? StoreOp(pass.stencilAttachment.storeAction) : VK_ATTACHMENT_STORE_OP_STORE;
             stencilInfo.clearValue.depthStencil.stencil = pass.stencilAttachment.clearStencil;
-            (void)hasDepth;
         }
         if (width == 0 || height == 0)
             return refuse("a pass with no attachment");

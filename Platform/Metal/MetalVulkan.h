@@ -72,7 +72,7 @@ namespace mtl
         VkImage m_Image = VK_NULL_HANDLE;
         VkDeviceMemory m_Memory = VK_NULL_HANDLE;
         TextureVk* m_PairedDepth = nullptr;   // a stencil texture's (retained)
-        TextureVk* m_PairedStencil = nullptr; // a depth texture's (not retained)
+        TextureVk* m_PairedStencil = nullptr; // a depth texture's (not retained: it holds this one)
         struct View { uint32_t level, slice; VkImageAspectFlags aspect; VkImageView view; };
         std::vector<View> m_Views;
         VkImageView m_SampledView = VK_NULL_HANDLE;
