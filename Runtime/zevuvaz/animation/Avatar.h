@@ -198,12 +198,14 @@ struct AvatarConstant
 struct AvatarInput
 {
     float m_DeltaTime = 0.0F;
-    int32_t m_TargetIndex = -1;  // read by the Animator only
-    float m_TargetTime = 1.0F;   // read by the Animator only
+    int32_t m_TargetIndex = -1;  // target matching: read by the Animator and clip playables
+    float m_TargetTime = 1.0F;
     float m_FeetPivotActive = 1.0F;
     bool m_StabilizeFeet = false;
     bool m_NoSecondHumanPose = false;
-    bool m_ForceStateTime = false;  // set by the Animator every step
+    // Copied from the Animator every step: node velocities blend as they
+    // are, not as the step's deltas (the animation playables read it).
+    bool m_LinearVelocityBlending = false;
     bool m_IKOnFeet = false;
 };
 
