@@ -40,6 +40,11 @@ public:
     void ClearBindings() override;
     Object* GetAsset() const override;
     void SetStateMachineMessage(uint32_t message) override { m_StateMachineMessage = message; }
+    uint32_t GetStateMachineMessage() const { return m_StateMachineMessage; }
+    float GetSpeed() const { return m_Speed; }
+    bool GetMirror() const { return m_Mirror; }
+    float GetCycleOffset() const { return m_CycleOffset; }
+    const AnimatorStateInfo& GetStateInfo() const { return m_StateInfo; }
 
     void SetClip(AnimationClip* clip) { m_Clip = clip; }
     AnimationClip* GetClip() const { return m_Clip; }

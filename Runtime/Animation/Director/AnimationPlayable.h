@@ -71,13 +71,22 @@ struct AnimationPlayableEvaluationOutput
     zevuvaz::animation::AnimationNodeState* m_NodeState = nullptr;
 };
 
-// The message a state machine hands its clip playables (bit 0: the state
-// is entered, bit 1: it is exited).
+// The messages of a state machine, as bits: its clip playables receive
+// enter, exit or update with move and IK (25, 26, 28); behaviours the
+// state-machine enter and exit.
 enum StateMachineMessage : uint32_t
 {
     kStateMachineMessageEnter = 1,
     kStateMachineMessageExit = 2,
+    kStateMachineMessageUpdate = 4,
+    kStateMachineMessageMove = 8,
+    kStateMachineMessageIK = 16,
+    kStateMachineMessageMachineEnter = 32,
+    kStateMachineMessageMachineExit = 64,
     kStateMachineMessageNone = 128,
+    kStateMachineMessageClipEnter = kStateMachineMessageEnter | kStateMachineMessageMove | kStateMachineMessageIK,
+    kStateMachineMessageClipExit = kStateMachineMessageExit | kStateMachineMessageMove | kStateMachineMessageIK,
+    kStateMachineMessageClipUpdate = kStateMachineMessageUpdate | kStateMachineMessageMove | kStateMachineMessageIK,
 };
 
 class AnimationPlayable : public Playable
