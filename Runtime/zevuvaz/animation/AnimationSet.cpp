@@ -1,8 +1,10 @@
 #include "Runtime/zevuvaz/animation/AnimationSet.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/zevuvaz/animation/MuscleClip.h"
 
 namespace zevuvaz
 {
@@ -72,6 +74,50 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& alloc)
     alloc.Deallocate(set->m_DynamicValuesMaskArray);
     DestroyValueArrayConstant(set->m_DynamicFullValuesConstant, alloc);
     alloc.Deallocate(set);
+}
+
+AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useSetCurveCounts, memory::Allocator& alloc)
+{
+    AnimationSetMemory* memory = alloc.Construct<AnimationSetMemory>(8);
+    if (memory == nullptr)
+        return nullptr;
+    memory->m_ClipCount = set.m_ClipCount;
+    memory->m_ClipMemory = alloc.ConstructArray<ClipMemory*>(set.m_ClipCount, 8);
+    bool failed = set.m_ClipCount != 0 && memory->m_ClipMemory == nullptr;
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < set.m_ClipCount && !failed; ++i)
+    {
+        const AnimationSetClip& entry = set.m_ClipConstArray[i];
+        const ClipMuscleConstant* clip = entry.m_Clip != nullptr ? entry.m_Clip->GetRuntimeAsset() : nullptr;
+        if (clip == nullptr || clip->m_Clip.IsNull())
+            continue;
+        const uint32_t count = useSetCurveCounts ? entry.m_Bindings.m_TotalUsedCurves : GetClipCurveCount(*clip);
+        memory->m_ClipMemory[i] = CreateClipMemory(clip->m_Clip.Get(), (int32_t)count, alloc);
+        failed = memory->m_ClipMemory[i] == nullptr;
+        largest = std::max(largest, count);
+    }
+    if (!failed)
+    {
+        memory->m_ClipOutput = CreateClipOutput(largest, alloc);
+        failed = memory->m_ClipOutput == nullptr;
+    }
+    if (failed)
+    {
+        DestroyAnimationSetMemory(memory, alloc);
+        return nullptr;
+    }
+    return memory;
+}
+
+void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& alloc)
+{
+    if (memory == nullptr)
+        return;
+    for (uint32_t i = 0; memory->m_ClipMemory != nullptr && i < memory->m_ClipCount; ++i)
+        DestroyClipMemory(memory->m_ClipMemory[i], alloc);
+    DestroyClipOutput(memory->m_ClipOutput, alloc);
+    alloc.Deallocate(memory->m_ClipMemory);
+    alloc.Deallocate(memory);
 }
 
 float GetAnimationSetClipLength(const AnimationSet& set, int32_t entry)

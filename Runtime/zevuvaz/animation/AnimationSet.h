@@ -10,6 +10,7 @@
 
 #include "Runtime/zevuvaz/ValueArray.h"
 #include "Runtime/zevuvaz/animation/Avatar.h"  // ClipBindings
+#include "Runtime/zevuvaz/animation/Clip.h"
 #include "Runtime/zevuvaz/memory/Allocator.h"
 
 class AnimationClip;
@@ -46,6 +47,19 @@ AnimationSet* CreateAnimationSet(uint32_t clipCount, uint32_t layerCount, uint32
                                  memory::Allocator& alloc);
 // Frees the layer masks, the entries' index arrays and the value layout too; accepts null.
 void DestroyAnimationSet(AnimationSet* set, memory::Allocator& alloc);
+
+// One clip memory per entry with a built runtime clip (null for the others)
+// and one clip output sized for the largest curve count used.
+struct AnimationSetMemory
+{
+    uint32_t m_ClipCount;
+    ClipMemory** m_ClipMemory;
+    ClipOutput* m_ClipOutput;
+};
+
+// useSetCurveCounts: each memory takes its entry's curve count, not its clip's own.
+AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useSetCurveCounts, memory::Allocator& alloc);
+void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& alloc);
 
 // The length (stop - start) of entry's built runtime clip; 0 without one or
 // for an entry outside the set.
