@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/zevuvaz/animation/AnimationSet.h"
+#include "Runtime/zevuvaz/statemachine/ControllerConstantFuzzInput.h"
 #include "Runtime/zevuvaz/statemachine/TestStateMachine.h"
 
 using namespace zevuvaz;
@@ -405,4 +406,32 @@ TEST(StateConstantClass, TheOlderNameOfThePathKeyReadsAsIt)
     const AllowNameConversions::OldNames* old = GetAllowNameConversions(&GetGlobalAllowNameConversions(), "StateConstant", "m_PathID");
     ASSERT_NE(nullptr, old);
     EXPECT_EQ(1u, old->count("m_ID"));
+}
+
+TEST(ControllerConstantFuzzInput, AWrittenMachineReadsBackAsItWasWritten)
+{
+    ControllerConstantFuzzInput input;
+    input.machine = TwoStates();
+    input.machine.states[0].transitions = {ByExitTime(1, 0.75F, 0.25F), OnTrigger(0, kTrigger)};
+    input.machine.states[0].tree[0].durationScale = 2.0F;
+    input.machine.defaultState = 1;
+    input.steps.resize(3);
+    input.steps[2].intParameter = -7;
+    const std::vector<uint8_t> bytes = input.Write();
+    const ControllerConstantFuzzInput back = ControllerConstantFuzzInput::Parse(bytes.data(), bytes.size());
+    ASSERT_EQ(2u, back.machine.states.size());
+    ASSERT_EQ(2u, back.machine.states[0].transitions.size());
+    EXPECT_EQ(0.75F, back.machine.states[0].transitions[0].exitTime);
+    EXPECT_TRUE(back.machine.states[0].transitions[0].hasExitTime);
+    EXPECT_EQ((uint32_t)kTrigger, back.machine.states[0].transitions[1].conditions[0].parameter);
+    EXPECT_EQ(2.0F, back.machine.states[0].tree[0].durationScale);
+    EXPECT_EQ(1, back.machine.states[1].tree[0].clip);
+    EXPECT_EQ(1u, back.machine.defaultState);
+    ASSERT_EQ(3u, back.steps.size());
+    EXPECT_EQ(-7, back.steps[2].intParameter);
+    memory::ChainedAllocator arena(1024);
+    EXPECT_TRUE(IsValidStateMachine(*MakeTestStateMachine(back.machine, arena), 2, 1));
+    // Cut short, the words read as 0: still a machine, possibly refused, never a fault.
+    const ControllerConstantFuzzInput cut = ControllerConstantFuzzInput::Parse(bytes.data(), bytes.size() / 3);
+    IsValidStateMachine(*MakeTestStateMachine(cut.machine, arena), 2, 1);
 }
