@@ -133,6 +133,7 @@ public:
     AnimationPlayable* GetAnimationInput(int port) const;
     bool IsAllocated() const { return m_Allocated; }
     bool HasTopologyChanged() const { return m_TopologyChanged; }
+    void ClearTopologyChanged() { m_TopologyChanged = false; }
 
     // A node of type T in alloc, or null when memory runs out.
     template<class T, class... Args>

@@ -2,10 +2,14 @@
 // Animator controllers made in code for tests, benchmarks and the fuzz
 // target: parameters with defaults, layers with weights and blending, and
 // their state machines (TestStateMachine.h) become a ControllerConstant in
-// the allocator (a chained allocator frees it whole).
+// the allocator (a chained allocator frees it whole); TestAnimatorController
+// is a controller asset around one, with its clips' merged bindings.
 
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/zevuvaz/animation/Controller.h"
 #include "Runtime/zevuvaz/statemachine/TestStateMachine.h"
 
@@ -93,3 +97,51 @@ inline ControllerConstant* MakeTestController(const TestController& d, memory::A
 }
 }
 }
+
+// A controller asset made in code: Build gives it a controller and the clips
+// its blend-tree leaves index. Create it with CreateObjectFromCode.
+class TestAnimatorController : public RuntimeAnimatorController
+{
+public:
+    TestAnimatorController(MemLabelIdentifier label, ObjectCreationMode mode) : RuntimeAnimatorController(label, mode), m_Arena(4096) {}
+    ~TestAnimatorController() override { ZuvevEngine::Animation::DestroyAnimationSetBindings(m_Bindings, m_Arena); }
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+
+    void Build(const zevuvaz::animation::TestController& description, const std::vector<AnimationClip*>& clips)
+    {
+        m_Constant = zevuvaz::animation::MakeTestController(description, m_Arena);
+        m_Clips = clips;
+        m_Bindings = ZuvevEngine::Animation::CreateAnimationSetBindings(m_Clips.data(), m_Clips.size(), m_Constant->m_LayerCount,
+                                                                         m_Constant->m_Values.Get(), m_Arena);
+    }
+    // Another constant in place of the current one (a playable rebuilds on its next sync).
+    void Rebuild(const zevuvaz::animation::TestController& description)
+    {
+        m_Constant = zevuvaz::animation::MakeTestController(description, m_Arena);
+    }
+
+    const zevuvaz::animation::ControllerConstant* GetAsset() override { return m_Constant; }
+    const ZuvevEngine::Animation::AnimationSetBindings* GetAnimationSetBindings() override { return m_Bindings; }
+    std::vector<PPtr<AnimationClip>> GetAnimationClips() const override
+    {
+        std::vector<PPtr<AnimationClip>> clips;
+        for (AnimationClip* clip : m_Clips)
+            clips.push_back(PPtr<AnimationClip>(clip));
+        return clips;
+    }
+    const std::vector<PPtr<MonoBehaviour>>& GetStateMachineBehaviours() const override { return m_Behaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override { return &m_Description; }
+    const zevuvaz::statemachine::ClipOverride* GetClipOverrides(uint32_t& count) const override
+    {
+        count = 0;
+        return nullptr;
+    }
+
+private:
+    zevuvaz::memory::ChainedAllocator m_Arena;
+    zevuvaz::animation::ControllerConstant* m_Constant = nullptr;
+    ZuvevEngine::Animation::AnimationSetBindings* m_Bindings = nullptr;
+    std::vector<AnimationClip*> m_Clips;
+    std::vector<PPtr<MonoBehaviour>> m_Behaviours;
+    StateMachineBehaviourVectorDescription m_Description;
+};

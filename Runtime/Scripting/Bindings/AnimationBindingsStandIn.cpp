@@ -90,8 +90,6 @@ int AnimatorStringToHash(const std::string& name)
 void RegisterAnimationStandIn()
 {
     SetClassTableStandIn(Animator::GetClassIDStatic(), &ProduceObject<Animator>, (int)sizeof(Animator));
-    SetClassTableStandIn(RuntimeAnimatorController::GetClassIDStatic(), &ProduceObject<RuntimeAnimatorController>,
-                         (int)sizeof(RuntimeAnimatorController));
     const char* const states[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK"};
     int slot = kFirstRegisteredSlot;
     for (const char* name : states)

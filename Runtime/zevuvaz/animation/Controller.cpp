@@ -99,8 +99,7 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloc)
     alloc.Deallocate(memory);
 }
 
-ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& alloc,
-                                               memory::ZevuvazAllocator& playables)
+ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& alloc)
 {
     ControllerWorkspace* workspace = alloc.Construct<ControllerWorkspace>(8);
     if (workspace == nullptr)
@@ -121,7 +120,7 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
     for (uint32_t i = 0; i < machines && !failed; ++i)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[i];
-        workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(machine, alloc, playables);
+        workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(machine, alloc);
         workspace->m_StateMachineWorkspace[i] = CreateStateMachineWorkspace(machine, GetMaxBlendTreeNodeCount(machine), alloc);
         failed = workspace->m_StateMachineOutput[i] == nullptr || workspace->m_StateMachineWorkspace[i] == nullptr;
     }
@@ -137,20 +136,20 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
     }
     if (failed)
     {
-        DestroyControllerWorkspace(workspace, alloc, playables);
+        DestroyControllerWorkspace(workspace, alloc);
         return nullptr;
     }
     return workspace;
 }
 
-void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& alloc, memory::ZevuvazAllocator& playables)
+void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& alloc)
 {
     if (workspace == nullptr)
         return;
     for (uint32_t i = 0; i < workspace->m_StateMachineCount; ++i)
     {
         if (workspace->m_StateMachineOutput != nullptr)
-            DestroyStateMachineOutput(workspace->m_StateMachineOutput[i], alloc, playables);
+            DestroyStateMachineOutput(workspace->m_StateMachineOutput[i], alloc);
         if (workspace->m_StateMachineWorkspace != nullptr)
             DestroyStateMachineWorkspace(workspace->m_StateMachineWorkspace[i], alloc);
     }

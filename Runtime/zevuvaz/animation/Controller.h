@@ -104,10 +104,8 @@ ControllerInput* CreateControllerInput(const ControllerConstant& constant, memor
 void DestroyControllerInput(ControllerInput* input, memory::Allocator& alloc);
 ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& alloc);
 void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloc);
-// The state machines' transition mixers live in playables.
-ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& alloc,
-                                               memory::ZevuvazAllocator& playables);
-void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& alloc, memory::ZevuvazAllocator& playables);
+ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& alloc);
+void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& alloc);
 // Frees the layer and state machine arrays and the record, not what they point to.
 void DestroyControllerConstant(ControllerConstant* constant, memory::Allocator& alloc);
 }

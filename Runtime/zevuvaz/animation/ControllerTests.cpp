@@ -73,7 +73,7 @@ TEST_F(ControllerDataTest, AWorkspaceIsSizedByTheTreesAndHasConsumedFlagsOnlyFor
     TestController d = ThreeLayers();
     d.stateMachines[1].states = {TestState{}};  // no blend tree
     ControllerConstant* controller = MakeTestController(d, arena);
-    ControllerWorkspace* workspace = CreateControllerWorkspace(*controller, counted, playables);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(*controller, counted);
     ASSERT_NE(nullptr, workspace);
     EXPECT_NE(nullptr, workspace->m_ConsumedTriggers);
     EXPECT_NE(nullptr, workspace->m_MotionSetWeights);
@@ -83,13 +83,13 @@ TEST_F(ControllerDataTest, AWorkspaceIsSizedByTheTreesAndHasConsumedFlagsOnlyFor
     const StateWorkspace& leafy = *workspace->m_StateMachineWorkspace[0]->m_StateWorkspace;
     EXPECT_NE(nullptr, leafy.m_BlendTreeWorkspaces[0]->nodeWeights);
     EXPECT_EQ(1u, leafy.m_BlendTreeOutputs[0]->leafCount);
-    DestroyControllerWorkspace(workspace, counted, playables);
+    DestroyControllerWorkspace(workspace, counted);
 
     d.parameters.pop_back();  // floats only
-    ControllerWorkspace* floats = CreateControllerWorkspace(*MakeTestController(d, arena), counted, playables);
+    ControllerWorkspace* floats = CreateControllerWorkspace(*MakeTestController(d, arena), counted);
     ASSERT_NE(nullptr, floats);
     EXPECT_EQ(nullptr, floats->m_ConsumedTriggers);
-    DestroyControllerWorkspace(floats, counted, playables);
+    DestroyControllerWorkspace(floats, counted);
     EXPECT_EQ(0u, counted.Live());
 }
 

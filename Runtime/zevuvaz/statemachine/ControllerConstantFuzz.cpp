@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ValueArray* values = CreateValueArray(parameters, arena);
     StateMachineMemory* memory = CreateStateMachineMemory(*machine, arena);
     StateMachineWorkspace* workspace = CreateStateMachineWorkspace(*machine, GetMaxBlendTreeNodeCount(*machine), arena);
-    StateMachineOutput* output = CreateStateMachineOutput(*machine, arena, playables);
-    if (set == nullptr || values == nullptr || memory == nullptr || workspace == nullptr || output == nullptr)
+    StateMachineOutput* output = CreateStateMachineOutput(*machine, arena);
+    if (set == nullptr || values == nullptr || memory == nullptr || workspace == nullptr || output == nullptr ||
+        !CreateTransitionMixers(*output, playables))
     {
-        DestroyStateMachineOutput(output, arena, playables);
+        if (output != nullptr)
+            DestroyTransitionMixers(*output, playables);
         return 0;
     }
     bool consumed[2] = {};
@@ -86,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         consumed[0] = consumed[1] = false;
         EvaluateStateMachine(*machine, stepInput, *output, *memory, *workspace);
     }
-    DestroyStateMachineOutput(output, arena, playables);
+    DestroyTransitionMixers(*output, playables);
     return 0;
 }

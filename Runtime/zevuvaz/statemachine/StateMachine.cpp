@@ -592,8 +592,7 @@ void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allo
     alloc.Deallocate(workspace);
 }
 
-StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, memory::Allocator& alloc,
-                                             memory::ZevuvazAllocator& playables)
+StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, memory::Allocator& alloc)
 {
     StateMachineOutput* output = alloc.Construct<StateMachineOutput>(8);
     if (output == nullptr)
@@ -601,32 +600,44 @@ StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constan
     output->m_CurrentMessage = output->m_NextMessage = kStateMachineMessageNone;
     output->m_MotionSetCount = constant.motionSetCount;
     output->m_TransitionMixers = alloc.ConstructArray<AnimationMixerPlayable*>(constant.motionSetCount, 8);
-    bool failed = constant.motionSetCount != 0 && output->m_TransitionMixers == nullptr;
-    for (uint32_t m = 0; m < constant.motionSetCount && !failed; ++m)
+    if (constant.motionSetCount != 0 && output->m_TransitionMixers == nullptr)
     {
-        AnimationMixerPlayable* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(playables);
-        output->m_TransitionMixers[m] = mixer;
-        failed = mixer == nullptr;
-        // Input 0 for the current state's mixer, input 1 for the next state's.
-        for (int port = 0; port < 2 && !failed; ++port)
-            Playable::Connect(nullptr, mixer, 0, -1);
-    }
-    if (failed)
-    {
-        DestroyStateMachineOutput(output, alloc, playables);
+        alloc.Deallocate(output);
         return nullptr;
     }
     return output;
 }
 
-void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& alloc, memory::ZevuvazAllocator& playables)
+void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& alloc)
 {
     if (output == nullptr)
         return;
-    for (uint32_t m = 0; output->m_TransitionMixers != nullptr && m < output->m_MotionSetCount; ++m)
-        DestroyNode(output->m_TransitionMixers[m], playables);
     alloc.Deallocate(output->m_TransitionMixers);
     alloc.Deallocate(output);
+}
+
+bool CreateTransitionMixers(StateMachineOutput& output, memory::ZevuvazAllocator& playables)
+{
+    for (uint32_t m = 0; m < output.m_MotionSetCount; ++m)
+    {
+        AnimationMixerPlayable* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(playables);
+        output.m_TransitionMixers[m] = mixer;
+        if (mixer == nullptr)
+            return false;
+        // Input 0 for the current state's mixer, input 1 for the next state's.
+        Playable::Connect(nullptr, mixer, 0, -1);
+        Playable::Connect(nullptr, mixer, 0, -1);
+    }
+    return true;
+}
+
+void DestroyTransitionMixers(StateMachineOutput& output, memory::ZevuvazAllocator& playables)
+{
+    for (uint32_t m = 0; m < output.m_MotionSetCount; ++m)
+    {
+        DestroyNode(output.m_TransitionMixers[m], playables);
+        output.m_TransitionMixers[m] = nullptr;
+    }
 }
 
 const BlendTreeConstant* GetBlendTreeConstant(const StateConstant& state, uint32_t motionSet)
@@ -813,6 +824,9 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
             memory.m_MotionSetAutoWeightArray[m] = 0.0F;
         return;
     }
+    for (uint32_t m = 0; m < output.m_MotionSetCount; ++m)
+        if (output.m_TransitionMixers[m] == nullptr || output.m_TransitionMixers[m]->GetInputCount() < 2)
+            return;  // no graph to drive
     output.m_CurrentMessage = output.m_NextMessage = kStateMachineMessageNone;
     SetMessageOnChildStates(output, kStateMachineMessageNone, kCurrent);
     SetMessageOnChildStates(output, kStateMachineMessageNone, kNext);

@@ -254,11 +254,14 @@ StateWorkspace* CreateStateWorkspace(const StateMachineConstant& constant, uint3
 void DestroyStateWorkspace(StateWorkspace* workspace, memory::Allocator& alloc);
 StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& constant, uint32_t nodeCount, memory::Allocator& alloc);
 void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& alloc);
-// The transition mixers (two empty ports each) live in playables.
-StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, memory::Allocator& alloc,
-                                             memory::ZevuvazAllocator& playables);
-// Destroys the mixers with everything connected below them.
-void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& alloc, memory::ZevuvazAllocator& playables);
+// The transition mixers are the owner's to supply (one per motion set, two
+// ports each: the controller playable's layer mixers).
+StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, memory::Allocator& alloc);
+void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& alloc);
+// For a state machine evaluated on its own: transition mixers of its own in
+// playables, and their destruction with everything connected below them.
+bool CreateTransitionMixers(StateMachineOutput& output, memory::ZevuvazAllocator& playables);
+void DestroyTransitionMixers(StateMachineOutput& output, memory::ZevuvazAllocator& playables);
 
 // False unless every state, transition, condition and selector exists, every
 // destination names a state or selector (or none), the default state is a

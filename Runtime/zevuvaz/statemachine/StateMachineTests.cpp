@@ -76,7 +76,7 @@ protected:
     }
     ~StateMachineTest() override
     {
-        DestroyStateMachineOutput(output, arena, playables);
+        DestroyOutput();
         animation::DestroyAnimationSet(set, arena);
         for (AnimationClip* clip : clips)
             DestroySingleObject(clip);
@@ -90,7 +90,15 @@ protected:
         workspace = CreateStateMachineWorkspace(*machine, GetMaxBlendTreeNodeCount(*machine), arena);
         workspace->m_ParameterConstant = parameters;
         workspace->m_ConsumedTriggers = consumed;
-        output = CreateStateMachineOutput(*machine, arena, playables);
+        output = CreateStateMachineOutput(*machine, arena);
+        ASSERT_TRUE(CreateTransitionMixers(*output, playables));
+    }
+    void DestroyOutput()
+    {
+        if (output != nullptr)
+            DestroyTransitionMixers(*output, playables);
+        DestroyStateMachineOutput(output, arena);
+        output = nullptr;
     }
     void Step() { EvaluateStateMachine(*machine, input, *output, *memory, *workspace); }
 
@@ -258,8 +266,7 @@ TEST_F(StateMachineTest, ATransitionToTheCurrentStateNeedsLeaveToReturnToItself)
         Set(kTrigger, true);
         Step();
         EXPECT_EQ(toSelf, memory->m_InTransition);
-        DestroyStateMachineOutput(output, arena, playables);
-        output = nullptr;
+        DestroyOutput();
     }
 }
 
@@ -302,8 +309,7 @@ TEST_F(StateMachineTest, InterruptionSourcesDecideWhichListsMayCutARunningTransi
         AnimationPosePlayable* pose = dynamic_cast<AnimationPosePlayable*>(Transition()->GetAnimationInput(0));
         EXPECT_EQ(interrupts, pose != nullptr);
         EXPECT_EQ(interrupts, memory->m_InInterruptedTransition);
-        DestroyStateMachineOutput(output, arena, playables);
-        output = nullptr;
+        DestroyOutput();
         Set(kOtherTrigger, false);
     }
 }
@@ -361,13 +367,13 @@ TEST_F(StateMachineTest, SelectorsLeadThroughTheirFirstSatisfiedTransitionElseTo
     EXPECT_EQ((uint32_t)kStateMachineMessageMachineEnter, player.messages[0]);
     EXPECT_EQ(77u, player.paths[0]);
 
-    DestroyStateMachineOutput(output, arena, playables);
+    DestroyOutput();
     Build(d);
     Set(kBool, true);
     Step();
     EXPECT_EQ(1u, memory->m_NextStateIndex);
 
-    DestroyStateMachineOutput(output, arena, playables);
+    DestroyOutput();
     Build(d);
     Set(kBool, false);
     Set(kOtherTrigger, true);
