@@ -24,6 +24,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Guid/PlatformGuid.h"
+#include "Platform/Net/PluginInterface.h"
 #include "Platform/Net/StringCompressor.h"
 
 namespace
@@ -68,17 +69,20 @@ namespace
             enet_deinitialize();
     }
 
-    // Unconnected pings and pongs: raw datagrams beside ENet's, told apart by
-    // their first bytes (no ENet datagram of ours begins so): the marker,
-    // the kind, the ping's time (uint64, network order), whether the sender
-    // wants an answer only from a peer with room.
+    // Raw datagrams beside ENet's, told apart by their first bytes (no ENet
+    // datagram of ours begins so): the marker, the kind, then its payload.
+    // Pings and pongs carry the ping's time (uint64, network order) and
+    // whether the sender wants an answer only from a peer with room.
     const uint8_t kDatagramMarker[6] = {0xFF, 0xFF, 'Z', 'N', 'E', 'T'};
-    enum DatagramKind : uint8_t
-    {
-        kDatagramPing = 1,
-        kDatagramPong = 2,
-    };
     constexpr size_t kDatagramLength = sizeof(kDatagramMarker) + 1 + 8 + 1;
+
+    // Ids the layer hands out as its own reports of punch-through: data
+    // beginning so comes from a peer that forges them.
+    bool IsNatReport(uint8_t id)
+    {
+        return id == ID_NAT_TARGET_NOT_CONNECTED || id == ID_NAT_CONNECTION_TO_TARGET_LOST || id == ID_NAT_PUNCHTHROUGH_FAILED ||
+               id == ID_NAT_PUNCHTHROUGH_SUCCEEDED;
+    }
 
     // The peer whose host is being serviced: ENet's intercept callback has no
     // user data, and a peer is serviced on one thread at a time.
@@ -192,7 +196,14 @@ RakPeerInterface::RakPeerInterface()
         m_Guid.g = 1;
 }
 
-RakPeerInterface::~RakPeerInterface() { Shutdown(0); }
+RakPeerInterface::~RakPeerInterface()
+{
+    Shutdown(0);
+    const std::vector<PluginInterface*> plugins = m_Plugins;
+    m_Plugins.clear();
+    for (PluginInterface* plugin : plugins)
+        plugin->OnDetach(this);
+}
 
 bool RakPeerInterface::Startup(unsigned short maxConnections, int, unsigned short port, const char* bindAddress)
 {
@@ -243,6 +254,8 @@ void RakPeerInterface::Shutdown(unsigned blockDuration)
     m_Password.assign(m_Password.size(), '\0');
     m_Password.clear();
     m_MaxConnections = 0;
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->OnShutdown();
 }
 
 bool RakPeerInterface::Connect(const char* host, unsigned short remotePort, const char* passwordData, int passwordDataLength,
@@ -583,8 +596,9 @@ void RakPeerInterface::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t*
         HandleControl(connection, data, length);
         return;
     }
-    // Nothing travels before the handshake is done, and no packet is empty.
-    if (connection.state != Connection::kAccepted || length == 0)
+    // Nothing travels before the handshake is done, no packet is empty, and
+    // none pretends to be the layer's own report.
+    if (connection.state != Connection::kAccepted || length == 0 || IsNatReport(data[0]))
     {
         Drop(connection);
         return;
@@ -618,9 +632,20 @@ bool RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     if (length < sizeof(kDatagramMarker) || std::memcmp(data, kDatagramMarker, sizeof(kDatagramMarker)) != 0)
         return false;
     // Ours from here on: a malformed one is swallowed, never handed to ENet.
-    if (length != kDatagramLength)
+    if (length <= sizeof(kDatagramMarker))
         return true;
     const uint8_t kind = data[sizeof(kDatagramMarker)];
+    if (kind > kDatagramPong)
+    {
+        const uint8_t* payload = data + sizeof(kDatagramMarker) + 1;
+        const size_t payloadLength = length - sizeof(kDatagramMarker) - 1;
+        // By index: a plug-in may detach itself during its call.
+        for (size_t i = 0; i < m_Plugins.size(); ++i)
+            m_Plugins[i]->OnDatagram(kind, payload, payloadLength, from);
+        return true;
+    }
+    if (length != kDatagramLength)
+        return true;
     const uint8_t* time = data + sizeof(kDatagramMarker) + 1;
     if (kind == kDatagramPing)
     {
@@ -700,6 +725,65 @@ void RakPeerInterface::Service()
             if (entry.second->state == Connection::kAwaitingRequest && now >= entry.second->requestDeadline)
                 Drop(*entry.second);
     }
+    for (size_t i = 0; i < m_Plugins.size(); ++i)
+        m_Plugins[i]->Update();
+}
+
+bool RakPeerInterface::OfferToPlugins(const Packet& packet)
+{
+    for (size_t i = 0; i < m_Plugins.size(); ++i)
+        if (m_Plugins[i]->OnReceive(packet))
+            return true;
+    return false;
+}
+
+void RakPeerInterface::AttachPlugin(PluginInterface* plugin)
+{
+    if (plugin == nullptr || std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end())
+        return;
+    m_Plugins.push_back(plugin);
+    plugin->OnAttach(this);
+}
+
+void RakPeerInterface::DetachPlugin(PluginInterface* plugin)
+{
+    auto found = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (found == m_Plugins.end())
+        return;
+    m_Plugins.erase(found);
+    plugin->OnDetach(this);
+}
+
+void RakPeerInterface::PushPacket(const uint8_t* data, size_t length, SystemAddress from, RakNetGUID guid)
+{
+    if (data != nullptr && length > 0)
+        Queue(data, length, from, guid);
+}
+
+bool RakPeerInterface::SendDatagram(uint8_t kind, const uint8_t* payload, size_t length, SystemAddress to)
+{
+    if (m_Host == nullptr || kind <= kDatagramPong || length > kMaximumDatagramPayload || (length > 0 && payload == nullptr))
+        return false;
+    uint8_t datagram[sizeof(kDatagramMarker) + 1 + kMaximumDatagramPayload];
+    std::memcpy(datagram, kDatagramMarker, sizeof(kDatagramMarker));
+    datagram[sizeof(kDatagramMarker)] = kind;
+    if (length > 0)
+        std::memcpy(datagram + sizeof(kDatagramMarker) + 1, payload, length);
+    ENetBuffer buffer;
+    buffer.data = datagram;
+    buffer.dataLength = sizeof(kDatagramMarker) + 1 + length;
+    ENetAddress address;
+    address.host = to.binaryAddress;
+    address.port = to.port;
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) == static_cast<int>(buffer.dataLength);
+}
+
+bool RakPeerInterface::WaitForTraffic(unsigned timeoutMS)
+{
+    if (m_Host == nullptr)
+        return false;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(m_Host->socket, &condition, timeoutMS) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE) != 0;
 }
 
 Packet* RakPeerInterface::NextPacket(bool runRPCs)
@@ -712,6 +796,11 @@ Packet* RakPeerInterface::NextPacket(bool runRPCs)
     {
         Packet* packet = m_Incoming.front();
         m_Incoming.pop_front();
+        if (OfferToPlugins(*packet))
+        {
+            DeallocatePacket(packet);
+            continue;
+        }
         if (!runRPCs || packet->data[0] != ID_RPC)
             return packet;
         HandleRPCPacket(packet->data, packet->length, packet->systemAddress);

@@ -14,11 +14,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Net/BitStream.h"
 #include "Platform/Net/NetTypes.h"
 
 class RakPeerInterface;
+class PluginInterface;
 
 struct RPCParameters
 {
@@ -134,6 +136,23 @@ public:
     // string), the bit count (uint32) and the bits, byte-aligned.
     static void WriteRPCFrame(RakNet::BitStream& out, const char* uniqueID, const char* data, uint32_t bitLength, const RakNet::Time* timestamp);
 
+    // Plug-ins see the packets first, in the order attached; the caller owns
+    // them. Attaching one twice, or detaching one not attached, does nothing.
+    void AttachPlugin(PluginInterface* plugin);
+    void DetachPlugin(PluginInterface* plugin);
+    // For plug-ins: a packet of their own making, queued behind those
+    // already waiting (and offered to the plug-ins like any other).
+    void PushPacket(const uint8_t* data, size_t length, SystemAddress from, RakNetGUID guid);
+    // For plug-ins: a raw datagram of a plug-in kind (above the pong) to any
+    // address, at once. False when inactive, the kind is the peer's own or the
+    // payload too long (kMaximumDatagramPayload).
+    bool SendDatagram(uint8_t kind, const uint8_t* payload, size_t length, SystemAddress to);
+    static constexpr size_t kMaximumDatagramPayload = 256;
+    // Blocks until traffic reaches the host's socket or timeoutMS passes, for
+    // a thread that serves a peer and has nothing else to do. False when
+    // inactive or nothing came.
+    bool WaitForTraffic(unsigned timeoutMS);
+
 private:
     struct Connection;
 
@@ -151,11 +170,13 @@ private:
     void Queue(const uint8_t* data, size_t length, const SystemAddress& from, const RakNetGUID& guid);
     Connection* FindAccepted(const SystemAddress& address) const;
     Packet* NextPacket(bool runRPCs);
+    bool OfferToPlugins(const Packet& packet);
 
     struct _ENetHost* m_Host = nullptr;
     std::map<struct _ENetPeer*, std::unique_ptr<Connection>> m_Connections;
     std::deque<Packet*> m_Incoming;
     std::map<std::string, RPCFunction> m_RPCs;
+    std::vector<PluginInterface*> m_Plugins;
     std::string m_Password;
     std::string m_RPCError;
     RakNetGUID m_Guid;
