@@ -41,6 +41,7 @@ AnimationClipPlayable::~AnimationClipPlayable()
 void AnimationClipPlayable::DestroyClipMemory()
 {
     zevuvaz::animation::DestroyClipMemory(m_Memory.m_ClipMemory, m_Allocator);
+    DestroyClipOutput(m_Memory.m_ClipOutput, m_Allocator);
     m_Memory = Memory();
 }
 
@@ -101,7 +102,10 @@ void AnimationClipPlayable::AnimationPlayableAllocate(const AnimationPlayableEva
             continue;
         const uint32_t count = constant.m_UseSetCurveCounts ? entry.m_Bindings.m_TotalUsedCurves : GetClipCurveCount(*runtime);
         m_Memory.m_ClipMemory = CreateClipMemory(runtime->m_Clip.Get(), (int32_t)count, m_Allocator);
-        if (m_Memory.m_ClipMemory != nullptr)
+        m_Memory.m_ClipOutput = CreateClipOutput(count, m_Allocator);
+        if (m_Memory.m_ClipMemory == nullptr || m_Memory.m_ClipOutput == nullptr)
+            DestroyClipMemory();
+        else
         {
             m_Memory.m_Constant = runtime;
             m_Memory.m_Bindings = &entry.m_Bindings;
@@ -162,9 +166,7 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationPlayableEvaluationCo
     }
 
     memory::ZevuvazAllocator temp(kMemTempAlloc);
-    ClipOutput* sampled = CreateClipOutput(m_Memory.m_CurveCount, temp);
-    if (sampled == nullptr)
-        return;
+    ClipOutput* sampled = m_Memory.m_ClipOutput;
     ClipInput clipInput{clipTime};
     EvaluateClip(*clip.m_Clip, clipInput, clipMemory, *sampled);
     const float* curves = sampled->m_Values.Get();
@@ -240,7 +242,6 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationPlayableEvaluationCo
     DestroyValueArray(start, temp);
     DestroyValueArray(stop, temp);
     DestroyValueArray(reference, temp);
-    DestroyClipOutput(sampled, temp);
 }
 
 void AnimationClipPlayable::PrepareAnimationEvents(float weight, dynamic_array<AnimationClipEventInfo>& events)

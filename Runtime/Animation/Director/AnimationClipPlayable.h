@@ -18,6 +18,7 @@ public:
         const zevuvaz::animation::ClipMuscleConstant* m_Constant = nullptr;
         const zevuvaz::animation::ClipBindings* m_Bindings = nullptr;
         zevuvaz::animation::ClipMemory* m_ClipMemory = nullptr;
+        zevuvaz::animation::ClipOutput* m_ClipOutput = nullptr;  // the sampled curves
         uint32_t m_CurveCount = 0;
     };
 

@@ -84,7 +84,7 @@ void AnimationLayerMixerPlayable::ProcessAnimation(const AnimationPlayableEvalua
         if (constant.m_Human && out.m_HumanPose != nullptr && layerInput.m_HumanMask != nullptr)
             human::HumanPoseClear(*out.m_HumanPose, *layerInput.m_HumanMask);
         if (AnimationNodeState* kept = m_NodeStates.empty() ? nullptr : m_NodeStates[0])
-            CopyAnimationNodeState(out, *kept, constant.m_RootMotion, constant.m_Human, human::FullBodyMask());
+            CopyAnimationNodeState(out, *kept, constant.m_RootMotion, constant.m_Human, FullBodyHumanMask());
         return;
     }
 
@@ -124,7 +124,7 @@ void AnimationLayerMixerPlayable::ProcessAnimation(const AnimationPlayableEvalua
         if (parameters.m_ValueMask != nullptr)
             AndValueMask(node->m_Mask, parameters.m_ValueMask);
         ValueArrayAdd(constant.m_DefaultValues, node->m_Values, node->m_Mask, w, parameters.m_Additive, out.m_Values, out.m_Mask);
-        human::HumanPoseMask mask = layerInput.m_HumanMask != nullptr ? *layerInput.m_HumanMask : human::FullBodyMask();
+        human::HumanPoseMask mask = HumanMaskOf(layerInput);
         if (!parameters.m_Additive && motion && out.m_MotionOutput != nullptr && node->m_MotionOutput != nullptr)
             MotionAddOverrideLayer(*out.m_MotionOutput, *node->m_MotionOutput, w, constant.m_RootMotion && parameters.m_Motion,
                                    constant.m_Human, mask);

@@ -1,9 +1,37 @@
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
 
-#include "Runtime/Allocator/MemoryLabels.h"
 
 using namespace zevuvaz;
 using namespace zevuvaz::animation;
+
+AnimationMixerPlayable::~AnimationMixerPlayable()
+{
+    DestroyBlendState();
+}
+
+void AnimationMixerPlayable::DestroyBlendState()
+{
+    DestroyValueArrayWeight(m_Weights, m_Allocator);
+    DestroyAnimationNodeState(m_NodeState, m_Allocator);
+    m_Weights = nullptr;
+    m_NodeState = nullptr;
+}
+
+void AnimationMixerPlayable::AnimationPlayableAllocate(const AnimationPlayableEvaluationConstant& constant)
+{
+    if (m_Allocated)
+        return;
+    m_Weights = CreateValueArrayWeight(constant.m_ValueConstant, m_Allocator);
+    m_NodeState = CreateAnimationNodeState(constant.m_ValueConstant, constant.m_RootMotion, constant.m_Human, !constant.m_SecondPose,
+                                           m_Allocator);
+    m_Allocated = true;
+}
+
+void AnimationMixerPlayable::DeallocateResources()
+{
+    DestroyBlendState();
+    AnimationPlayable::DeallocateResources();
+}
 
 void AnimationMixerPlayable::ProcessAnimation(const AnimationPlayableEvaluationConstant& constant,
                                               const AnimationPlayableEvaluationInput& input,
@@ -30,7 +58,7 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationPlayableEvaluationC
     }
 
     const bool motion = constant.m_RootMotion || constant.m_Human;
-    const human::HumanPoseMask mask = input.m_HumanMask != nullptr ? *input.m_HumanMask : human::FullBodyMask();
+    const human::HumanPoseMask& mask = HumanMaskOf(input);
     ValueArrayBlendBegin(out.m_Mask);
     if (motion && out.m_MotionOutput != nullptr)
         MotionOutputBlendBegin(*out.m_MotionOutput, constant.m_RootMotion, constant.m_Human);
@@ -41,14 +69,11 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationPlayableEvaluationC
         if (out.m_HumanPoseBase != nullptr)
             human::HumanPoseBlendBegin(*out.m_HumanPoseBase);
     }
-    memory::ZevuvazAllocator temp(kMemTempAlloc);
-    ValueArrayWeight* weights = CreateValueArrayWeight(constant.m_ValueConstant, temp);
-    AnimationNodeState* node = CreateAnimationNodeState(constant.m_ValueConstant, constant.m_RootMotion, constant.m_Human,
-                                                        !constant.m_SecondPose, temp);
+    // Made at allocation; a mixer evaluated before it is allocated gets none.
+    ValueArrayWeight* weights = m_Weights;
+    AnimationNodeState* node = m_NodeState;
     if (weights == nullptr || node == nullptr)
     {
-        DestroyValueArrayWeight(weights, temp);
-        DestroyAnimationNodeState(node, temp);
         AnimationNodeStateClear(constant, out);
         return;
     }
@@ -83,6 +108,4 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationPlayableEvaluationC
         if (out.m_HumanPoseBase != nullptr)
             human::HumanPoseBlendEnd(*out.m_HumanPoseBase, weightSum);
     }
-    DestroyValueArrayWeight(weights, temp);
-    DestroyAnimationNodeState(node, temp);
 }

@@ -8,6 +8,16 @@
 class AnimationMixerPlayable : public AnimationPlayable
 {
 public:
+    ~AnimationMixerPlayable() override;
+    // The blend's weights and the state each input processes into, made once for the layout.
+    void AnimationPlayableAllocate(const AnimationPlayableEvaluationConstant& constant) override;
+    void DeallocateResources() override;
     void ProcessAnimation(const AnimationPlayableEvaluationConstant& constant, const AnimationPlayableEvaluationInput& input,
                           AnimationPlayableEvaluationOutput& output) override;
+
+private:
+    void DestroyBlendState();
+
+    zevuvaz::ValueArrayWeight* m_Weights = nullptr;
+    zevuvaz::animation::AnimationNodeState* m_NodeState = nullptr;
 };

@@ -7,6 +7,7 @@ using namespace zevuvaz::animation;
 
 AnimationPlayable::AnimationPlayable() : m_Allocator(kMemAnimation)
 {
+    m_IsAnimationNode = true;
 }
 
 AnimationPlayable::~AnimationPlayable() = default;
@@ -26,7 +27,8 @@ bool AnimationPlayable::SetInputConnection(Playable* source, int index)
 
 AnimationPlayable* AnimationPlayable::GetAnimationInput(int port) const
 {
-    return dynamic_cast<AnimationPlayable*>(ConnectedPlayable(m_Connections->inputs[port]));
+    Playable* input = ConnectedPlayable(m_Connections->inputs[port]);
+    return input != nullptr && input->IsAnimationNode() ? static_cast<AnimationPlayable*>(input) : nullptr;
 }
 
 void AnimationPlayable::AnimationPlayableAllocate(const AnimationPlayableEvaluationConstant&)
@@ -155,6 +157,17 @@ void AnimationPlayable::DisconnectNoTopologyChange(AnimationPlayable* target, in
     Playable::Disconnect(target, inputPort);
     if (target != nullptr)
         target->m_TopologyChanged = false;
+}
+
+const human::HumanPoseMask& FullBodyHumanMask()
+{
+    static const human::HumanPoseMask kFullBody = human::FullBodyMask();
+    return kFullBody;
+}
+
+const human::HumanPoseMask& HumanMaskOf(const AnimationPlayableEvaluationInput& input)
+{
+    return input.m_HumanMask != nullptr ? *input.m_HumanMask : FullBodyHumanMask();
 }
 
 void AnimationNodeStateClear(const AnimationPlayableEvaluationConstant& constant, AnimationNodeState& state)

@@ -161,5 +161,9 @@ void AnimationPlayableEvaluateBegin(const AnimationPlayableEvaluationConstant& c
 void AnimationPlayableEvaluateEnd(const AnimationPlayableEvaluationConstant& constant,
                                   const AnimationPlayableEvaluationInput& input,
                                   AnimationPlayableEvaluationOutput& output);
+// Every human part.
+const zevuvaz::human::HumanPoseMask& FullBodyHumanMask();
+// The input's human mask, or the full body's without one.
+const zevuvaz::human::HumanPoseMask& HumanMaskOf(const AnimationPlayableEvaluationInput& input);
 // The node state's mask, and what the constant evaluates, cleared.
 void AnimationNodeStateClear(const AnimationPlayableEvaluationConstant& constant, zevuvaz::animation::AnimationNodeState& state);

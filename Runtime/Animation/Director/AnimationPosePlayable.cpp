@@ -31,7 +31,7 @@ void AnimationPosePlayable::PreProcessAnimation(const AnimationPlayableEvaluatio
 {
     if (m_CapturePending && m_NodeState != nullptr)
     {
-        CopyAnimationNodeState(state, *m_NodeState, constant.m_RootMotion, constant.m_Human, human::FullBodyMask());
+        CopyAnimationNodeState(state, *m_NodeState, constant.m_RootMotion, constant.m_Human, FullBodyHumanMask());
         m_CapturePending = false;
     }
     AnimationPlayable::PreProcessAnimation(constant, state);
@@ -46,6 +46,5 @@ void AnimationPosePlayable::ProcessAnimation(const AnimationPlayableEvaluationCo
         AnimationNodeStateClear(constant, *output.m_NodeState);
         return;
     }
-    const human::HumanPoseMask mask = input.m_HumanMask != nullptr ? *input.m_HumanMask : human::FullBodyMask();
-    CopyAnimationNodeState(*m_NodeState, *output.m_NodeState, constant.m_RootMotion, constant.m_Human, mask);
+    CopyAnimationNodeState(*m_NodeState, *output.m_NodeState, constant.m_RootMotion, constant.m_Human, HumanMaskOf(input));
 }
