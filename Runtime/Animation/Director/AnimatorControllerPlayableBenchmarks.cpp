@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Animation/AnimationBenchmarkSupport.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Director/TestController.h"
-#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/RuntimeInitialize.h"
 
 using namespace zevuvaz;
 using namespace zevuvaz::animation;
@@ -32,18 +31,6 @@ const uint32_t kCurves = 3 * kTransforms;
 const int32_t kFrames = 31;
 const uint32_t kBlend = 1;
 const float kStep = 1.0F / 60.0F;
-
-void InitializeClasses()
-{
-    static bool initialized = false;
-    if (initialized)
-        return;
-    initialized = true;
-    RuntimeInitialize();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-}
 
 // A one-second looping clip of dense position curves, 30 frames a second, bound to 100 transforms.
 AnimationClip* MakeClip(float phase)
@@ -86,7 +73,7 @@ struct Scene
 
     Scene()
     {
-        InitializeClasses();
+        InitializeAnimationBenchmarkClasses();
         for (float phase : {0.0F, 1.0F, 2.0F})
             clips.push_back(MakeClip(phase));
         TestController description;
