@@ -2,7 +2,9 @@
 // The abstract animator controller asset (class 93): what an animator
 // controller playable asks of the controller it runs. No concrete controller
 // class is registered in this player; tests build one in code
-// (Director/TestController.h).
+// (Director/TestController.h). It names the binding records' namespace,
+// which the script side's Animation class shares: files that see that class
+// name the controller by a forward declaration only.
 //
 // Threads: main thread.
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/Behaviour.h"
