@@ -106,6 +106,17 @@ void main() { result = texture(unit0, vec2(0.5)); }
             return pass;
         }
 
+        // A pass that clears the target, drawing with the pipeline.
+        RenderCommandEncoder* Begin(CommandBuffer* buffer, Texture* target, RenderPipelineState* state, ClearColor clear)
+        {
+            RenderPassDescriptor pass = ClearPass(target, clear);
+            RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+            EXPECT_NE(nullptr, encoder);
+            if (encoder != nullptr)
+                encoder->setRenderPipelineState(state);
+            return encoder;
+        }
+
         // Triangles of (x, y, z) in clip space, in a constant colour.
         void Draw(RenderCommandEncoder* encoder, const std::vector<float>& positions, const float color[4])
         {
@@ -325,9 +336,7 @@ void main() { result = texture(unit0, vec2(0.5)); }
             Ref<RenderPipelineState> state = MakePipeline(color);
             Ref<Texture> target = MakeTexture(PixelFormatRGBA8Unorm, 4, 4);
             CommandBuffer* buffer = queue->commandBuffer();
-            RenderPassDescriptor pass = ClearPass(target.get(), { 0, 0, 1, 128 / 255.0 });
-            RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
-            encoder->setRenderPipelineState(state.get());
+            RenderCommandEncoder* encoder = Begin(buffer, target.get(), state.get(), { 0, 0, 1, 128 / 255.0 });
             Draw(encoder, kFullScreen, c.color);
             encoder->endEncoding();
             Finish(buffer);
@@ -430,9 +439,7 @@ void main() { result = texture(unit0, vec2(0.5)); }
         Ref<RenderPipelineState> state = MakePipeline(Opaque());
         Ref<Texture> target = MakeTexture(PixelFormatRGBA8Unorm, 8, 8);
         CommandBuffer* buffer = queue->commandBuffer();
-        RenderPassDescriptor pass = ClearPass(target.get(), { 0, 0, 0, 1 });
-        RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
-        encoder->setRenderPipelineState(state.get());
+        RenderCommandEncoder* encoder = Begin(buffer, target.get(), state.get(), { 0, 0, 0, 1 });
         encoder->setFrontFacingWinding(WindingCounterClockwise);
         encoder->setCullMode(CullModeBack);
         const float red[4] = { 1, 0, 0, 1 }, green[4] = { 0, 1, 0, 1 };
@@ -452,9 +459,7 @@ void main() { result = texture(unit0, vec2(0.5)); }
         Ref<RenderPipelineState> state = MakePipeline(Opaque());
         Ref<Texture> target = MakeTexture(PixelFormatRGBA8Unorm, 16, 16);
         CommandBuffer* buffer = queue->commandBuffer();
-        RenderPassDescriptor pass = ClearPass(target.get(), { 0, 0, 0, 1 });
-        RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
-        encoder->setRenderPipelineState(state.get());
+        RenderCommandEncoder* encoder = Begin(buffer, target.get(), state.get(), { 0, 0, 0, 1 });
         encoder->setTriangleFillMode(TriangleFillModeLines);
         const float red[4] = { 1, 0, 0, 1 };
         // A square inside the target (rows and columns 2.4 to 13.6): two
@@ -479,9 +484,7 @@ void main() { result = texture(unit0, vec2(0.5)); }
         redTexture->replaceRegion(Region{ { 0, 0, 0 }, { 1, 1, 1 } }, 0, &red, 4);
         greenTexture->replaceRegion(Region{ { 0, 0, 0 }, { 1, 1, 1 } }, 0, &green, 4);
         CommandBuffer* buffer = queue->commandBuffer();
-        RenderPassDescriptor pass = ClearPass(target.get(), { 0, 0, 0, 1 });
-        RenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
-        encoder->setRenderPipelineState(state.get());
+        RenderCommandEncoder* encoder = Begin(buffer, target.get(), state.get(), { 0, 0, 0, 1 });
         encoder->setFragmentTexture(redTexture.get(), 0);
         {
             LogCapture log;
