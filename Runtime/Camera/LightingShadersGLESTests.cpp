@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -514,5 +515,76 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
                     << "pixel " << x << ", strength " << strength << ", collect sub-shader " << collectSubShader;
             }
         }
+    context.m_Keywords = m_Saved;
+}
+
+// A point light's shadow: the caster pass's "SHADOWS_CUBE" variant writes the
+// distance from the light over its range into the six faces of a cube, and
+// the additive pass's "SHADOWS_CUBE" variant darkens the plane where a caster
+// half way to it stands between: x < 0, the caster's edge lying on the line
+// through the light.
+TEST_F(LightingShadersGLESTest, PointShadow_TheCubeOfDistancesDarkensThePlaneBehindTheCaster)
+{
+    const Vector3f light(0.0F, 0.0F, -4.0F);
+    const float range = 4.0F;
+    ShaderPassContext& context = GetSharedPassContext();
+    const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
+    ASSERT_GE(casterPass, 0);
+    RenderTexture* cube = Track(CreateObjectFromCode<RenderTexture>());
+    cube->SetWidth(128);
+    cube->SetHeight(128);
+    cube->SetDimension(kTexDimCube);
+    cube->SetColorFormat(kRTFormatRFloat);
+    cube->SetDepthFormat(kDepthFormat16);
+    ASSERT_TRUE(cube->Create());
+
+    const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
+    Values().SetVectorParam(Vec("_LightPositionRange"), Vector4f(light.x, light.y, light.z, 1.0F / range));
+    Values().SetVectorParam(Vec("zuvev_LightShadowBias"), Vector4f(0.01F, 0.0F, 0.0F, 0.0F));
+    context.m_Keywords.Enable(keywords::Create("SHADOWS_CUBE"));
+    Matrix4x4f faceProjection;
+    faceProjection.SetPerspective(90.0F, 1.0F, 0.05F, 1.01F * range);
+    // The squares face the light: drawn with the device's usual culling (the
+    // shadow map job flips it for point lights, so closed casters draw their
+    // far sides).
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(cube, 0, face);
+        device->Clear(7, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
+        device->SetProjectionMatrix(faceProjection);
+        device->SetViewMatrix(CalculateCubeFaceViewMatrix(face, light));
+        const ChannelAssigns* channels = m_Material->SetPassSlow(casterPass, context, 0);
+        ASSERT_NE(nullptr, channels);
+        DrawSquare(*device, *channels, -8.0F, 8.0F, kReceiverZ);
+        DrawSquare(*device, *channels, -8.0F, 0.0F, -4.5F);
+    }
+    RenderTexture::SetActive(nullptr);
+    device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+    device->SetProjectionMatrix(cameraProjection);
+    device->SetViewMatrix(Matrix4x4f());
+
+    Matrix4x4f lightMatrix;
+    lightMatrix.SetScale(Vector3f(1.0F / range, 1.0F / range, 1.0F / range));
+    Matrix4x4f worldToLight;
+    worldToLight.SetTranslate(-light);
+    Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(light.x, light.y, light.z, 1.0F));
+    Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
+    Values().SetMatrixParam(Mat("_LightMatrix0"), lightMatrix * worldToLight);
+    Values().SetVectorParam(Vec("_LightShadowData"), Vector4f(0.0F, 0.0F, 0.0F, 1.0F));
+    context.m_GlobalProperties.SetTexture(DadedoRoz::FastPropertyName("_LightTexture0"), builtintex::GetAttenuationTexture());
+    context.m_GlobalProperties.SetTexture(DadedoRoz::FastPropertyName("_ShadowMapTexture"), cube);
+    context.m_Keywords.Enable(kKeywordPoint);
+    Clear();
+    DrawPass(1, [&](const ChannelAssigns& channels) { DrawSquare(*device, channels, -8.0F, 8.0F, kReceiverZ); });
+    const std::vector<unsigned char> pixels = Pixels();
+    for (const int x : { 8, 16, 24, 29, 35, 40, 48, 56 })
+    {
+        const Vector3f point = Ray(x, 32) * (kReceiverZ / Ray(x, 32).z);
+        const Vector3f toLight = light - point;
+        const float distanceSquared = Dot(toLight, toLight);
+        const float lit = 255.0F * std::max(0.0F, toLight.z / std::sqrt(distanceSquared)) * LightAttenuateNormalized(distanceSquared / (range * range));
+        EXPECT_NEAR(point.x < 0.0F ? 0.0F : lit, At(pixels, x, 32)[0], 4.0F) << "pixel " << x;
+    }
+    EXPECT_GT(At(pixels, 40, 32)[0], 40) << "the lit side is bright enough to tell from the shadow";
     context.m_Keywords = m_Saved;
 }
