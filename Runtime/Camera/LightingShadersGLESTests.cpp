@@ -12,6 +12,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/SphericalHarmonics.h"
@@ -375,6 +376,30 @@ namespace
         return m;
     }
 
+    // The collect pass of that sub-shader: a quad over the viewport into the
+    // screen-space texture, then the back buffer active again.
+    void Collect(Zuvev::Material& collect, ShaderPassContext& context, int subShader, RenderTexture* target)
+    {
+        GfxDevice& device = GetGfxDevice();
+        RenderTexture::SetActive(target);
+        device.Clear(1, ColorRGBAf(1.0F, 0.0F, 1.0F, 0.0F), 1.0F, 0);
+        Matrix4x4f ortho;
+        ortho.SetOrtho(0.0F, 1.0F, 0.0F, 1.0F, -1.0F, 100.0F);
+        device.SetProjectionMatrix(ortho);
+        const ChannelAssigns* channels = collect.SetPassSlow(0, context, subShader);
+        ASSERT_NE(nullptr, channels);
+        device.ImmediateBegin(kPrimitiveQuads, channels);
+        const float corners[4][2] = { { 0.0F, 0.0F }, { 0.0F, 1.0F }, { 1.0F, 1.0F }, { 1.0F, 0.0F } };
+        for (const auto& corner : corners)
+        {
+            device.ImmediateTexCoord(0, corner[0], corner[1], 0.0F);
+            device.ImmediateVertex(corner[0], corner[1], -0.1F);
+        }
+        device.ImmediateEnd();
+        RenderTexture::SetActive(nullptr);
+        device.SetViewport(RectT<int>(0, 0, kSize, kSize));
+    }
+
     // A square facing +z (the camera and the light), wound clockwise as seen from there.
     void DrawSquare(GfxDevice& device, const ChannelAssigns& channels, float left, float right, float z)
     {
@@ -480,23 +505,7 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
                 collectContext.m_GlobalProperties.CopyFrom(context.m_GlobalProperties);
                 for (const char* name : { "SHADOWS_NATIVE", "SHADOWS_SINGLE_CASCADE" })
                     collectContext.m_Keywords.Enable(keywords::Create(name));
-                RenderTexture::SetActive(screenShadows);
-                device->Clear(1, ColorRGBAf(1.0F, 0.0F, 1.0F, 0.0F), 1.0F, 0);
-                Matrix4x4f ortho;
-                ortho.SetOrtho(0.0F, 1.0F, 0.0F, 1.0F, -1.0F, 100.0F);
-                device->SetProjectionMatrix(ortho);
-                const ChannelAssigns* channels = collect->SetPassSlow(0, collectContext, collectSubShader);
-                ASSERT_NE(nullptr, channels);
-                device->ImmediateBegin(kPrimitiveQuads, channels);
-                const float corners[4][2] = { { 0.0F, 0.0F }, { 0.0F, 1.0F }, { 1.0F, 1.0F }, { 1.0F, 0.0F } };
-                for (const auto& corner : corners)
-                {
-                    device->ImmediateTexCoord(0, corner[0], corner[1], 0.0F);
-                    device->ImmediateVertex(corner[0], corner[1], -0.1F);
-                }
-                device->ImmediateEnd();
-                RenderTexture::SetActive(nullptr);
-                device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+                Collect(*collect, collectContext, collectSubShader, screenShadows);
                 device->SetProjectionMatrix(cameraProjection);
                 context.m_GlobalProperties.SetTexture(shadowMapName, screenShadows);
             }
@@ -587,4 +596,106 @@ TEST_F(LightingShadersGLESTest, PointShadow_TheCubeOfDistancesDarkensThePlaneBeh
     }
     EXPECT_GT(At(pixels, 40, 32)[0], 40) << "the lit side is bright enough to tell from the shadow";
     context.m_Keywords = m_Saved;
+}
+
+// Two cascades through the collect pass: the map's left tile is empty and
+// its right tile holds the caster, so the plane is shadowed only where the
+// pass picks the second cascade: by split distances (the plane lies past the
+// first split) or by split spheres (the first sphere misses the plane, or
+// holds it and wins).
+TEST_F(LightingShadersGLESTest, CollectPass_TwoCascades_PicksTheCascadeBySplitDistancesOrSpheres)
+{
+    ShaderPassContext& context = GetSharedPassContext();
+    const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
+    Shader* collectShader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*collectShader, ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-PrePassCollectShadows.shader"));
+    Zuvev::Material* collect = Track(Zuvev::Material::CreateMaterial(collectShader, 0));
+    auto makeTarget = [&](int width, RenderTextureFormat format) {
+        RenderTexture* texture = Track(CreateObjectFromCode<RenderTexture>());
+        texture->SetWidth(width);
+        texture->SetHeight(format == kRTFormatShadowMap ? 128 : kSize);
+        texture->SetColorFormat(format);
+        texture->SetDepthFormat(format == kRTFormatARGB32 ? kDepthFormatNone : kDepthFormat16);
+        EXPECT_TRUE(texture->Create());
+        return texture;
+    };
+    const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
+    RenderTexture* map = makeTarget(256, kRTFormatShadowMap);
+    RenderTexture* cameraDepth = makeTarget(kSize, kRTFormatDepth);
+    RenderTexture* screenShadows = makeTarget(kSize, kRTFormatARGB32);
+    for (RenderTexture* target : { map, cameraDepth })
+    {
+        RenderTexture::SetActive(target);
+        device->Clear(7, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
+        const bool fromLight = target == map;
+        if (fromLight)
+            device->SetViewport(RectT<int>(128, 0, 128, 128));
+        device->SetProjectionMatrix(fromLight ? LightProjection() : cameraProjection);
+        Values().SetVectorParam(Vec("zuvev_LightShadowBias"), fromLight ? Vector4f(0.01F, 1.0F, 0.0F, 0.0F) : Vector4f(0.0F, 0.0F, 0.0F, 0.0F));
+        const ChannelAssigns* channels = m_Material->SetPassSlow(casterPass, context, 0);
+        ASSERT_NE(nullptr, channels);
+        DrawSquare(*device, *channels, -8.0F, 8.0F, kReceiverZ);
+        if (fromLight)
+            DrawSquare(*device, *channels, -8.0F, 0.0F, kCasterZ);
+    }
+    RenderTexture::SetActive(nullptr);
+    device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+
+    // Each cascade's tile: half the map's width.
+    Matrix4x4f tile[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        tile[i].SetScale(Vector3f(0.5F, 1.0F, 1.0F));
+        tile[i].m_Data[12] = 0.5F * (float)i;
+        Values().SetMatrixParam(Mat(i == 0 ? "_World2Shadow" : "_World2Shadow1"), tile[i] * ClipToTexture() * LightProjection());
+    }
+    Values().SetMatrixParam(Mat("_World2Shadow2"), Matrix4x4f());
+    Values().SetMatrixParam(Mat("_World2Shadow3"), Matrix4x4f());
+    Values().SetVectorParam(Vec("_LightShadowData"), Vector4f(0.0F, 0.0F, 0.0F, 1.0F));
+    Matrix4x4f inverseProjection = cameraProjection;
+    ASSERT_TRUE(inverseProjection.Invert_Full());
+    Values().SetMatrixParam(Mat("zuvev_CameraInvProjection"), inverseProjection);
+    Matrix4x4f cameraToWorld;
+    cameraToWorld.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
+    Values().SetMatrixParam(Mat("_CameraToWorld"), cameraToWorld);
+    cameraDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), context);
+    collect->SetTexture(DadedoRoz::FastPropertyName("_ShadowMapTexture"), map);
+
+    const float kFar = 1000.0F;
+    const struct
+    {
+        bool spheres;
+        float firstSplit;          // split distances: the first cascade ends here
+        Vector4f firstSphere;      // split spheres: centre and squared radius
+        bool shadowed;
+    } kCases[] = {
+        { false, 4.0F, Vector4f(), true },                                   // the plane at depth 5 is in the second
+        { false, 6.0F, Vector4f(), false },                                  // in the first, whose tile is empty
+        { true, 0.0F, Vector4f(0.0F, 0.0F, 100.0F, 1.0F), true },            // the first sphere misses it
+        { true, 0.0F, Vector4f(0.0F, 0.0F, -5.0F, 100.0F), false },          // both hold it: the first wins
+    };
+    for (const auto& c : kCases)
+    {
+        Values().SetVectorParam(Vec("_LightSplitsNear"), Vector4f(0.0F, c.firstSplit, kFar, kFar));
+        Values().SetVectorParam(Vec("_LightSplitsFar"), Vector4f(c.firstSplit, kFar, kFar, kFar));
+        Values().SetVectorParam(Vec("zuvev_ShadowSplitSpheres0"), c.firstSphere);
+        Values().SetVectorParam(Vec("zuvev_ShadowSplitSpheres1"), Vector4f(0.0F, 0.0F, -5.0F, 100.0F));
+        Values().SetVectorParam(Vec("zuvev_ShadowSplitSqRadii"), Vector4f(c.firstSphere.w, 100.0F, 0.0F, 0.0F));
+        ShaderPassContext collectContext;
+        collectContext.m_Keywords = m_Saved;
+        collectContext.m_GlobalProperties.CopyFrom(context.m_GlobalProperties);
+        collectContext.m_Keywords.Enable(keywords::Create("SHADOWS_NATIVE"));
+        if (c.spheres)
+            collectContext.m_Keywords.Enable(keywords::Create("SHADOWS_SPLIT_SPHERES"));
+        Collect(*collect, collectContext, 0, screenShadows);
+        Image image(kSize, kSize, kTexFormatRGBA32);
+        RenderTexture::SetActive(screenShadows);
+        ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+        const ColorRGBA32* texels = reinterpret_cast<const ColorRGBA32*>(image.GetImageData());
+        EXPECT_NEAR(c.shadowed ? 0 : 255, texels[32 * kSize + 10].r, 3) << "split " << c.firstSplit << ", spheres " << c.spheres;
+        EXPECT_NEAR(255, texels[32 * kSize + 54].r, 3) << "outside the caster's shadow, split " << c.firstSplit << ", spheres " << c.spheres;
+    }
+    device->SetProjectionMatrix(cameraProjection);
 }
