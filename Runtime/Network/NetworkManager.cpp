@@ -153,7 +153,7 @@ int NetworkManager::ConnectToServerByGUID(const std::string& guid, const std::st
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = guid.empty() ? 0 : std::strtoull(guid.c_str(), &end, 10);
-    if (guid.empty() || guid[0] == '-' || errno != 0 || end == nullptr || *end != '\0' || value == UNASSIGNED_RAKNET_GUID.g)
+    if (guid.empty() || guid[0] < '0' || guid[0] > '9' || errno != 0 || end == nullptr || *end != '\0' || value == UNASSIGNED_RAKNET_GUID.g)
     {
         NetworkError(this, "Cannot connect by GUID: '%s' is not a GUID", guid.c_str());
         return -3;

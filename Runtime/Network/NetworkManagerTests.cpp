@@ -967,7 +967,7 @@ TEST_F(NetworkTwoEngines, EachFacilitatorFailure_IsLoggedAndAnnouncedToTheAsking
     }
 
     // Not a GUID at all: refused before anything is sent.
-    for (const char* text : {"", "server", "-1", "18446744073709551615", "99999999999999999999999"})
+    for (const char* text : {"", "server", "-1", " 12", "12x", "18446744073709551615", "99999999999999999999999"})
     {
         LogCapture log;
         EXPECT_EQ(-3, client->ConnectToServerByGUID(text, std::string())) << text;
