@@ -699,3 +699,73 @@ TEST_F(LightingShadersGLESTest, CollectPass_TwoCascades_PicksTheCascadeBySplitDi
     }
     device->SetProjectionMatrix(cameraProjection);
 }
+
+// A spot light's shadow: the map drawn through the light's perspective, the
+// additive pass's "SHADOWS_DEPTH" "SHADOWS_NATIVE" variant reads black behind
+// the caster and, beside it, what the unshadowed variant gives.
+TEST_F(LightingShadersGLESTest, SpotShadow_ThePerspectiveMapDarkensThePlaneBehindTheCaster)
+{
+    const Vector3f light(0.0F, 0.0F, -1.0F);
+    const float range = 10.0F;
+    ShaderPassContext& context = GetSharedPassContext();
+    const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
+    ASSERT_GE(casterPass, 0);
+    RenderTexture* map = Track(CreateObjectFromCode<RenderTexture>());
+    map->SetWidth(256);
+    map->SetHeight(256);
+    map->SetColorFormat(kRTFormatShadowMap);
+    map->SetDepthFormat(kDepthFormat16);
+    ASSERT_TRUE(map->Create());
+    Matrix4x4f worldToLight;
+    worldToLight.SetTranslate(-light);
+    Matrix4x4f spotProjection;
+    spotProjection.SetPerspective(120.0F, 1.0F, 0.1F, range);
+
+    const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
+    RenderTexture::SetActive(map);
+    device->Clear(7, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
+    device->SetProjectionMatrix(spotProjection);
+    device->SetViewMatrix(worldToLight);
+    Values().SetVectorParam(Vec("zuvev_LightShadowBias"), Vector4f(0.01F, 0.0F, 0.0F, 0.0F));
+    const ChannelAssigns* casterChannels = m_Material->SetPassSlow(casterPass, context, 0);
+    ASSERT_NE(nullptr, casterChannels);
+    DrawSquare(*device, *casterChannels, -8.0F, 8.0F, kReceiverZ);
+    DrawSquare(*device, *casterChannels, -8.0F, 0.0F, kCasterZ);
+    RenderTexture::SetActive(nullptr);
+    device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+    device->SetProjectionMatrix(cameraProjection);
+    device->SetViewMatrix(Matrix4x4f());
+
+    // No cookie (every coordinate at the white texture's centre) and the
+    // attenuation over the distance along the light's axis.
+    Matrix4x4f lightMatrix;
+    lightMatrix.SetScale(Vector3f(0.0F, 0.0F, -1.0F / range));
+    Values().SetMatrixParam(Mat("_LightMatrix0"), lightMatrix * worldToLight);
+    Values().SetMatrixParam(Mat("_World2Shadow"), ClipToTexture() * spotProjection * worldToLight);
+    Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(light.x, light.y, light.z, 1.0F));
+    Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
+    Values().SetVectorParam(Vec("_LightShadowData"), Vector4f(0.0F, 0.0F, 0.0F, 1.0F));
+    context.m_GlobalProperties.SetTexture(DadedoRoz::FastPropertyName("_LightTexture0"), builtintex::GetWhiteTexture());
+    context.m_GlobalProperties.SetTexture(DadedoRoz::FastPropertyName("_LightTextureB0"), builtintex::GetAttenuationTexture());
+    context.m_GlobalProperties.SetTexture(DadedoRoz::FastPropertyName("_ShadowMapTexture"), map);
+    std::vector<unsigned char> frames[2];
+    for (int shadowed = 0; shadowed < 2; ++shadowed)
+    {
+        context.m_Keywords = m_Saved;
+        context.m_Keywords.Enable(keywords::Create("SPOT"));
+        if (shadowed == 1)
+            for (const char* name : { "SHADOWS_DEPTH", "SHADOWS_NATIVE" })
+                context.m_Keywords.Enable(keywords::Create(name));
+        Clear();
+        DrawPass(1, [&](const ChannelAssigns& channels) { DrawSquare(*device, channels, -8.0F, 8.0F, kReceiverZ); });
+        frames[shadowed] = Pixels();
+    }
+    for (const int x : { 16, 40 })
+        EXPECT_GT(At(frames[0], x, 32)[0], 40) << "the light reaches the plane on both sides, pixel " << x;
+    for (const int x : { 8, 16, 24, 29, 35, 40, 48, 56 })
+    {
+        const bool behindCaster = Ray(x, 32).x < 0.0F;
+        EXPECT_NEAR(behindCaster ? 0 : At(frames[0], x, 32)[0], At(frames[1], x, 32)[0], 3) << "pixel " << x;
+    }
+    context.m_Keywords = m_Saved;
+}
