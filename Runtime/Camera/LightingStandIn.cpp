@@ -94,21 +94,6 @@ void ShadowMapJobHeader::Release()
 ShadowMapJobHeader* PrepareShadowMaps(const void*, const ActiveLight&, const AABB&) { return nullptr; }
 RenderTexture* RenderShadowMaps(ShadowMapJobHeader*, ShaderPassContext&) { return nullptr; }
 
-const AABB& ReflectionProbe::GetGlobalAABB() const { return AABB::zero; }
-
-ReflectionProbes& GetReflectionProbes()
-{
-    static ReflectionProbes s_Probes;
-    return s_Probes;
-}
-
-ReflectionProbe* FindProbeFromAnchor(Transform*, const AABB&) { return nullptr; }
-
-void GetReflectionSample(const BaseRenderer&, const AABB&, const ReflectionSample& defaultSample, ReflectionSample& out)
-{
-    out = defaultSample;
-}
-
 void LightProbes::GetCombinedProbe(int, float, SphericalHarmonicsL2& out) const { out.SetZero(); }
 
 void LightProbes::GetInterpolatedLightProbe(const Vector3f&, float, int& tetrahedronIndex, Vector4f& weights, float& t,

@@ -2,8 +2,8 @@
 // Stand-in for shadows, probes, the skybox, flares and halos until they are
 // built. The lights themselves, their culling and forward setup are real
 // (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no reflection or light probes, skybox,
-// halo or flares: every caster, shadow and probe query answers empty, false,
+// light casts a shadow, and there are no light probes, skybox,
+// halo or flares: every caster, shadow and light-probe query answers empty, false,
 // null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
 // switch the pass context's shadow keywords as the render loops expect.
 // The skybox (45) and flare layer (124) components and the flare asset (121)
@@ -114,63 +114,6 @@ struct ShadowMapJobHeader
 };
 ShadowMapJobHeader* PrepareShadowMaps(const void* cullResults, const ActiveLight& light, const AABB& receiverBounds);
 RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& context);
-
-// ---------------------------------------------------------------------------
-// Reflection probes
-
-// One probe's values in a sample; a new sample is all zero.
-struct ReflectionSample
-{
-    struct Probe
-    {
-        Vector4f boxCenter = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Vector4f boxExtents = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Texture* cubemap = nullptr;
-        Vector4f hdrDecode = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Vector4f position = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-    };
-    Probe probes[2];
-    float blend = 0.0F;
-};
-
-// A reflection probe as a render node stores it; none exists.
-struct ReflectionProbe
-{
-    int64_t probeValue = -1;
-    int32_t index = -1;
-    float blendDistance = 0.0F;
-    bool boxProjection = false;
-    int importance = 0;
-
-    Texture* GetTexture() const { return nullptr; }
-    Vector4f CalculateHDRDecodeValues() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
-    const AABB& GetGlobalAABB() const;
-    Vector3f GetGlobalExtents() const { return Vector3f(0.0F, 0.0F, 0.0F); }
-};
-
-class ReflectionProbes
-{
-public:
-    const dynamic_array<ReflectionProbe*>& GetProbes() const { return m_Probes; }
-    Texture* GetDefaultTexture() const { return nullptr; }
-    Vector4f CalculateHDRDecodeValuesForDefaultTexture() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
-    const ReflectionSample& GetDefaultSample() const { return m_DefaultSample; }
-    // After the off-screen cameras: nothing to update.
-    void Update() {}
-    // The render settings' default reflection: stored nowhere.
-    void SetDefaultTexture(Texture*, float) {}
-
-private:
-    dynamic_array<ReflectionProbe*> m_Probes;
-    ReflectionSample m_DefaultSample;
-};
-ReflectionProbes& GetReflectionProbes();
-
-// The reflection probe a renderer samples at its anchor (or null) and world
-// bounds: null.
-ReflectionProbe* FindProbeFromAnchor(Transform* anchor, const AABB& worldBounds);
-// The renderer's sample: the default sample.
-void GetReflectionSample(const BaseRenderer& renderer, const AABB& bounds, const ReflectionSample& defaultSample, ReflectionSample& out);
 
 // ---------------------------------------------------------------------------
 // Light probes and ambient

@@ -722,7 +722,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
         ReflectionSample black;
         for (ReflectionSample::Probe& probe : black.probes)
         {
-            probe.cubemap = builtintex::GetBlackCube();
+            probe.textureID = builtintex::GetBlackCubeTextureID();
             probe.hdrDecode = GetTextureDecodeValues(0, 0);
         }
         reflectionCache.SetReflections(black);

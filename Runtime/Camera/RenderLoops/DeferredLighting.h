@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Geometry/AABB.h"
