@@ -1,10 +1,10 @@
 #pragma once
-// Stand-in for shadows, probes, the skybox, flares and halos until they are
-// built. The lights themselves, their culling and forward setup are real
-// (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no light probes, skybox,
-// halo or flares: every caster, shadow and light-probe query answers empty, false,
-// null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
+// Stand-in for shadows, the skybox, flares and halos until they are built.
+// The lights themselves, their culling and forward setup and the probes are
+// real (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h,
+// LightProbes.h, ReflectionProbes.h); here no light casts a shadow, and there
+// is no skybox, halo or flare: every caster and shadow query answers empty,
+// false, null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
 // switch the pass context's shadow keywords as the render loops expect.
 // The skybox (45) and flare layer (124) components and the flare asset (121)
 // stay unregistered; lights register no halo or flare.
@@ -114,37 +114,6 @@ struct ShadowMapJobHeader
 };
 ShadowMapJobHeader* PrepareShadowMaps(const void* cullResults, const ActiveLight& light, const AABB& receiverBounds);
 RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& context);
-
-// ---------------------------------------------------------------------------
-// Light probes and ambient
-
-// The light probes asset: no probes, no tetrahedra.
-class LightProbes
-{
-public:
-    struct LightProbeData
-    {
-        int GetNumProbes() const { return 0; }
-        int GetNumTetrahedra() const { return 0; }
-    };
-    const LightProbeData& GetData() const { return m_Data; }
-
-    // Probe index times the scale; with no probes the result is zero.
-    void GetCombinedProbe(int probeIndex, float scale, SphericalHarmonicsL2& out) const;
-    // Clears the result; without tetrahedra the index becomes -1.
-    void GetInterpolatedLightProbe(const Vector3f& position, float scale, int& tetrahedronIndex, Vector4f& weights, float& t,
-                                   SphericalHarmonicsL2& out) const;
-
-private:
-    LightProbeData m_Data;
-};
-
-// Whether the renderer is lit by light probes: false.
-bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBakedWithTetrahedra, bool probesBaked);
-// The object's ambient and light probe constants: the ambient probe.
-void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
-                                        SphericalHarmonicsL2& out);
-
 
 // ---------------------------------------------------------------------------
 // Skybox, flares and halos

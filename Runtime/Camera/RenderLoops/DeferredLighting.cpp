@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 
 #include <cmath>
@@ -773,7 +774,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
         if (pass.lightmapsAndSH)
         {
             lightmapSTCache.Apply(renderer, object.staticBatchIndex);
-            GetAmbientAndLightProbeSHConstants(renderer, ambientProbe, probesBaked, sh);
+            GetAmbientAndLightProbeSHConstants(node, ambientProbe, lightProbes, sh);
             shCache.SetSHConstants(sh);
         }
         if (!pass.fixedReflections)
