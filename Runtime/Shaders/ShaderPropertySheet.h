@@ -91,6 +91,8 @@ public:
     const TextureProperty& GetTexturePropertyAt(int offset) const { return *ValueAt<TextureProperty>(offset); }
     const DadedoRoz::TexEnv& GetTexEnvAt(int offset) const { return GetTexturePropertyAt(offset).texEnv; }
     ComputeBufferID GetComputeBufferAt(int offset) const { return *ValueAt<ComputeBufferID>(offset); }
+    // The bytes of value data, for callers that hold an offset from elsewhere.
+    size_t GetValueDataSize() const { return m_ValueBuffer.size; }
     // (1, 1, 0, 0) for a negative offset.
     Vector4f GetTextureScaleAndOffsetValue(int offset) const;
     // By property index, back in gamma space when the value is a colour and

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,10 +40,10 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags) : m_Flags(flags)
         m_BuiltinParamValues.matrices[matrix].SetIdentity();
     if (threaded)
     {
-        m_TopLevelStream.Create(ThreadedStreamBuffer::kModeThreaded, kGfxCmdRingSize);
-        m_CommandQueue = &m_TopLevelStream;
+        m_Contexts[0].commandQueue->Create(ThreadedStreamBuffer::kModeThreaded, kGfxCmdRingSize);
+        m_Contexts[0].ClearState();
+        m_CommandQueue = m_Contexts[0].commandQueue;
     }
-    m_RecordingStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
     if ((flags & (kFlagNoRealDevice | kFlagNeverWait)) == 0)
         m_Worker = CreateGfxDeviceWorker(4, m_CommandQueue);
     m_ClientBackBufferColor = MakeBackBufferSurface(true);
@@ -63,8 +64,8 @@ GfxDeviceClient::~GfxDeviceClient()
     m_VertexDeclarations.Clear();
     if (m_Worker != nullptr)
         ZUVEV_DELETE(m_Worker, kMemGfxThread);
-    m_TopLevelStream.Destroy();
-    m_RecordingStream.Destroy();
+    for (DisplayListContext& context : m_Contexts)
+        context.commandQueue->Destroy();
     m_CommandQueue = nullptr;
     m_BackBufferColorSurface = nullptr;
     m_BackBufferDepthSurface = nullptr;
@@ -77,6 +78,23 @@ void GfxDeviceClient::SubmitAndWait()
     Submit();
     if (m_Worker != nullptr && m_Worker->IsThreaded() && (m_Flags & kFlagNeverWait) == 0)
         m_Worker->WaitForSignal();
+}
+
+GfxDeviceClient::TopLevelScope::TopLevelScope(GfxDeviceClient& client)
+    : m_Client(client), m_Active(client.IsRecording()), m_Queue(client.m_CommandQueue), m_Serialize(client.m_Serialize)
+{
+    if (!m_Active)
+        return;
+    client.m_CommandQueue = client.m_Threaded ? client.m_Contexts[0].commandQueue : nullptr;
+    client.m_Serialize = client.m_Threaded && client.m_ThreadOwnershipCount == 0;
+}
+
+GfxDeviceClient::TopLevelScope::~TopLevelScope()
+{
+    if (!m_Active)
+        return;
+    m_Client.m_CommandQueue = m_Queue;
+    m_Client.m_Serialize = m_Serialize;
 }
 
 void GfxDeviceClient::SetRealGfxDevice(GfxThreadableDevice* device)
@@ -252,7 +270,7 @@ void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stencilRef)
 {
     const ClientDeviceStencilState* entry = reinterpret_cast<const ClientDeviceStencilState*>(state);
-    m_StencilRef = stencilRef;
+    m_CurrentContext->stencilRef = stencilRef;
     if (m_Serialize)
     {
         Write(kGfxCmd_SetStencilState);
@@ -516,7 +534,7 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(ShaderGpuProgramType type, const d
     record.dataSize = (uint32_t)source.size();
     record.output = &output;
     record.result = &result;
-    ThreadedStreamBuffer& stream = m_TopLevelStream;
+    ThreadedStreamBuffer& stream = *m_Contexts[0].commandQueue;
     ThreadedCommandStream::WriteCommand(stream, kGfxCmd_CreateGpuProgram);
     stream.WriteValueType(record);
     stream.WriteSubmitData();
@@ -530,8 +548,9 @@ void GfxDeviceClient::SetShadersMainThread(DadedoRoz::SubProgram** programs, con
 {
     GpuProgram* gpuPrograms[kShaderTypeCount] = {};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
-    for (bool& active : m_ShaderActive)
-        active = false;
+    bool* const shaderActive = m_CurrentContext->shadersActive;
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        shaderActive[stage] = false;
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
     {
         DadedoRoz::SubProgram* subProgram = programs[stage];
@@ -543,11 +562,11 @@ void GfxDeviceClient::SetShadersMainThread(DadedoRoz::SubProgram** programs, con
             stageParams.MakeReady();
         params[stage] = &stageParams;
         const int kind = gpuPrograms[stage]->GetImplType();
-        m_ShaderActive[stage] = kind == stage;
+        shaderActive[stage] = kind == stage;
         if (kind == kGpuProgramImplGlsl)
-            m_ShaderActive[kShaderVertex] = m_ShaderActive[kShaderFragment] = true;
+            shaderActive[kShaderVertex] = shaderActive[kShaderFragment] = true;
     }
-    m_ShadersSet = true;
+    m_CurrentContext->hasSetShaders = true;
 
     if (m_Serialize)
     {
@@ -564,8 +583,14 @@ void GfxDeviceClient::SetShadersMainThread(DadedoRoz::SubProgram** programs, con
             if (gpuPrograms[stage] == nullptr)
                 continue;
             m_ParamScratch.resize_uninitialized(0);
+            // While recording, each value that a later call may change is
+            // noted where it will lie: after the block's u32 size.
+            const size_t blockOffset = IsRecording() ? ((m_CommandQueue->GetCurrentSize() + 3) & ~3u) + sizeof(uint32_t) : 0;
+            GfxPatchInfo* patches = IsRecording() ? &m_CurrentContext->patchInfo : nullptr;
             bool missingTexture = false;
-            params[stage]->PrepareValues(localProps, globalProps, m_ParamScratch, 0, nullptr, &missingTexture);
+            params[stage]->PrepareValues(localProps, globalProps, m_ParamScratch, blockOffset, patches, &missingTexture);
+            if (missingTexture)
+                MarkOneShot();  // a texture found nowhere cannot be patched
             WriteValue<uint32_t>((uint32_t)m_ParamScratch.size());
             ThreadedCommandStream::WriteBlock(*m_CommandQueue, m_ParamScratch.data(), m_ParamScratch.size());
         }
@@ -745,13 +770,16 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsInf
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int vertexStreamCount,
                                   const DrawBuffersRange* drawRanges, int drawRangeCount, VertexDeclaration* vertexDecl, const ChannelAssigns& channels)
 {
+    // Written when threaded, and into a recording also by a client without
+    // thread, so that a display list plays its draws.
+    const bool write = m_Threaded || IsRecording();
     // A range array the ring cannot hold in one piece is refused before
     // anything is written, so that no command is written in half.
     if (vertexStreamCount < 0 || vertexStreamCount > kMaxVertexStreams || drawRangeCount < 0 ||
-        (m_Threaded && sizeof(DrawBuffersRange) * (size_t)drawRangeCount > m_CommandQueue->GetMaxNonStreamSize() &&
+        (write && sizeof(DrawBuffersRange) * (size_t)drawRangeCount > m_CommandQueue->GetMaxNonStreamSize() &&
          m_CommandQueue->GetMode() != ThreadedStreamBuffer::kModeGrowable))
         return;
-    if (m_Threaded)
+    if (write)
     {
         GfxCmdDrawBuffers record = {};
         record.indexBuffer = indexBuffer;
@@ -810,6 +838,10 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
     WriteValue<uint32_t>(instructionCount);
     for (unsigned i = 0; i < instructionCount; ++i)
         WriteValue(instructions[i]);
+    // The chunk is named by a handle of the client's dynamic VBO, which the
+    // caller's later draws of it carry; the worker's jobs fill the real chunk.
+    if (chunk != nullptr)
+        *chunk = GetDynamicVBO().AllocateHandle();
     WriteValue<uint32_t>((uint32_t)topology);
     WriteValue(chunk != nullptr ? *chunk : DynamicVBOChunkHandle());
     Submit();
@@ -817,26 +849,29 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
 
 void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
 {
-    if (!m_Threaded)
-    {
-        CLIENT_DIRECT(PutGeometryJobFence(fence));
-        return;
-    }
+    // Callers take their fences from this device's generator, so the real
+    // device's tasks are reached directly (its own generator never saw them).
     if (!m_GeometryJobIDs.Exists(fence))
         return;
     m_GeometryJobIDs.DestroyID(fence);
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->GetGeometryJobTasks().PutGeometryJobFence(*m_RealDevice, fence & UniqueIDGenerator::kIndexMask);
+        return;
+    }
     Write(kGfxCmd_PutGeometryJobFence);
     WriteValue<uint32_t>(fence & 0xFFFFFF);
 }
 
 void GfxDeviceClient::EndGeometryJobFrame()
 {
+    m_GeometryJobIDs.DestroyAllIndices();
     if (!m_Threaded)
     {
         CLIENT_DIRECT(EndGeometryJobFrame());
         return;
     }
-    m_GeometryJobIDs.DestroyAllIndices();
     Write(kGfxCmd_EndGeometryJobFrame);
     Submit();
 }
@@ -1175,6 +1210,9 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateColorRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);
@@ -1191,6 +1229,9 @@ bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateDepthRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);
@@ -1499,6 +1540,7 @@ void GfxDeviceClient::ResetDynamicResources()
 
 void GfxDeviceClient::FinishRendering()
 {
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         Write(kGfxCmd_FinishRendering);
@@ -1510,6 +1552,7 @@ void GfxDeviceClient::FinishRendering()
 
 unsigned GfxDeviceClient::InsertCPUFence()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded)
         return 0;
     Write(kGfxCmd_InsertCPUFence);
@@ -1538,6 +1581,7 @@ void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
 
 void GfxDeviceClient::AcquireThreadOwnership()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded)
         return;
     if (m_ThreadOwnershipCount++ != 0)
@@ -1551,6 +1595,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
 
 void GfxDeviceClient::ReleaseThreadOwnership()
 {
+    TopLevelScope topLevel(*this);
     if (!m_Threaded || m_ThreadOwnershipCount == 0)
         return;
     if (--m_ThreadOwnershipCount != 0)
@@ -1559,6 +1604,73 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     m_Serialize = true;
     Write(kGfxCmd_ReleaseThreadOwnership);
     SubmitAndWait();
+}
+
+// ---------------------------------------------------------------- display lists
+
+bool GfxDeviceClient::BeginRecording()
+{
+    if (m_RecordingDepth > 0)
+    {
+        ErrorString("BeginRecording while recording: display lists record one level only");
+        return false;
+    }
+    DisplayListContext& recording = m_Contexts[1];
+    std::copy(m_CurrentContext->shadersActive, m_CurrentContext->shadersActive + kShaderTypeCount, recording.shadersActive);
+    recording.hasSetShaders = false;
+    recording.stencilRef = 0;
+    ++m_RecordingDepth;
+    m_IsRecording = true;
+    m_CurrentContext = &recording;
+    m_CommandQueue = recording.commandQueue;
+    m_Serialize = true;
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropertySheet& properties)
+{
+    *outList = nullptr;
+    if (m_RecordingDepth == 0)
+    {
+        ErrorString("EndRecording without BeginRecording");
+        return false;
+    }
+    Write(kGfxCmd_DisplayListEnd);
+    DisplayListContext& recording = m_Contexts[1];
+    const bool oneShot = recording.oneShot;
+    ThreadedDisplayList* list = ZUVEV_NEW_ALIGNED(ThreadedDisplayList, kMemGfxDevice, 16)(
+        recording.commandQueue->GetBuffer(), recording.commandQueue->GetCurrentSize(), recording);
+    recording.Reset();
+    --m_RecordingDepth;
+    m_IsRecording = m_RecordingDepth > 0;
+    // A thread that holds the real device keeps calling it directly.
+    m_Serialize = m_RecordingDepth > 0 || (m_Threaded && m_ThreadOwnershipCount == 0);
+    m_CurrentContext = &m_Contexts[0];
+    m_CommandQueue = m_Threaded ? m_Contexts[0].commandQueue : nullptr;
+    list->CallOn(*this, properties);
+    if (oneShot)
+    {
+        list->Release(kMemGfxDevice);
+        return false;
+    }
+    *outList = list;
+    return true;
+}
+
+void GfxDeviceClient::UpdateShadersActive(const bool active[kShaderTypeCount])
+{
+    std::copy(active, active + kShaderTypeCount, m_CurrentContext->shadersActive);
+}
+
+void GfxDeviceClient::NoteCalledDisplayList(ThreadedDisplayList* list)
+{
+    m_Contexts[1].calledLists.push_back(list);
+}
+
+void GfxDeviceClient::SetStencilRefWhenStencilWasSkipped(int stencilRef)
+{
+    GfxDevice::SetStencilRefWhenStencilWasSkipped(stencilRef);
+    m_CurrentContext->stencilRef = stencilRef;
 }
 
 // ---------------------------------------------------------------- immediate mode
@@ -1652,6 +1764,7 @@ void GfxDeviceClient::ImmediateEnd()
 
 bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
         return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(left, bottom, width, height, rgba32);
     uint8_t result = 0;
@@ -1663,6 +1776,7 @@ bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int hei
 
 bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
         return m_RealDevice != nullptr && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
     uint8_t result = 0;
@@ -1674,6 +1788,7 @@ bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom,
 
 void GfxDeviceClient::SetActiveContext(void* context)
 {
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         Write(kGfxCmd_SetActiveContext);
@@ -1818,7 +1933,7 @@ void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 void GfxDeviceClient::WakeRenderThread()
 {
     if (m_Threaded)
-        m_TopLevelStream.SendWriteSignal();
+        m_Contexts[0].commandQueue->SendWriteSignal();
 }
 
 RenderTextureFormat GfxDeviceClient::GetDefaultRTFormat() const
@@ -1906,6 +2021,7 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
 
 void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* dest, size_t destSize)
 {
+    TopLevelScope topLevel(*this);
     if (!m_Serialize)
     {
         CLIENT_DIRECT(GetComputeBufferData(buffer, dest, destSize));
@@ -2014,6 +2130,7 @@ void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle progra
     ClientDeviceComputeProgram* cell = static_cast<ClientDeviceComputeProgram*>(program.object);
     if (cell == nullptr)
         return;
+    TopLevelScope topLevel(*this);
     if (m_Serialize)
     {
         GfxCmdResolveComputeProgramResources record = {};
@@ -2347,9 +2464,7 @@ void GfxDeviceClient::CopyContextDataFrom(const GfxDevice* other)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    // A generic dynamic VBO over this device's own buffers: its writes and
-    // draws go through the client like any other.
-    return ZUVEV_NEW(GenericDynamicVBO, kMemGfxThread)(*this, kGfxBufferModeDynamic, 1024 * 1024, 64 * 1024);
+    return ZUVEV_NEW(ThreadedDynamicVBO, kMemGfxThread)(*this);
 }
 
 // ---------------------------------------------------------------- creation

@@ -13,11 +13,16 @@
 // no client (the real device directly), 0x08 no real device and no worker,
 // 0x10 a worker without a thread of its own, 0x20 never wait for a worker.
 //
+// Between BeginRecording and EndRecording every call is written into a
+// growable recording instead, which becomes a display list
+// (ThreadedDisplayList.h).
+//
 // Threads: one thread at a time, the main thread; it is the ring's only writer.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/threaded/ThreadedCommandStream.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 
 class GfxDeviceWorker;
 
@@ -49,6 +54,19 @@ public:
     unsigned GetCreationFlags() const { return m_Flags; }
     // The worker replaying the ring (null with creation flag 0x08 or 0x20).
     GfxDeviceWorker* GetWorker() const { return m_Worker; }
+
+    // Records the calls up to EndRecording; one level only.
+    bool BeginRecording();
+    // Ends the recording, plays it once with `properties` and hands back the
+    // list (true), or, when it held something that must run only once, no
+    // list (false).
+    bool EndRecording(GfxDisplayList** outList, const ShaderPropertySheet& properties);
+    bool IsRecording() const { return m_RecordingDepth > 0; }
+    // A called display list: the stages its programs left active, and its
+    // reference held by the list being recorded.
+    void UpdateShadersActive(const bool active[kShaderTypeCount]);
+    void NoteCalledDisplayList(ThreadedDisplayList* list);
+    void SetStencilRefWhenStencilWasSkipped(int stencilRef) override;
 
     // ---- the device interface
     void InvalidateState() override;
@@ -96,7 +114,7 @@ public:
     void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override;
     GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(DadedoRoz::SubProgram** programs, const ShaderPropertySheet* localProps, const ShaderPropertySheet* globalProps) override;
-    bool IsShaderActive(ShaderType type) const override { return m_ShaderActive[type]; }
+    bool IsShaderActive(ShaderType type) const override { return m_CurrentContext->shadersActive[type]; }
     void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
     void DestroyGpuProgram(const GpuProgram* program) override;
     void SetConstantBufferInfo(int id, int size) override;
@@ -262,8 +280,25 @@ private:
     void SubmitAndWait();
     void WriteBool(bool value) { WriteValue<uint32_t>(value ? 1u : 0u); }
     void WriteName(GfxCommand command, void* object, const char* name);
+    // For its span the top level is current, also while recording:
+    // synchronous commands are answered at once and CPU fences passed in
+    // order, never recorded into a list that plays later or many times.
+    class TopLevelScope
+    {
+    public:
+        explicit TopLevelScope(GfxDeviceClient& client);
+        ~TopLevelScope();
+        TopLevelScope(const TopLevelScope&) = delete;
+        TopLevelScope& operator=(const TopLevelScope&) = delete;
+
+    private:
+        GfxDeviceClient& m_Client;
+        bool m_Active;
+        ThreadedStreamBuffer* m_Queue;
+        bool m_Serialize;
+    };
     // Sets the one-shot flag of the context being recorded.
-    void MarkOneShot() {}
+    void MarkOneShot() { m_CurrentContext->oneShot = true; }
 
     static GfxBuffer* Real(GfxBuffer* buffer) { return buffer != nullptr ? static_cast<ThreadedBuffer*>(buffer)->m_RealBuffer : nullptr; }
     static RenderSurfaceBase* Real(RenderSurfaceBase* surface)
@@ -288,12 +323,10 @@ private:
     bool m_Threaded;
     bool m_Serialize;
     int m_RecordingDepth = 0;
-    ThreadedStreamBuffer m_TopLevelStream;
-    ThreadedStreamBuffer m_RecordingStream;
+    // 0 the top level (whose stream is the ring when threaded), 1 the recording.
+    DisplayListContext m_Contexts[2];
+    DisplayListContext* m_CurrentContext = &m_Contexts[0];
     ThreadedStreamBuffer* m_CommandQueue = nullptr;
-    bool m_ShaderActive[kShaderTypeCount] = {};
-    bool m_ShadersSet = false;
-    int m_StencilRef = 0;
 
     Matrix4x4f m_WorldMatrix;
     Matrix4x4f m_ProjectionMatrix;

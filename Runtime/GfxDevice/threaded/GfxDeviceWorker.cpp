@@ -9,12 +9,26 @@
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/threaded/ThreadedCommandStream.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
     GfxDeviceWorker::RealDeviceMaker* s_RealDeviceMaker = nullptr;
+
+    // Client devices handed to the render thread and given back by it.
+    struct ClientDeviceLists
+    {
+        Mutex mutex;
+        std::vector<GfxDevice*> reserved;
+        std::vector<GfxDevice*> released;
+    };
+    ClientDeviceLists& GetClientDeviceLists()
+    {
+        static ClientDeviceLists s_Lists;
+        return s_Lists;
+    }
 
     template<typename T> const T& Read(ThreadedStreamBuffer& stream) { return *stream.ReadValueType<T>(); }
     bool ReadBool(ThreadedStreamBuffer& stream) { return Read<uint32_t>(stream) != 0; }
@@ -63,6 +77,48 @@ void GfxDeviceWorker::SetRealDeviceMakerForTests(RealDeviceMaker* maker)
     s_RealDeviceMaker = maker;
 }
 
+void GfxDeviceWorker::ReserveClientDeviceForTests(GfxDevice* device)
+{
+    ClientDeviceLists& lists = GetClientDeviceLists();
+    Mutex::AutoLock lock(lists.mutex);
+    lists.reserved.push_back(device);
+}
+
+std::vector<GfxDevice*> GfxDeviceWorker::GetReservedClientDevicesForTests()
+{
+    ClientDeviceLists& lists = GetClientDeviceLists();
+    Mutex::AutoLock lock(lists.mutex);
+    return lists.reserved;
+}
+
+std::vector<GfxDevice*> GfxDeviceWorker::GetReleasedClientDevicesForTests()
+{
+    ClientDeviceLists& lists = GetClientDeviceLists();
+    Mutex::AutoLock lock(lists.mutex);
+    return lists.released;
+}
+
+void GfxDeviceWorker::ClearClientDeviceListsForTests()
+{
+    ClientDeviceLists& lists = GetClientDeviceLists();
+    Mutex::AutoLock lock(lists.mutex);
+    lists.reserved.clear();
+    lists.released.clear();
+}
+
+void ReleaseClientDevice(GfxDevice* device)
+{
+    if (Thread::CurrentThreadIsMainThread())
+        return;
+    ClientDeviceLists& lists = GetClientDeviceLists();
+    Mutex::AutoLock lock(lists.mutex);
+    const std::vector<GfxDevice*>::iterator found = std::find(lists.reserved.begin(), lists.reserved.end(), device);
+    if (found == lists.reserved.end())
+        return;
+    lists.released.push_back(device);
+    lists.reserved.erase(found);
+}
+
 GfxDeviceWorker* CreateGfxDeviceWorker(int maxCallDepth, ThreadedStreamBuffer* commandQueue)
 {
     return ZUVEV_NEW(GfxDeviceWorker, kMemGfxThread)(maxCallDepth, commandQueue);
@@ -72,6 +128,10 @@ GfxDeviceWorker::GfxDeviceWorker(int maxCallDepth, ThreadedStreamBuffer* command
     : m_TempBuffer(kMemGfxThread), m_CommandQueue(commandQueue), m_MainCommandQueue(commandQueue), m_MaxCallDepth(maxCallDepth)
 {
     m_FrameStats.ResetFrame();
+    m_PlaybackCommandQueues.resize_initialized(maxCallDepth > 0 ? maxCallDepth : 0, nullptr);
+    m_PlaybackDisplayLists.resize_initialized(m_PlaybackCommandQueues.size(), nullptr);
+    for (ThreadedStreamBuffer*& queue : m_PlaybackCommandQueues)
+        queue = ZUVEV_NEW_ALIGNED(ThreadedStreamBuffer, kMemGfxThread, 64)();
 }
 
 GfxDeviceWorker::~GfxDeviceWorker()
@@ -87,6 +147,54 @@ GfxDeviceWorker::~GfxDeviceWorker()
         DestroyRealGfxDevice();
         m_Device = nullptr;
     }
+    // A list still being played (a worker told to quit inside one) loses the
+    // reference its call added.
+    for (ThreadedDisplayList*& list : m_PlaybackDisplayLists)
+        if (list != nullptr)
+            list->Release(kMemGfxDevice);
+    for (ThreadedStreamBuffer*& queue : m_PlaybackCommandQueues)
+        ZUVEV_DELETE(queue, kMemGfxThread);
+}
+
+bool GfxDeviceWorker::EnterDisplayList(ThreadedDisplayList* list)
+{
+    const int depth = m_CallDepth;
+    if (depth + list->GetNestingDepth() > (int)m_PlaybackCommandQueues.size())
+    {
+        ErrorString("Display lists nest deeper than the render thread plays; the list is skipped");
+        return false;
+    }
+    m_PlaybackDisplayLists[depth] = list;
+    ThreadedStreamBuffer* queue = m_PlaybackCommandQueues[depth];
+    queue->CreateReadOnly(list->GetData(), (uint32_t)list->GetSize());
+    m_CommandQueue = queue;
+    m_CallDepth = depth + 1;
+    return true;
+}
+
+void GfxDeviceWorker::LeaveDisplayList()
+{
+    if (m_CallDepth == 0)
+        return;  // an end without a call: nothing to return to
+    const int depth = --m_CallDepth;
+    if (m_PlaybackDisplayLists[depth] != nullptr)
+    {
+        m_PlaybackDisplayLists[depth]->Release(kMemGfxDevice);
+        m_PlaybackDisplayLists[depth] = nullptr;
+    }
+    m_CommandQueue = depth >= 1 ? m_PlaybackCommandQueues[depth - 1] : m_MainCommandQueue;
+}
+
+void GfxDeviceWorker::CallImmediate(ThreadedDisplayList& list)
+{
+    list.AddRef();
+    if (!EnterDisplayList(&list))
+    {
+        list.Release(kMemGfxDevice);
+        return;
+    }
+    while (m_CallDepth > 0 && !m_Quit)
+        RunCommand(*m_CommandQueue);
 }
 
 GfxThreadableDevice* GfxDeviceWorker::Startup(GfxDeviceRenderer renderer, bool threaded, bool deviceFlag)
@@ -395,10 +503,11 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         {
             ClientDeviceRenderSurface* surface = Read<ClientDeviceRenderSurface*>(stream);
             const uint32_t format = Read<uint32_t>(stream);
+            const RenderSurfaceBase description = Read<RenderSurfaceBase>(stream);
             RenderSurfaceBase* real = surface->internalHandle;
             if (real != nullptr)
             {
-                *real = *static_cast<RenderSurfaceBase*>(surface);
+                *real = description;
                 const bool created = command == kGfxCmd_CreateColorRenderSurfacePlatform
                                          ? device.CreateColorRenderSurfacePlatform(real, (RenderTextureFormat)format)
                                          : device.CreateDepthRenderSurfacePlatform(real, (DepthBufferFormat)format);
@@ -660,6 +769,34 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
             m_Quit = true;
             Signal();
             break;
+        case kGfxCmd_CallDisplayList:
+        {
+            ThreadedDisplayList* list = Read<ThreadedDisplayList*>(stream);
+            list->Patch(stream);
+            release = true;
+            // A call inside a list's bytes plays as often as that list does;
+            // each play takes its own reference (the recorded call's belongs
+            // to the calling list).
+            if (m_CallDepth > 0)
+                list->AddRef();
+            if (!EnterDisplayList(list))
+                list->Release(kMemGfxDevice);
+            break;
+        }
+        case kGfxCmd_DisplayListEnd: LeaveDisplayList(); break;
+        case kGfxCmd_SwitchCommandQueue:
+        {
+            ThreadedStreamBuffer* queue = Read<ThreadedStreamBuffer*>(stream);
+            release = true;
+            if (queue != nullptr)
+                m_CommandQueue = queue;
+            break;
+        }
+        case kGfxCmd_ReleaseClientDevice:
+            ReleaseClientDevice(Read<GfxDevice*>(stream));
+            release = true;
+            m_CommandQueue = m_MainCommandQueue;
+            break;
         case kGfxCmd_CreateIndexBuffer:
         case kGfxCmd_CreateVertexBuffer:
         {
@@ -728,6 +865,32 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
             if (r.rangeCount > 0 && ranges == nullptr)
                 break;
             device.DrawBuffers(RealBuffer(r.indexBuffer), streams, streamCount, ranges, std::max(0, r.rangeCount), RealDecl(r.vertexDecl), r.channels);
+            release = true;
+            break;
+        }
+        case kGfxCmd_DynVBO_ReleaseChunk:
+        {
+            const GfxCmdDynVBOReleaseChunk r = Read<GfxCmdDynVBOReleaseChunk>(stream);
+            DynamicVBOChunkHandle handle = r.handle;
+            DynamicVBO& vbo = device.GetDynamicVBO();
+            const bool ok = vbo.GetChunk(r.stride, r.vertexCount, r.indexCount, (GfxPrimitiveType)r.primitiveType, &handle);
+            if (!ok)
+            {
+                handle.vbPtr = nullptr;
+                handle.ibPtr = nullptr;
+            }
+            // A refused chunk still consumes its data, so the stream stays in step.
+            stream.ReadStreamingData(handle.vbPtr, r.stride * r.vertexCount, 4, 4096);
+            if (r.indexCount != 0)
+                stream.ReadStreamingData(handle.ibPtr, r.indexCount * 2u, 4, 4096);
+            if (ok)
+                vbo.ReleaseChunk(handle, r.vertexCount, r.indexCount);
+            break;
+        }
+        case kGfxCmd_DynVBO_DrawChunk:
+        {
+            const GfxCmdDynVBODrawChunk r = Read<GfxCmdDynVBODrawChunk>(stream);
+            device.GetDynamicVBO().DrawChunk(r.handle, r.channels, r.availableChannels, RealDecl(r.vertexDecl), r.hasParams != 0 ? &r.params : nullptr);
             release = true;
             break;
         }

@@ -6,10 +6,14 @@
 // ("ZuvevGfxDeviceWorker"), the only one that touches the real device except
 // while the client holds it; without a thread it still owns the device.
 //
+// Display lists play from a read-only queue per nesting level; without a
+// thread the client plays them at once through CallImmediate.
+//
 // Threads: Run on the worker thread; WaitForSignal, WaitForEvent,
-// WaitOnCPUFence and GetLastFrameStats on the client's.
+// WaitOnCPUFence, GetLastFrameStats and CallImmediate on the client's.
 
 #include <atomic>
+#include <vector>
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -19,6 +23,7 @@
 #include "Runtime/Threads/Thread.h"
 
 class ThreadedStreamBuffer;
+class ThreadedDisplayList;
 
 class GfxDeviceWorker
 {
@@ -57,6 +62,12 @@ public:
     // The draw statistics of the last frame the worker synchronized.
     void GetLastFrameStats(GfxDeviceStats& stats);
 
+    // Plays a patched display list to its end on the calling thread, for a
+    // client that does not serialize.
+    void CallImmediate(ThreadedDisplayList& list);
+    // Display lists being played now (0 at the top level).
+    int GetCallDepth() const { return m_CallDepth; }
+
     // The data after a command by the buffer-data rule.
     const void* ReadBufferData(ThreadedStreamBuffer& stream, size_t size, bool byReference);
 
@@ -69,10 +80,22 @@ public:
     typedef GfxThreadableDevice* RealDeviceMaker(GfxDeviceRenderer renderer, bool deviceFlag);
     static void SetRealDeviceMakerForTests(RealDeviceMaker* maker);
 
+    // The process-wide lists that ReleaseClientDevice moves devices between.
+    // Nothing in the engine reserves a client device yet; tests do.
+    static void ReserveClientDeviceForTests(GfxDevice* device);
+    static std::vector<GfxDevice*> GetReservedClientDevicesForTests();
+    static std::vector<GfxDevice*> GetReleasedClientDevicesForTests();
+    static void ClearClientDeviceListsForTests();
+
 private:
     void Signal() { m_WaitSemaphore.Signal(); }
     // Gives the streamed-data storage back after a texture upload.
     void ReleaseTempBuffer();
+    // Makes the list's bytes the queue read next, one level down; the
+    // reference its caller added travels with it. False, playing nothing,
+    // when its calls would nest deeper than the worker's levels.
+    bool EnterDisplayList(ThreadedDisplayList* list);
+    void LeaveDisplayList();
 
     dynamic_array<uint8_t> m_TempBuffer;
     Semaphore m_EventSemaphores[kEventTypeCount];
@@ -85,9 +108,17 @@ private:
     ThreadedStreamBuffer* m_MainCommandQueue;
     int m_CallDepth = 0;
     int m_MaxCallDepth;
+    // One read-only queue (owned) and the list it plays, per nesting level.
+    dynamic_array<ThreadedStreamBuffer*> m_PlaybackCommandQueues{ kMemGfxThread };
+    dynamic_array<ThreadedDisplayList*> m_PlaybackDisplayLists{ kMemGfxThread };
     std::atomic<int> m_CurrentCPUFence{ 0 };
     bool m_Quit = false;
     int m_LastCommand = 0;
 };
 
 GfxDeviceWorker* CreateGfxDeviceWorker(int maxCallDepth, ThreadedStreamBuffer* commandQueue);
+
+// Moves a client device from the reserved list to the released one, under
+// the lists' lock; on the main thread, or for a device not reserved, it does
+// nothing. Called by the worker at kGfxCmd_ReleaseClientDevice.
+void ReleaseClientDevice(GfxDevice* device);
