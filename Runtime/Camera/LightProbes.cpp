@@ -210,11 +210,20 @@ void LightProbes::InterpolateLightProbeCoefficients(int tetrahedronIndex, const 
 {
     const Tetrahedron& cell = m_Data.m_Tetrahedralization.m_Tetrahedra[(size_t)tetrahedronIndex];
     const int vertices = cell.indices[3] >= 0 ? 4 : 3;
-    SphericalHarmonicsL2 probe;
+    const size_t bakedCount = m_BakedCoefficients.size();
     for (int i = 0; i < vertices; ++i)
     {
-        GetCombinedProbe(cell.indices[i], realtimeWeight, probe);
-        out.AddWeighted(probe, weights[i]);
+        const int probe = cell.indices[i];
+        // The baked coefficients are summed in place; the combined probe only
+        // with realtime coefficients or past the baked ones.
+        if (m_RealtimeCoefficients == nullptr && (size_t)probe < bakedCount)
+            out.AddWeighted(m_BakedCoefficients[(size_t)probe], weights[i]);
+        else
+        {
+            SphericalHarmonicsL2 combined;
+            GetCombinedProbe(probe, realtimeWeight, combined);
+            out.AddWeighted(combined, weights[i]);
+        }
     }
 }
 
