@@ -101,13 +101,8 @@ void ProbeRenderer::RenderQuad(ReflectionProbe& probe)
     Camera& camera = GetReflectionProbes().GetCamera();
     Transform& transform = *camera.QueryComponent<Transform>();
     Matrix4x4f matrix;
-    matrix.SetIdentity();
-    Vector3f scale(1.0F, 1.0F, 1.0F);
-    if (probe.m_Transform != nullptr)
-    {
-        matrix = probe.m_Transform->GetLocalToWorldMatrixNoScale();
-        scale = probe.m_Transform->GetWorldScaleLossy();
-    }
+    Vector3f scale;
+    probe.GetPlacement(matrix, scale);
     const Vector3f forward = matrix.GetAxisZ(), up = matrix.GetAxisY();
     transform.SetPosition(probe.GetPosition() + forward * probe.m_NearClip);
     Quaternionf rotation;

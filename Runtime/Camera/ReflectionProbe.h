@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
@@ -44,6 +45,9 @@ public:
     Vector3f GetGlobalExtents() const;
     AABB GetGlobalAABB() const { return AABB(GetGlobalCenter(), GetGlobalExtents()); }
     Vector3f GetPosition() const;
+    // The transform's rotation and position, and its lossy world scale
+    // (identity and 1 without a transform): what places a quad probe.
+    void GetPlacement(Matrix4x4f& localToWorldNoScale, Vector3f& lossyScale) const;
 
     // Queues the jobs of one realtime update by time slicing mode and answers
     // the frame it was scheduled in; while a render is scheduled and force is

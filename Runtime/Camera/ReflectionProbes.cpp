@@ -123,6 +123,18 @@ Vector4f ReflectionProbe::CalculateHDRDecodeValues() const { return GetTextureDe
 
 Vector3f ReflectionProbe::GetPosition() const { return m_Transform != nullptr ? m_Transform->GetPosition() : Vector3f(0.0F, 0.0F, 0.0F); }
 
+void ReflectionProbe::GetPlacement(Matrix4x4f& localToWorldNoScale, Vector3f& lossyScale) const
+{
+    if (m_Transform == nullptr)
+    {
+        localToWorldNoScale.SetIdentity();
+        lossyScale = Vector3f(1.0F, 1.0F, 1.0F);
+        return;
+    }
+    localToWorldNoScale = m_Transform->GetLocalToWorldMatrixNoScale();
+    lossyScale = m_Transform->GetWorldScaleLossy();
+}
+
 Vector3f ReflectionProbe::GetGlobalCenter() const { return GetPosition() + m_BoxOffset; }
 
 Vector3f ReflectionProbe::GetGlobalExtents() const
@@ -433,13 +445,8 @@ void ReflectionProbes::UpdateProbe(ReflectionProbe& probe, int64_t index)
         return;
     }
     Matrix4x4f matrix;
-    matrix.SetIdentity();
-    Vector3f scale(1.0F, 1.0F, 1.0F);
-    if (probe.m_Transform != nullptr)
-    {
-        matrix = probe.m_Transform->GetLocalToWorldMatrixNoScale();
-        scale = probe.m_Transform->GetWorldScaleLossy();
-    }
+    Vector3f scale;
+    probe.GetPlacement(matrix, scale);
     PlaneWithOrigin& plane = m_QuadPlanes[index];
     plane.origin = probe.GetPosition();
     plane.normal = matrix.GetAxisZ();
