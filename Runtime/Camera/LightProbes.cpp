@@ -85,38 +85,41 @@ void LightProbes::LightProbeData::GetBarycentricCoordinatesForOuterCell(const Ve
 void LightProbes::LightProbeData::GetLightProbeInterpolationWeights(const Vector3f& p, int& tetrahedronIndex, Vector4f& weights, float& t,
                                                                      int& steps) const
 {
-    const dynamic_array<Tetrahedron>& cells = m_Tetrahedralization.m_Tetrahedra;
-    const int count = (int)cells.size();
+    // Locals throughout: the outputs are written once, at the end.
+    const Tetrahedron* cells = m_Tetrahedralization.m_Tetrahedra.data();
+    const Vector3f* positions = m_Positions.data();
+    const int count = (int)m_Tetrahedralization.m_Tetrahedra.size();
     int index = tetrahedronIndex >= 0 && tetrahedronIndex < count ? tetrahedronIndex : 0;
-    int previous = -1, beforePrevious = -1;
-    steps = 0;
-    while (steps < count)
+    int previous = -1, beforePrevious = -1, step = 0;
+    Vector4f w;
+    float cellT = 0.0F;
+    while (step < count)
     {
         const Tetrahedron& cell = cells[index];
         if (cell.indices[3] >= 0)
         {
-            const Vector3f d = p - m_Positions[cell.indices[3]];
+            const Vector3f d = p - positions[cell.indices[3]];
             const Matrix3x4f& m = cell.matrix;
-            weights.x = m.Get(0, 0) * d.x + m.Get(0, 1) * d.y + m.Get(0, 2) * d.z;
-            weights.y = m.Get(1, 0) * d.x + m.Get(1, 1) * d.y + m.Get(1, 2) * d.z;
-            weights.z = m.Get(2, 0) * d.x + m.Get(2, 1) * d.y + m.Get(2, 2) * d.z;
-            weights.w = 1.0F - weights.x - weights.y - weights.z;
-            t = 0.0F;
+            w.x = m.Get(0, 0) * d.x + m.Get(0, 1) * d.y + m.Get(0, 2) * d.z;
+            w.y = m.Get(1, 0) * d.x + m.Get(1, 1) * d.y + m.Get(1, 2) * d.z;
+            w.z = m.Get(2, 0) * d.x + m.Get(2, 1) * d.y + m.Get(2, 2) * d.z;
+            w.w = 1.0F - w.x - w.y - w.z;
+            cellT = 0.0F;
         }
         else
-            GetBarycentricCoordinatesForOuterCell(p, cell, weights, t);
+            GetBarycentricCoordinatesForOuterCell(p, cell, w, cellT);
 
-        if (weights.x >= 0.0F && weights.y >= 0.0F && weights.z >= 0.0F && weights.w >= 0.0F)
+        if (w.x >= 0.0F && w.y >= 0.0F && w.z >= 0.0F && w.w >= 0.0F)
             break;
         // Back where it was two steps ago: the walk would oscillate.
         if (index == beforePrevious)
             break;
         int face;
-        if (weights.x < weights.y && weights.x < weights.z && weights.x < weights.w)
+        if (w.x < w.y && w.x < w.z && w.x < w.w)
             face = 0;
-        else if (weights.y < weights.z && weights.y < weights.w)
+        else if (w.y < w.z && w.y < w.w)
             face = 1;
-        else if (weights.z < weights.w)
+        else if (w.z < w.w)
             face = 2;
         else
             face = 3;
@@ -127,9 +130,12 @@ void LightProbes::LightProbeData::GetLightProbeInterpolationWeights(const Vector
         beforePrevious = previous;
         previous = index;
         index = next;
-        ++steps;
+        ++step;
     }
     tetrahedronIndex = index;
+    weights = w;
+    t = cellT;
+    steps = step;
 }
 
 bool LightProbes::LightProbeData::IsTetrahedralizationValid() const

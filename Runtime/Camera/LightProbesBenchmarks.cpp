@@ -47,7 +47,20 @@ namespace
                 }
                 cached.push_back(cells[0].back());
             }
+            // The steps a frame's move costs the walk, on average.
+            int total = 0;
+            for (int i = 0; i < kRenderers; ++i)
+            {
+                int index = cells[0][(size_t)i];
+                Vector4f weights;
+                float t;
+                int steps;
+                probes->GetData().GetLightProbeInterpolationWeights(positions[1][(size_t)i], index, weights, t, steps);
+                total += steps;
+            }
+            stepsPerMove = (double)total / kRenderers;
         }
+        double stepsPerMove = 0.0;
         LightProbes* probes;
         std::vector<Vector3f> positions[2];
         std::vector<int> cells[2];
@@ -81,6 +94,7 @@ namespace
             benchmark::DoNotOptimize(sum);
         }
         state.SetItemsProcessed(state.iterations() * kRenderers);
+        state.counters["walk_steps_per_move"] = f.stepsPerMove;
     }
     BENCHMARK(BM_LightProbeInterpolation);
 
