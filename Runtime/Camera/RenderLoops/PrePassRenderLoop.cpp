@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/BaseClasses/InstanceID.h"
