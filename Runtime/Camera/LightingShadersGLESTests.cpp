@@ -460,6 +460,19 @@ namespace
         return m;
     }
 
+    // A render texture made and created: colour only for ARGB32, a 16-bit depth otherwise.
+    RenderTexture* MakeTarget(int width, int height, RenderTextureFormat format, int dimension = kTexDim2D)
+    {
+        RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetDimension(dimension);
+        texture->SetColorFormat(format);
+        texture->SetDepthFormat(format == kRTFormatARGB32 ? kDepthFormatNone : kDepthFormat16);
+        EXPECT_TRUE(texture->Create());
+        return texture;
+    }
+
     // The collect pass of that sub-shader: a quad over the viewport into the
     // screen-space texture, then the back buffer active again.
     void Collect(Zuvev::Material& collect, ShaderPassContext& context, int subShader, RenderTexture* target)
@@ -516,15 +529,7 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
     ASSERT_TRUE(collectShader->IsSupported());
     Zuvev::Material* collect = Track(Zuvev::Material::CreateMaterial(collectShader, 0));
 
-    auto makeTarget = [&](int size, RenderTextureFormat format) {
-        RenderTexture* texture = Track(CreateObjectFromCode<RenderTexture>());
-        texture->SetWidth(size);
-        texture->SetHeight(size);
-        texture->SetColorFormat(format);
-        texture->SetDepthFormat(format == kRTFormatARGB32 ? kDepthFormatNone : kDepthFormat16);
-        EXPECT_TRUE(texture->Create());
-        return texture;
-    };
+    auto makeTarget = [&](int size, RenderTextureFormat format) { return Track(MakeTarget(size, size, format)); };
     // Depth only, through the caster pass: the scene from the light into the
     // map, and the receiver from the camera into the camera's depth texture.
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
@@ -623,13 +628,8 @@ TEST_F(LightingShadersGLESTest, PointShadow_TheCubeOfDistancesDarkensThePlaneBeh
     ShaderPassContext& context = GetSharedPassContext();
     const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
     ASSERT_GE(casterPass, 0);
-    RenderTexture* cube = Track(CreateObjectFromCode<RenderTexture>());
-    cube->SetWidth(128);
-    cube->SetHeight(128);
-    cube->SetDimension(kTexDimCube);
-    cube->SetColorFormat(kRTFormatRFloat);
-    cube->SetDepthFormat(kDepthFormat16);
-    ASSERT_TRUE(cube->Create());
+    RenderTexture* cube = Track(MakeTarget(128, 128, kRTFormatRFloat, kTexDimCube));
+    ASSERT_TRUE(cube->IsCreated());
 
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
     Values().SetVectorParam(Vec("_LightPositionRange"), Vector4f(light.x, light.y, light.z, 1.0F / range));
@@ -694,19 +694,10 @@ TEST_F(LightingShadersGLESTest, CollectPass_TwoCascades_PicksTheCascadeBySplitDi
     Shader* collectShader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
     LoadShader(*collectShader, ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-PrePassCollectShadows.shader"));
     Zuvev::Material* collect = Track(Zuvev::Material::CreateMaterial(collectShader, 0));
-    auto makeTarget = [&](int width, RenderTextureFormat format) {
-        RenderTexture* texture = Track(CreateObjectFromCode<RenderTexture>());
-        texture->SetWidth(width);
-        texture->SetHeight(format == kRTFormatShadowMap ? 128 : kSize);
-        texture->SetColorFormat(format);
-        texture->SetDepthFormat(format == kRTFormatARGB32 ? kDepthFormatNone : kDepthFormat16);
-        EXPECT_TRUE(texture->Create());
-        return texture;
-    };
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();
-    RenderTexture* map = makeTarget(256, kRTFormatShadowMap);
-    RenderTexture* cameraDepth = makeTarget(kSize, kRTFormatDepth);
-    RenderTexture* screenShadows = makeTarget(kSize, kRTFormatARGB32);
+    RenderTexture* map = Track(MakeTarget(256, 128, kRTFormatShadowMap));
+    RenderTexture* cameraDepth = Track(MakeTarget(kSize, kSize, kRTFormatDepth));
+    RenderTexture* screenShadows = Track(MakeTarget(kSize, kSize, kRTFormatARGB32));
     for (RenderTexture* target : { map, cameraDepth })
     {
         RenderTexture::SetActive(target);
@@ -794,12 +785,8 @@ TEST_F(LightingShadersGLESTest, SpotShadow_ThePerspectiveMapDarkensThePlaneBehin
     ShaderPassContext& context = GetSharedPassContext();
     const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
     ASSERT_GE(casterPass, 0);
-    RenderTexture* map = Track(CreateObjectFromCode<RenderTexture>());
-    map->SetWidth(256);
-    map->SetHeight(256);
-    map->SetColorFormat(kRTFormatShadowMap);
-    map->SetDepthFormat(kDepthFormat16);
-    ASSERT_TRUE(map->Create());
+    RenderTexture* map = Track(MakeTarget(256, 256, kRTFormatShadowMap));
+    ASSERT_TRUE(map->IsCreated());
     Matrix4x4f worldToLight;
     worldToLight.SetTranslate(-light);
     Matrix4x4f spotProjection;
