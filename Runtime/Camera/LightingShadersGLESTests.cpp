@@ -473,6 +473,22 @@ namespace
         return texture;
     }
 
+    // What the collect pass reads besides the cascades: the camera's depth
+    // and the way back from it into the world (the camera at the origin
+    // looking down -z), and the light's map.
+    void SetCollectInputs(const Matrix4x4f& cameraProjection, RenderTexture* cameraDepth, Zuvev::Material& collect, RenderTexture* map)
+    {
+        BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+        Matrix4x4f inverseProjection = cameraProjection;
+        EXPECT_TRUE(inverseProjection.Invert_Full());
+        values.SetMatrixParam(Mat("zuvev_CameraInvProjection"), inverseProjection);
+        Matrix4x4f cameraToWorld;
+        cameraToWorld.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
+        values.SetMatrixParam(Mat("_CameraToWorld"), cameraToWorld);
+        cameraDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), GetSharedPassContext());
+        collect.SetTexture(DadedoRoz::FastPropertyName("_ShadowMapTexture"), map);
+    }
+
     // The collect pass of that sub-shader: a quad over the viewport into the
     // screen-space texture, then the back buffer active again.
     void Collect(Zuvev::Material& collect, ShaderPassContext& context, int subShader, RenderTexture* target)
@@ -564,15 +580,8 @@ TEST_F(LightingShadersGLESTest, DirectionalShadow_DarkensTheReceiverByTheStrengt
     Values().SetVectorParam(Vec("_ShadowOffsets0"), Vector4f(-0.5F / 256.0F, -0.5F / 256.0F, 0.0F, 0.0F));
     Values().SetVectorParam(Vec("_WorldSpaceLightPos0"), Vector4f(0.0F, 0.0F, 1.0F, 0.0F));
     Values().SetVectorParam(Vec("_LightColor0"), Vector4f(1.0F, 1.0F, 1.0F, 1.0F));
-    Matrix4x4f inverseProjection = cameraProjection;
-    ASSERT_TRUE(inverseProjection.Invert_Full());
-    Values().SetMatrixParam(Mat("zuvev_CameraInvProjection"), inverseProjection);
-    Matrix4x4f cameraToWorld;
-    cameraToWorld.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
-    Values().SetMatrixParam(Mat("_CameraToWorld"), cameraToWorld);
-    cameraDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), context);
+    SetCollectInputs(cameraProjection, cameraDepth, *collect, map);
     const DadedoRoz::FastPropertyName shadowMapName("_ShadowMapTexture");
-    collect->SetTexture(shadowMapName, map);
 
     const int kDirect = -1;
     for (const float strength : { 1.0F, 0.5F })
@@ -727,14 +736,7 @@ TEST_F(LightingShadersGLESTest, CollectPass_TwoCascades_PicksTheCascadeBySplitDi
     Values().SetMatrixParam(Mat("_World2Shadow2"), Matrix4x4f());
     Values().SetMatrixParam(Mat("_World2Shadow3"), Matrix4x4f());
     Values().SetVectorParam(Vec("_LightShadowData"), Vector4f(0.0F, 0.0F, 0.0F, 1.0F));
-    Matrix4x4f inverseProjection = cameraProjection;
-    ASSERT_TRUE(inverseProjection.Invert_Full());
-    Values().SetMatrixParam(Mat("zuvev_CameraInvProjection"), inverseProjection);
-    Matrix4x4f cameraToWorld;
-    cameraToWorld.SetScale(Vector3f(1.0F, 1.0F, -1.0F));
-    Values().SetMatrixParam(Mat("_CameraToWorld"), cameraToWorld);
-    cameraDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), context);
-    collect->SetTexture(DadedoRoz::FastPropertyName("_ShadowMapTexture"), map);
+    SetCollectInputs(cameraProjection, cameraDepth, *collect, map);
 
     const float kFar = 1000.0F;
     const struct
