@@ -127,7 +127,6 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarm
     out = ambientProbe;
 }
 
-void Skybox::RenderSkybox(Zuvev::Material*, const Camera&) {}
 
 FlareManager& GetFlareManager()
 {

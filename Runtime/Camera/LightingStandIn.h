@@ -1,13 +1,13 @@
 #pragma once
-// Stand-in for shadows, probes, the skybox, flares and halos until they are
+// Stand-in for shadows, probes, flares and halos until they are
 // built. The lights themselves, their culling and forward setup are real
 // (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no reflection or light probes, skybox,
-// halo or flares: every caster, shadow and probe query answers empty, false,
-// null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
-// switch the pass context's shadow keywords as the render loops expect.
-// The skybox (45) and flare layer (124) components and the flare asset (121)
-// stay unregistered; lights register no halo or flare.
+// light casts a shadow, and there are no reflection or light probes, halo or
+// flares: every caster, shadow and probe query answers empty, false, null or
+// zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords switch the
+// pass context's shadow keywords as the render loops expect. The flare layer
+// (124) component and the flare asset (121) stay unregistered; lights
+// register no halo or flare.
 //
 // Threads: main thread.
 
@@ -204,15 +204,7 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const Sphe
 
 
 // ---------------------------------------------------------------------------
-// Skybox, flares and halos
-
-// The skybox component (45), never registered: no camera has one.
-class Skybox
-{
-public:
-    Zuvev::Material* GetMaterial() const { return nullptr; }
-    static void RenderSkybox(Zuvev::Material* material, const Camera& camera);
-};
+// Flares and halos
 
 // The flare asset (121), never registered: no flare reference resolves.
 class Flare : public Object

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -503,6 +504,7 @@ void RenderSkybox(Camera& camera)
     ShaderPassContext& passContext = GetSharedPassContext();
     RenderEventsContext& events = GetRenderEvents(camera);
     events.ExecuteCommandBuffers(kCameraEventBeforeSkybox, passContext, "Camera", camera.GetInstanceID());
+    Skybox::RenderSkybox(skybox, camera);
     events.ExecuteCommandBuffers(kCameraEventAfterSkybox, passContext, "Camera", camera.GetInstanceID());
 }
 
