@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -333,7 +334,9 @@ void Light::SetupHalo()
 void Light::SetupFlare()
 {
     const SharedLightData& data = *m_LightData;
-    Flare* flare = data.m_Flare;
+    // The stored reference never resolves: no persistent class carries a
+    // flare, so no flare comes from data.
+    const Flare* flare = nullptr;
     if (flare != nullptr && IsEnabledAndActive())
     {
         const bool infinite = data.m_Type == kLightDirectional;

@@ -128,11 +128,6 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarm
 }
 
 
-FlareManager& GetFlareManager()
-{
-    static FlareManager s_Manager;
-    return s_Manager;
-}
 
 void InitializeHaloManager() {}
 void CleanupHaloManager() {}

@@ -1,13 +1,11 @@
 #pragma once
-// Stand-in for shadows, probes, flares and halos until they are
+// Stand-in for shadows, probes and halos until they are
 // built. The lights themselves, their culling and forward setup are real
 // (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no reflection or light probes, halo or
-// flares: every caster, shadow and probe query answers empty, false, null or
-// zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords switch the
-// pass context's shadow keywords as the render loops expect. The flare layer
-// (124) component and the flare asset (121) stay unregistered; lights
-// register no halo or flare.
+// light casts a shadow, and there are no reflection or light probes or halos:
+// every caster, shadow and probe query answers empty, false, null or zero.
+// What does work: SetShadowsKeywords and SetNoShadowsKeywords switch the pass
+// context's shadow keywords as the render loops expect. Lights register no halo.
 //
 // Threads: main thread.
 
@@ -204,26 +202,7 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const Sphe
 
 
 // ---------------------------------------------------------------------------
-// Flares and halos
-
-// The flare asset (121), never registered: no flare reference resolves.
-class Flare : public Object
-{
-public:
-    static int GetClassIDStatic() { return 121; }
-};
-
-class FlareManager
-{
-public:
-    // No flares: draws nothing.
-    void RenderFlares() {}
-    // Registers nothing: every handle is 0 and updates change nothing.
-    int AddFlare() { return 0; }
-    void UpdateFlare(int, Flare*, const Vector3f&, bool, float, const ColorRGBAf&, float, uint32_t, uint32_t) {}
-    void DeleteFlare(int) {}
-};
-FlareManager& GetFlareManager();
+// Halos
 
 // No halos: none can be registered (AddHalo answers 0, which a light retries
 // at its next set-up), updates and deletes change nothing.

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -592,8 +593,9 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
 
 void DoRenderPostLayers(Camera& camera)
 {
-    // No flare layer class is registered, so flares never draw.
-    (void)camera;
+    FlareLayer* flares = camera.GetGameObjectPtr() != nullptr ? camera.QueryComponent<FlareLayer>() : nullptr;
+    if (flares != nullptr && flares->GetEnabled())
+        GetFlareManager().RenderFlares();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->InvokeOnRenderObjectCallbacks();
 }
