@@ -5,8 +5,8 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
@@ -279,7 +279,8 @@ void Light::RemoveFromManager()
     GetLightManager().RemoveLight(*this);
     if (m_HaloHandle != 0)
     {
-        HaloManager::DeleteHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->DeleteHalo(m_HaloHandle, this);
         m_HaloHandle = 0;
     }
     if (m_FlareHandle != -1)
@@ -311,22 +312,21 @@ bool Light::IsEnabledAndActive() const { return IsActive() && GetEnabled(); }
 void Light::SetupHalo()
 {
     const SharedLightData& data = *m_LightData;
-    if (data.m_DrawHalo && IsEnabledAndActive())
+    HaloManager* halos = GetHaloManagerPtr();
+    if (halos != nullptr && data.m_DrawHalo && IsEnabledAndActive())
     {
         if (m_HaloHandle == 0)
-            m_HaloHandle = HaloManager::AddHalo();
-        if (m_HaloHandle == 0)
-            return;  // none could be registered: the next SetupHalo tries again
+            m_HaloHandle = halos->AddHalo();
         const RenderSettings* settings = GetRenderSettingsPtr();
         const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5F;
         const float scale = data.m_Intensity * LinearToGammaSpace(strength);
         const ColorRGBAf color(data.m_Color.r * scale, data.m_Color.g * scale, data.m_Color.b * scale, data.m_Color.a * scale);
-        HaloManager::UpdateHalo(m_HaloHandle, data.GetPosition(), ToColor32(color), strength * data.m_Range,
-                                1u << GetGameObject().GetLayer(), this);
+        halos->UpdateHalo(m_HaloHandle, data.GetPosition(), ToColor32(color), strength * data.m_Range, 1u << GetGameObject().GetLayer(), this);
     }
     else if (m_HaloHandle != 0)
     {
-        HaloManager::DeleteHalo(m_HaloHandle);
+        if (halos != nullptr)
+            halos->DeleteHalo(m_HaloHandle, this);
         m_HaloHandle = 0;
     }
 }

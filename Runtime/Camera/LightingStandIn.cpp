@@ -126,8 +126,3 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarm
 {
     out = ambientProbe;
 }
-
-
-
-void InitializeHaloManager() {}
-void CleanupHaloManager() {}

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-in for shadows, probes and halos until they are
+// Stand-in for shadows and probes until they are
 // built. The lights themselves, their culling and forward setup are real
 // (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no reflection or light probes or halos:
-// every caster, shadow and probe query answers empty, false, null or zero.
-// What does work: SetShadowsKeywords and SetNoShadowsKeywords switch the pass
-// context's shadow keywords as the render loops expect. Lights register no halo.
+// light casts a shadow, and there are no reflection or light probes: every
+// caster, shadow and probe query answers empty, false, null or zero. What does
+// work: SetShadowsKeywords and SetNoShadowsKeywords switch the pass context's
+// shadow keywords as the render loops expect.
 //
 // Threads: main thread.
 
@@ -200,20 +200,3 @@ bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBak
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
                                         SphericalHarmonicsL2& out);
 
-
-// ---------------------------------------------------------------------------
-// Halos
-
-// No halos: none can be registered (AddHalo answers 0, which a light retries
-// at its next set-up), updates and deletes change nothing.
-class Light;
-namespace HaloManager
-{
-    inline int AddHalo() { return 0; }
-    inline void UpdateHalo(int, const Vector3f&, const ColorRGBA32&, float, uint32_t, const Light*) {}
-    inline void DeleteHalo(int) {}
-}
-
-// No halos: registers no camera renderable.
-void InitializeHaloManager();
-void CleanupHaloManager();
