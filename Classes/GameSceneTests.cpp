@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameSceneForTests.h"
-#include "Classes/PlayerOptions.h"
+#include "Classes/GameSceneTestSupport.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -186,46 +185,10 @@ namespace
         return FontTest::AtlasCoverage(*request.font, glyphs, request.size, request.style) * text->get_color().a;
     }
 
-    std::string SourcePath(const std::string& relative) { return std::string(ENGINE_SOURCE_ROOT) + "/" + relative; }
-
-    class GameSceneTextsTest : public ::testing::Test
+    class GameSceneTextsTest : public GameSceneTest
     {
     protected:
-        // One scene for the suite: the engine starts once a process. The
-        // tests run in order, each from where the one before left the run.
-        static void SetUpTestSuite()
-        {
-            PlayerOptions options;
-            display::TouchScript touches;
-            const std::vector<std::string> arguments = { "--options", SourcePath("Content/PlayThrough/options.txt"), "--touches",
-                                                         SourcePath("Content/PlayThrough/touches.txt"), GAME_SCENE_BUNDLE };
-            if (!ParsePlayerOptions(arguments, options, touches, s_Error))
-                return;
-            GameSceneOptions sceneOptions;
-            sceneOptions.bundle = GAME_SCENE_BUNDLE;
-            sceneOptions.folders = GAME_SCENE_FOLDER;
-            // The options' screen in points, at one pixel a point (as the
-            // frame benchmark draws it): the canvas's scaler fits the
-            // interface laid out for 640 x 1136 pixels into its 320 x 568.
-            sceneOptions.widthPoints = double(options.screenWidth) / options.scale;
-            sceneOptions.heightPoints = double(options.screenHeight) / options.scale;
-            sceneOptions.scale = 1;
-            sceneOptions.seed = options.seed;
-            s_Scene = new GameScene(sceneOptions);
-            s_Scene->Touches() = touches;
-            s_Frames = options.frames;
-            s_Error = s_Scene->Error();
-        }
-        static void TearDownTestSuite()
-        {
-            delete s_Scene;
-            s_Scene = nullptr;
-        }
-        void SetUp() override
-        {
-            ASSERT_NE(nullptr, s_Scene);
-            ASSERT_EQ("", s_Error);
-        }
+        static void SetUpTestSuite() { StartScene("Content/PlayThrough/touches.txt"); }
 
         // Draws the scene with the texts and without them, then with them
         // again (which must give the first picture back).
@@ -239,14 +202,7 @@ namespace
             EXPECT_TRUE(with.pixels == s_Scene->Shown().pixels) << "the texts enabled again draw the first picture";
             EXPECT_FALSE(with.pixels == without.pixels) << "the texts draw something";
         }
-
-        static GameScene* s_Scene;
-        static std::string s_Error;
-        static int s_Frames;
     };
-    GameScene* GameSceneTextsTest::s_Scene = nullptr;
-    std::string GameSceneTextsTest::s_Error;
-    int GameSceneTextsTest::s_Frames = 0;
 
     TEST_F(GameSceneTextsTest, TheMenuBeforeTheFirstTap_ItsLabelsDrawOnlyInTheirRects_TapToPlaysInkIsItsGlyphsInTheCache)
     {

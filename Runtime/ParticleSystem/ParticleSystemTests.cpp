@@ -14,6 +14,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
+#include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
@@ -33,16 +35,18 @@
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Terrain/WindZoneTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
-    class ParticleSystemTest : public SceneTest::SceneFixture
+    // A scene where the tests may also add wind zones.
+    class ParticleSystemTest : public WindZoneTest
     {
     protected:
         void SetUp() override
         {
-            SceneFixture::SetUp();
+            WindZoneTest::SetUp();
             ParticleTest::StartTimeAtZero();
         }
         void TearDown() override
@@ -50,7 +54,7 @@ namespace
             ParticleSystem::SyncJobs();
             for (Object* object : m_Detached)
                 DestroySingleObject(object);
-            SceneFixture::TearDown();
+            WindZoneTest::TearDown();
         }
         std::vector<Object*> m_Detached;
 
@@ -777,6 +781,19 @@ namespace
         add(ps.size);
         return bytes;
     }
+
+    // The particles of the systems in order, each system then taken off the list.
+    std::vector<uint8_t> BytesTakingThemOffTheList(const std::vector<ParticleSystem*>& systems)
+    {
+        std::vector<uint8_t> bytes;
+        for (ParticleSystem* system : systems)
+        {
+            const std::vector<uint8_t> b = Bytes(system->GetParticles());
+            bytes.insert(bytes.end(), b.begin(), b.end());
+            system->RemoveFromManager();
+        }
+        return bytes;
+    }
 }
 
 TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesEveryRun)
@@ -802,20 +819,8 @@ TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesE
         for (ParticleSystem* system : systems)
             system->Play(false);
         for (int frame = 0; frame < 300; ++frame)
-        {
-            m_Clock->AdvanceSeconds(1.0 / 64.0);
-            GetTimeManager().Update();
-            ParticleSystem::BeginUpdateAll();
-            ParticleSystem::EndUpdateAll();
-        }
-        std::vector<uint8_t> bytes;
-        for (ParticleSystem* system : systems)
-        {
-            const std::vector<uint8_t> b = Bytes(system->GetParticles());
-            bytes.insert(bytes.end(), b.begin(), b.end());
-            system->RemoveFromManager();
-        }
-        return bytes;
+            Frame(1.0 / 64.0);
+        return BytesTakingThemOffTheList(systems);
     };
     std::vector<uint8_t> withWorkers, onThisThread, again;
     {
@@ -832,6 +837,75 @@ TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesE
     EXPECT_FALSE(withWorkers.empty());
     EXPECT_TRUE(withWorkers == onThisThread);
     EXPECT_TRUE(withWorkers == again);
+}
+
+// Systems in a directional and a spherical wind, in world and local space:
+// the same bytes with no worker, one and four.
+TEST_F(ParticleSystemTest, Frames_SystemsInTheWind_GiveTheSameBytesOverZeroOneAndFourWorkers)
+{
+    AddZone(WindZone::Directional, Vector3f(0.0F, 0.0F, 0.0F), 0.7F);
+    WindZone& gust = AddZone(WindZone::Spherical, Vector3f(1.0F, 2.0F, 0.5F), 3.0F, 4.0F);
+    gust.pulseMagnitude = 0.6F;
+    gust.pulseFrequency = 1.3F;
+    auto run = [&](int workerCount) {
+        ScopedJobWorkers workers(workerCount);
+        StartTimeManagerAtZero(GetTimeManager());
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < 6; ++i)
+        {
+            ParticleSystem& system = MakeSystem("Blown");
+            system.GetReadOnlyState().randomSeed = 300 + (uint32_t)i;
+            system.GetShapeModule().SetEnabled(true);
+            ResetSeeds(system);
+            SetRate(system, 40.0F);
+            SetLifetime(system, 1.5F);
+            system.GetReadOnlyState().moveWithTransform = (i % 2) == 0;
+            system.GetComponentTransform().SetPosition(Vector3f((float)i - 2.0F, 0.0F, 0.0F));
+            system.GetExternalForcesModule().SetEnabled(true);
+            system.GetExternalForcesModule().multiplier = 0.5F + 0.25F * (float)i;
+            system.Play(false);
+            systems.push_back(&system);
+        }
+        // Frames of 0.07 s take three passes each.
+        for (int frame = 0; frame < 60; ++frame)
+            Frame(0.07);
+        return BytesTakingThemOffTheList(systems);
+    };
+    const std::vector<uint8_t> none = run(0);
+    EXPECT_FALSE(none.empty());
+    EXPECT_TRUE(none == run(1));
+    EXPECT_TRUE(none == run(4));
+}
+
+// A spherical zone that only particles born in a frame's first pass reach:
+// the frame's later passes find them in the bounds, which the frame before
+// left empty, far away.
+TEST_F(ParticleSystemTest, ExternalForces_BoundsAreRecomputedBetweenPasses)
+{
+    AddZone(WindZone::Spherical, Vector3f(101.0F, 0.0F, 0.0F), 10.0F, 5.0F);
+    ParticleSystem& system = MakeSystem("Blown");
+    system.GetComponentTransform().SetPosition(Vector3f(100.0F, 0.0F, 0.0F));
+    system.GetReadOnlyState().moveWithTransform = false;
+    system.GetEmissionModule().GetEmissionData().rate.SetScalar(0.0F);
+    AddBurst(system, 0.03F, 5);
+    SetLifetime(system, 10.0F);
+    system.GetInitialModule().startSpeed.SetScalar(0.0F);
+    system.GetInitialModule().gravityModifier = 0.0F;
+    system.GetExternalForcesModule().SetEnabled(true);
+    system.Play(false);
+    Frame(0.025);
+    ASSERT_EQ(0u, system.GetParticleCount());
+    // Four passes of 0.025 s: the burst at the end of the first.
+    Frame(0.1);
+    ASSERT_EQ(5u, system.GetParticleCount());
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const Vector3f velocity = system.GetParticles().velocity[i];
+        // Three passes pulled towards the centre 1 away (and drawn a little closer meanwhile).
+        EXPECT_NEAR(3.0F * 10.0F * (1.0F - 0.04F) * 0.025F, velocity.x, 1e-3F) << i;
+        EXPECT_EQ(0.0F, velocity.y) << i;
+    }
+    system.RemoveFromManager();
 }
 
 TEST_F(ParticleSystemTest, DestroyInsideTheJobWindow_CompletesTheJobFirst)
@@ -1134,4 +1208,63 @@ TEST_F(ParticleSystemTest, RayBudgets_SharedEvenlyThenInListOrder_LowQualityCast
         EXPECT_EQ(70, high.m_RayBudget);
     }
     EXPECT_EQ((std::vector<int>{4, 9, 14}), casting);
+}
+
+// ------------------------------------------------------------------ mesh shapes
+
+// A script edits the mesh between the frame's jobs and their completion (as
+// LateUpdate does): the mesh's messages wait for the jobs before the shape's
+// table changes; deleting the mesh stops mesh emission.
+TEST_F(ParticleSystemTest, MeshShape_EditedWhileTheJobsRun_RebuildsAfterThem_DeletedStopsMeshEmission)
+{
+    ScopedJobWorkers workers(2);
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    const Vector3f triangle[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(triangle, 3);
+    const uint32_t indices[] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(indices, 3, 0, kPrimitiveTriangles));
+
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().moveWithTransform = false;
+    SetRate(system, 300.0F);
+    SetLifetime(system, 10.0F);
+    system.GetInitialModule().startSpeed.SetScalar(0.0F);
+    ShapeModule& shape = system.GetShapeModule();
+    shape.SetEnabled(true);
+    shape.type = kShapeMesh;
+    shape.placementMode = 2;
+    shape.m_Mesh = mesh;
+    shape.UpdateCachedMesh();
+    system.Play(false);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        m_Clock->AdvanceSeconds(1.0 / 30.0);
+        GetTimeManager().Update();
+        ParticleSystem::BeginUpdateAll();
+        // Scaled by 1 and 2 in turn: the particles of every frame lie in one of the two.
+        const float scale = frame % 2 == 0 ? 2.0F : 1.0F;
+        const Vector3f edited[] = {triangle[0] * scale, triangle[1] * scale, triangle[2] * scale};
+        mesh->SetVertices(edited, 3);
+        ParticleSystem::EndUpdateAll();
+    }
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_GT(ps.array_size(), 0u);
+    for (size_t i = 0; i < ps.array_size(); ++i)
+    {
+        const Vector3f& p = ps.position[i];
+        EXPECT_EQ(0.0F, p.z);
+        EXPECT_GE(p.x, -1e-6F);
+        EXPECT_GE(p.y, -1e-6F);
+        EXPECT_LE(p.x + p.y, 2.0F + 1e-5F);
+    }
+    EXPECT_FLOAT_EQ(0.5F, shape.GetTotalArea()) << "the last edit, scale 1";
+
+    DestroySingleObject(mesh);
+    EXPECT_EQ(nullptr, shape.GetCachedMesh());
+    EXPECT_FALSE(shape.HoldsMeshData());
+    const size_t before = ps.array_size();
+    Frame(1.0 / 30.0);
+    ASSERT_GT(ps.array_size(), before);
+    for (size_t i = before; i < ps.array_size(); ++i)
+        EXPECT_EQ(Vector3f(0, 0, 0), ps.position[i]) << "emitted at the origin";
 }

@@ -92,7 +92,7 @@ TEST_F(SubModuleTest, SecondSlotAlone_CountsAsOneReportedFirst_UnknownKindCounts
         EXPECT_EQ(counts[i], sub.GetSubEmitterTypeCount(kinds[i])) << "kind " << kinds[i];
 }
 
-// Three parents living 1 s with a birth sub-emitter of 10 per second, run
+// Three parents living 1 s with a birth sub-emitter (10 a second unless a case says), run
 // synchronously in steps of 20 ms: the children each parent particle made.
 TEST_F(SubModuleTest, BirthEmission_FollowsTheSubEmittersRateDurationAndDelay)
 {
@@ -102,13 +102,17 @@ TEST_F(SubModuleTest, BirthEmission_FollowsTheSubEmittersRateDurationAndDelay)
         bool looping;
         float length;
         float delay;
+        float rate;
         float childrenPerParent;
+        float tolerance;
     };
     const Case cases[] = {
-        {"looping", true, 0.25F, 0.0F, 10.0F},  // loops the whole second
-        {"stops at its length", false, 0.5F, 0.0F, 5.0F},
-        {"delayed looping", true, 0.5F, 0.3F, 7.0F},
-        {"delay past the lifetime", true, 0.5F, 2.0F, 0.0F},
+        {"looping", true, 0.25F, 0.0F, 10.0F, 10.0F, 1.0F},  // loops the whole second
+        {"stops at its length", false, 0.5F, 0.0F, 10.0F, 5.0F, 1.0F},
+        {"delayed looping", true, 0.5F, 0.3F, 10.0F, 7.0F, 1.0F},
+        {"delay past the lifetime", true, 0.5F, 2.0F, 10.0F, 0.0F, 0.0F},
+        // 1.5 a second: one child each; one accumulator shared by the three would make a fourth.
+        {"each parent's own accumulator", true, 1.0F, 0.0F, 1.5F, 1.0F, 0.0F},
     };
     for (const Case& c : cases)
     {
@@ -118,7 +122,7 @@ TEST_F(SubModuleTest, BirthEmission_FollowsTheSubEmittersRateDurationAndDelay)
         SetLifetime(child, 100.0F);
         child.GetEmissionModule().SetEnabled(true);
         child.GetEmissionModule().GetEmissionData().rate.minMaxState = kMMCScalar;
-        child.GetEmissionModule().GetEmissionData().rate.SetScalar(10.0F);
+        child.GetEmissionModule().GetEmissionData().rate.SetScalar(c.rate);
         child.GetReadOnlyState().looping = c.looping;
         child.GetReadOnlyState().lengthInSec = c.length;
         child.GetReadOnlyState().startDelay.SetScalar(c.delay);
@@ -126,15 +130,27 @@ TEST_F(SubModuleTest, BirthEmission_FollowsTheSubEmittersRateDurationAndDelay)
         parent.GetSubModule().subEmitterBirth = &child;
         parent.Play(false);
         parent.Emit(3);
+        // Parent k starts one unit along axis k and moves along it: its
+        // children, born where it is, lie on that axis.
+        for (int k = 0; k < 3; ++k)
+        {
+            Vector3f axis(0.0F, 0.0F, 0.0F);
+            axis[k] = 1.0F;
+            parent.GetParticles().position[k] = axis;
+            parent.GetParticles().velocity[k] = axis;
+        }
         for (int step = 0; step < 60; ++step)
             ParticleSystem::Update(parent, 0.02F, false, false, 0);
         EXPECT_EQ(0u, parent.GetParticleCount()) << c.name;
-        const float made = (float)(child.GetStagingParticles().array_size() + child.GetParticleCount());
-        EXPECT_NEAR(3.0F * c.childrenPerParent, made, 3.0F) << c.name;
-        if (c.childrenPerParent == 0.0F)
-        {
-            EXPECT_EQ(0.0F, made) << c.name;
-        }
+        int children[3] = {0, 0, 0};
+        for (const ParticleSystemParticles* ps : {&child.GetStagingParticles(), &child.GetParticles()})
+            for (size_t i = 0; i < ps->array_size(); ++i)
+            {
+                const Vector3f& at = ps->position[i];
+                ++children[at.x >= 1.0F ? 0 : at.y >= 1.0F ? 1 : 2];
+            }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c.childrenPerParent, (float)children[k], c.tolerance) << c.name << ", parent " << k;
     }
 }
 
