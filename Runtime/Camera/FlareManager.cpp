@@ -48,19 +48,6 @@ namespace
     FlareManager* s_Manager = nullptr;
     void DestroyManagerAtCleanup(void*) { DestroyFlareManager(); }
     RegisterRuntimeInitializeAndCleanup s_Cleanup(nullptr, &DestroyManagerAtCleanup);
-
-    float LinearToGammaCurve(float b)
-    {
-        if (b <= 0.0F)
-            return 0.0F;
-        if (b <= 0.0031308F)
-            return 12.92F * b;
-        if (b < 1.0F)
-            return 1.055F * std::pow(b, 0.4166667F) - 0.055F;
-        if (b == 1.0F)
-            return 1.0F;
-        return std::pow(b, 0.45454547F);
-    }
 }
 
 FlareManager::FlareManager()
@@ -402,7 +389,7 @@ void FlareManager::RenderGeometryJob(FlareManagerGeometryJob* job)
         const float a2 = element.rotate ? 1.4F * s * dy : s;
         const float cx = (1.0F - element.position) * P.x, cy = (1.0F - element.position) * P.y, cz = P.z;
 
-        const float k = LinearToGammaCurve(e.brightness);
+        const float k = LinearToGammaSpace(e.brightness);
         ColorRGBAf color = element.color;
         if (element.useLightColor)
         {
