@@ -11,7 +11,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -43,7 +43,7 @@ namespace
     };
     static_assert(sizeof(FlareVertex) == 24, "a flare vertex is 24 bytes");
 
-    LayoutVertexFormat& GetFlareVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kFlareChannelMask); }
+    DefaultMeshVertexFormat& GetFlareVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kFlareChannelMask); }
 
     FlareManager* s_Manager = nullptr;
     void DestroyManagerAtCleanup(void*) { DestroyFlareManager(); }
@@ -296,7 +296,7 @@ void FlareManager::RenderFlares()
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     device.SetViewMatrix(Matrix4x4f::identity);  // the vertices are in camera space
     static const DadedoRoz::FastPropertyName kFlareTexture("_FlareTexture");
-    LayoutVertexFormat& format = GetFlareVertexFormat();
+    DefaultMeshVertexFormat& format = GetFlareVertexFormat();
     DynamicVBO& vbo = device.GetDynamicVBO();
     const ChannelAssigns* channels = nullptr;
     const Texture* current = nullptr;

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexFormatService.h"
@@ -37,7 +37,7 @@ namespace
     HaloManager* s_HaloManager = nullptr;
     RenderManager* s_RegisteredWith = nullptr;  // the render manager that draws it
 
-    LayoutVertexFormat& GetHaloVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kHaloChannelMask); }
+    DefaultMeshVertexFormat& GetHaloVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kHaloChannelMask); }
 }
 
 HaloManager::HaloManager() = default;
@@ -163,7 +163,7 @@ void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext
     const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
     if (const ChannelAssigns* channels = material->SetPassSlow(0, passContext, subShader))
     {
-        LayoutVertexFormat& format = GetHaloVertexFormat();
+        DefaultMeshVertexFormat& format = GetHaloVertexFormat();
         DynamicVBO::DrawParams params;
         params.stride = sizeof(HaloVertex);
         params.vertexOffset = 0;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SkyboxGenerator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/VertexFormatService.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/SphericalHarmonics.h"
@@ -37,7 +38,8 @@ namespace
         return &runtime->GetActiveSubShader();
     }
 
-    void Draw(GfxBuffer* buffer, unsigned stride, LayoutVertexFormat& format, int firstVertex, int vertexCount, const ChannelAssigns& channels)
+    template<class Format>
+    void Draw(GfxBuffer* buffer, unsigned stride, Format& format, int firstVertex, int vertexCount, const ChannelAssigns& channels)
     {
         GfxDevice& device = GetGfxDevice();
         MeshBuffers buffers;

@@ -1,9 +1,10 @@
 #include "Runtime/Camera/SkyboxGenerator.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexFormatService.h"
 
@@ -135,18 +136,14 @@ namespace
         }
     }
 
-    LayoutVertexFormat& MakeCubemapFormat()
+    // Position, colour and a three-component first texture coordinate in one stream.
+    VertexChannelsInfo CubemapSkyboxChannels()
     {
-        static LayoutVertexFormat* s_Format = nullptr;
-        if (s_Format == nullptr)
-        {
-            VertexChannelsInfo info = DefaultMeshVertexFormat::GetVertexFormat(kSkyboxChannelMask).GetChannels();
-            ChannelInfo& uvw = info.channels[kShaderChannelTexCoord0];
-            uvw.dimension = 3;
-            static LayoutVertexFormat s_Storage(info, false);
-            s_Format = &s_Storage;
-        }
-        return *s_Format;
+        VertexChannelsInfo info;
+        info.channels[kShaderChannelVertex] = { 0, (uint8_t)offsetof(CubemapSkyboxVertex, position), kChannelFormatFloat, 3 };
+        info.channels[kShaderChannelColor] = { 0, (uint8_t)offsetof(CubemapSkyboxVertex, color), kChannelFormatColor, 4 };
+        info.channels[kShaderChannelTexCoord0] = { 0, (uint8_t)offsetof(CubemapSkyboxVertex, uvw), kChannelFormatFloat, 3 };
+        return info;
     }
 }
 
@@ -183,7 +180,7 @@ GfxBuffer* GetSixFaceSkyboxVB()
     return s_SixFaceVB;
 }
 
-LayoutVertexFormat& GetSixFaceSkyboxVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kSkyboxChannelMask); }
+DefaultMeshVertexFormat& GetSixFaceSkyboxVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kSkyboxChannelMask); }
 
 GfxBuffer* GetCubemapSkyboxVB()
 {
@@ -200,7 +197,11 @@ GfxBuffer* GetCubemapSkyboxVB()
     return s_CubemapVB;
 }
 
-LayoutVertexFormat& GetCubemapSkyboxVertexFormat() { return MakeCubemapFormat(); }
+LayoutVertexFormat& GetCubemapSkyboxVertexFormat()
+{
+    static LayoutVertexFormat s_Format(CubemapSkyboxChannels(), false);
+    return s_Format;
+}
 
 int GetCubemapSkyboxVertexCount() { return s_CubemapVertexCount; }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
 
+class DefaultMeshVertexFormat;
 class GfxBuffer;
 class LayoutVertexFormat;
 
@@ -39,7 +40,7 @@ namespace SkyboxGenerator
     };
 
     GfxBuffer* GetSixFaceSkyboxVB();
-    LayoutVertexFormat& GetSixFaceSkyboxVertexFormat();
+    DefaultMeshVertexFormat& GetSixFaceSkyboxVertexFormat();
     GfxBuffer* GetCubemapSkyboxVB();
     // Mask 13 with the first texture coordinate given three components.
     LayoutVertexFormat& GetCubemapSkyboxVertexFormat();

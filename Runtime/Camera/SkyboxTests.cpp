@@ -18,6 +18,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/VertexFormatService.h"
 
 namespace
@@ -251,7 +252,8 @@ TEST_F(SkyboxTest, Buffers_AreMadeOnce_ReleasedHarmlesslyTwiceOrWithoutADevice_A
     ASSERT_EQ(2u, uploads.size());
     EXPECT_EQ(864.0, uploads[0].args[3]);
     EXPECT_EQ(5040.0 * 28.0, uploads[1].args[3]);
-    EXPECT_EQ(24u, SkyboxGenerator::GetSixFaceSkyboxVertexFormat().GetChannels().channels[kShaderChannelTexCoord0].offset + 8u);
+    EXPECT_EQ(13u, SkyboxGenerator::GetSixFaceSkyboxVertexFormat().GetAvailableChannels());
+    EXPECT_EQ(16, SkyboxGenerator::GetCubemapSkyboxVertexFormat().GetChannels().channels[kShaderChannelTexCoord0].offset);
     EXPECT_EQ(3, SkyboxGenerator::GetCubemapSkyboxVertexFormat().GetChannels().channels[kShaderChannelTexCoord0].dimension);
     EXPECT_EQ(13u, SkyboxGenerator::GetCubemapSkyboxVertexFormat().GetAvailableChannels());
 
