@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/MaterialPixelsTestSupport.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
@@ -20,8 +22,9 @@ namespace
         void TearDown() override {}
 
         // The scene built and drawn on each path; what it returns (its
-        // frames' pixels) compared with the direct device's.
-        void ExpectEqualPixelsOnEveryPath(const std::function<std::vector<unsigned char>()>& scene)
+        // frames' pixels, each `width` pixels square) compared with the
+        // direct device's.
+        void ExpectEqualPixelsOnEveryPath(const std::function<std::vector<unsigned char>()>& scene, int width = kSize)
         {
             std::vector<unsigned char> direct;
             for (DevicePath path : { kDirect, kThreadedClient, kClientWithoutThread })
@@ -51,11 +54,17 @@ namespace
                         ++differing;
                         first = i;
                     }
-                EXPECT_EQ(0u, differing) << "path " << path << ": first differing byte " << first << " (pixel " << first / 4 % kSize << ", "
-                                         << first / 4 / kSize << ") is " << (int)pixels[first] << ", directly " << (int)direct[first];
+                const size_t frameBytes = (size_t)width * width * 4, inFrame = first % frameBytes;
+                EXPECT_EQ(0u, differing) << "path " << path << ": first differing byte " << first << " (frame " << first / frameBytes
+                                         << ", pixel " << inFrame / 4 % width << ", " << inFrame / 4 / width << ") is " << (int)pixels[first]
+                                         << ", directly " << (int)direct[first];
             }
         }
         static void Append(std::vector<unsigned char>& all, const std::vector<unsigned char>& frame) { all.insert(all.end(), frame.begin(), frame.end()); }
+    };
+
+    class MaterialPixelsOnEveryPath : public CameraFrameThreadedGLESTest, public ::testing::WithParamInterface<MaterialPixelsRow>
+    {
     };
 }
 
@@ -210,4 +219,102 @@ TEST_F(CameraFrameThreadedGLESTest, SpritesBatchedByGeometryJobsAndOneAlone)
         renderers[3]->Render(0, *channels);
         return CapturePixels();
     });
+}
+
+// The material pixel rows (MaterialPixelsTestSupport.h) with every frame each
+// reads back; the rows check their colours on every path as well.
+TEST_P(MaterialPixelsOnEveryPath, EveryFrameOfTheRow)
+{
+    ExpectEqualPixelsOnEveryPath(
+        [this] {
+            MaterialPixelsScene scene;
+            scene.Begin();
+            (scene.*GetParam().draw)();
+            scene.Release();
+            std::vector<unsigned char> all;
+            for (const std::vector<unsigned char>& frame : scene.frames)
+                Append(all, frame);
+            return all;
+        },
+        MaterialPixelsScene::kSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MaterialPixelsOnEveryPath, ::testing::ValuesIn(kMaterialPixelsRows), MaterialPixelsRowName);
+
+// A display list recorded once in the upper left quarter, which plays it in
+// blue, then called in one frame with two sheets of the recorded layout: red
+// in the lower left quarter, green in the upper right. On the device directly,
+// the calls the list stands for.
+TEST_F(CameraFrameThreadedGLESTest, DisplayListCalledWithTwoSheetsInOneFrame_ShowsBothColours)
+{
+    ExpectEqualPixelsOnEveryPath(
+        [this] {
+            MaterialPixelsScene scene;
+            scene.Begin();
+            // _Color is no property of the shader: the pass takes it from the
+            // global sheet, which a call's sheet stands in for.
+            Material* material = scene.MaterialFor(
+                scene.Load("Shader \"Test/GlobalColor\" { SubShader { " +
+                           MaterialPixelsScene::FixturePass("ZTest Always ZWrite Off Cull Off",
+                                                            "uniform lowp vec4 _Color;\nvoid main() { gl_FragData[0] = _Color; }") +
+                           " } }"));
+            const MaterialPixelsScene::Quad quad = scene.MakeQuad();
+            const FastPropertyName colour("_Color");
+            ShaderPropertySheet& global = GetSharedPassContext().m_GlobalProperties;
+            ShaderPropertySheet saved(kMemShader), red(kMemShader), green(kMemShader);
+            saved.CopyFrom(global);
+            global.SetVector(colour, Vector4f(0, 0, 1, 1));
+            red.CopyFrom(global);
+            red.SetVector(colour, Vector4f(1, 0, 0, 1));
+            green.CopyFrom(global);
+            green.SetVector(colour, Vector4f(0, 1, 0, 1));
+
+            // The programs and states made before the recording, which would
+            // otherwise make it one-shot.
+            scene.DrawQuad(material, 0, quad);
+            scene.Clear(0, 0, 0);
+            GfxDevice& device = GetGfxDevice();
+            const auto quarter = [&device](float x, float y) {
+                Matrix4x4f world(Matrix4x4f::kIdentity);
+                world.m_Data[0] = world.m_Data[5] = 0.5F;
+                world.m_Data[12] = x;
+                world.m_Data[13] = y;
+                device.SetWorldMatrix(world);
+            };
+            quarter(-0.5F, 0.5F);
+            GfxDisplayList* list = nullptr;
+            if (m_Client != nullptr)
+            {
+                EXPECT_TRUE(m_Client->BeginRecording());
+                scene.DrawQuad(material, 0, quad);
+                EXPECT_TRUE(m_Client->EndRecording(&list, global));
+                EXPECT_NE(nullptr, list);
+            }
+            else
+                scene.DrawQuad(material, 0, quad);
+            const auto callWith = [&](const ShaderPropertySheet& sheet) {
+                if (m_Client == nullptr)
+                {
+                    global.CopyFrom(sheet);
+                    scene.DrawQuad(material, 0, quad);
+                }
+                else if (list != nullptr)
+                    list->Call(sheet);
+            };
+            quarter(-0.5F, -0.5F);
+            callWith(red);
+            quarter(0.5F, 0.5F);
+            callWith(green);
+            const std::vector<unsigned char> pixels = scene.Pixels();
+            if (list != nullptr)
+                list->Release(kMemGfxDevice);
+            global.CopyFrom(saved);
+            scene.Release();
+            MaterialPixelsScene::ExpectNear({ 0, 0, 255 }, MaterialPixelsScene::Rgb(pixels, 8, 24), "upper left: the recording's blue");
+            MaterialPixelsScene::ExpectNear({ 255, 0, 0 }, MaterialPixelsScene::Rgb(pixels, 8, 8), "lower left: the first call's red");
+            MaterialPixelsScene::ExpectNear({ 0, 255, 0 }, MaterialPixelsScene::Rgb(pixels, 24, 24), "upper right: the second call's green");
+            MaterialPixelsScene::ExpectNear({ 0, 0, 0 }, MaterialPixelsScene::Rgb(pixels, 24, 8), "lower right: untouched");
+            return pixels;
+        },
+        MaterialPixelsScene::kSize);
 }
