@@ -82,7 +82,7 @@
     X(115, MonoScript, 49, false, false, LINKED) \
     X(116, MonoManager, 6, false, false, LINKED) \
     X(117, Texture3D, 27, false, false, LINKED) \
-    X(124, FlareLayer, 8, false, false, TABLE) \
+    X(124, FlareLayer, 8, false, false, LINKED) \
     X(128, Font, 130, false, false, LINKED) \
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \

@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SkyboxGenerator.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -312,6 +313,7 @@ void CleanupEngine()
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
     CleanupAllObjects();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     Object::CleanupAllClasses();
     ModuleManager::Get().InvokeCleanupAllModules();
     CleanupRenderBufferManager();
