@@ -3,6 +3,7 @@
 // memory budget. Node formulas are in README.md.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Platform/Substance/SubstancePrivate.h"
