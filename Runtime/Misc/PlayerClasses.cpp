@@ -10,3 +10,8 @@ void RegisterPlayerStandIns()
     RegisterNetworkManagerStandIn();
     RegisterAnimationStandIn();
 }
+
+bool IsClassLeftOutOfThePlayer(int classID)
+{
+    return classID == 184;
+}
