@@ -2,6 +2,7 @@
 
 #include "Platform/Substance/Substance.h"
 #include "Platform/Substance/SubstancePackage.h"
+#include "Platform/Substance/SubstancePrivate.h"
 #include "Platform/Substance/Testing/CountingSubstanceContext.h"
 #include "Runtime/Terrain/PerlinNoise.h"
 
@@ -22,14 +23,8 @@ const float kLevels[4] = {0.2f, 0.8f, 0.0f, 1.0f};
 const float kFrom[4] = {0.1f, 0.2f, 0.6f, 1.0f}, kTo[4] = {0.9f, 0.7f, 0.1f, 1.0f};
 const float kOpacity = 0.4f;
 
-uint8_t Q(float c)
-{
-    if (!(c > 0.0f))
-        return 0;
-    if (c >= 1.0f)
-        return 255;
-    return uint8_t(c * 255.0f + 0.5f);
-}
+// The quantisation README.md states.
+const auto& Q = SubstanceDetail::Quantize;
 
 std::vector<uint8_t> BenchPackage()
 {

@@ -1,5 +1,6 @@
 #include "Platform/Substance/Substance.h"
 #include "Platform/Substance/SubstancePackage.h"
+#include "Platform/Substance/SubstancePrivate.h"
 #include "Platform/Substance/Testing/CountingSubstanceContext.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Terrain/PerlinNoise.h"
@@ -17,19 +18,9 @@ using namespace SubstancePackage;
 
 namespace
 {
-// ---- formulas as README.md states them ----
-uint8_t Q(float c)
-{
-    if (!(c > 0.0f))
-        return 0;
-    if (c >= 1.0f)
-        return 255;
-    return uint8_t(c * 255.0f + 0.5f);
-}
-float C01(float c)
-{
-    return c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
-}
+// ---- formulas as README.md states them (Q and clamp01 the kit's own) ----
+const auto& Q = SubstanceDetail::Quantize;
+const auto& C01 = SubstanceDetail::Clamp01;
 float U(int x, int w)
 {
     return (float(x) + 0.5f) / float(w);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Platform/Substance/SubstancePrivate.h"
+#include "Runtime/Graphics/TextureDecompression.h"
 
 namespace SubstanceDetail
 {
@@ -18,22 +19,6 @@ namespace
     {
         int c[4]; // red, green, blue in 5 bits, alpha in 4
     };
-
-    uint32_t Twiddle(uint32_t blocksX, uint32_t blocksY, uint32_t x, uint32_t y)
-    {
-        const uint32_t smaller = std::min(blocksX, blocksY);
-        const uint32_t rest = blocksY < blocksX ? x : y;
-        uint32_t twiddled = 0;
-        int shift = 0;
-        for (uint32_t bit = 1; bit < smaller; bit <<= 1, ++shift)
-        {
-            if (y & bit)
-                twiddled |= 1u << (2 * shift);
-            if (x & bit)
-                twiddled |= 1u << (2 * shift + 1);
-        }
-        return twiddled | ((rest >> shift) << (2 * shift));
-    }
 
     int Scale(int v, int maximum)
     {
@@ -158,7 +143,7 @@ void EncodePVRTC4(const uint8_t* rgba, int width, int height, uint8_t* destinati
         for (int bx = 0; bx < blocksX; ++bx)
         {
             const size_t i = size_t(by) * blocksX + bx;
-            uint8_t* out = destination + size_t(Twiddle(blocksX, blocksY, bx, by)) * 8;
+            uint8_t* out = destination + size_t(TwiddlePVRTCBlockIndex(blocksX, blocksY, bx, by)) * 8;
             for (int k = 0; k < 4; ++k)
             {
                 out[k] = uint8_t(modulation[i] >> (8 * k));

@@ -6,6 +6,43 @@
 
 using namespace SubstanceDetail;
 
+namespace SubstanceDetail
+{
+// The fields a package node and a linked node share, in their stored order.
+template<class NodeT>
+void WriteNodeFields(ByteWriter& w, const NodeT& n)
+{
+    w.U32(n.type);
+    for (uint32_t s : n.sources)
+        w.U32(s);
+    for (float p : n.params)
+        w.F32(p);
+    for (uint32_t b : n.bindings)
+        w.U32(b);
+}
+
+template<class NodeT>
+void ReadNodeFields(ByteReader& r, NodeT& n)
+{
+    n.type = r.U32();
+    for (uint32_t& s : n.sources)
+        s = r.U32();
+    for (float& p : n.params)
+        p = r.F32();
+    for (uint32_t& b : n.bindings)
+        b = r.U32();
+}
+
+// A binding refers to one of the inputs and a component 0-3.
+bool BindingsInBounds(const uint32_t (&bindings)[SubstancePackage::kNodeParams], uint32_t inputCount)
+{
+    for (uint32_t b : bindings)
+        if (b != 0 && ((b & 0xFFFF) > inputCount || (b >> 16) > 3))
+            return false;
+    return true;
+}
+}
+
 namespace SubstancePackage
 {
 namespace
@@ -43,15 +80,7 @@ std::vector<uint8_t> Write(const Package& package)
         }
         w.U32(uint32_t(g.nodes.size()));
         for (const Node& n : g.nodes)
-        {
-            w.U32(n.type);
-            for (uint32_t s : n.sources)
-                w.U32(s);
-            for (float p : n.params)
-                w.F32(p);
-            for (uint32_t b : n.bindings)
-                w.U32(b);
-        }
+            WriteNodeFields(w, n);
         w.U32(uint32_t(g.outputs.size()));
         for (const Output& o : g.outputs)
         {
@@ -106,13 +135,7 @@ bool Read(const void* data, size_t size, Package& package, std::string* error)
         g.nodes.resize(nodeCount);
         for (Node& n : g.nodes)
         {
-            n.type = r.U32();
-            for (uint32_t& s : n.sources)
-                s = r.U32();
-            for (float& p : n.params)
-                p = r.F32();
-            for (uint32_t& b : n.bindings)
-                b = r.U32();
+            ReadNodeFields(r, n);
             if (!r.Ok())
                 return Fail(error, "truncated node");
             if (n.type >= kNodeTypeCount)
@@ -120,9 +143,8 @@ bool Read(const void* data, size_t size, Package& package, std::string* error)
             for (uint32_t s : n.sources)
                 if (s != kNone && s >= nodeCount)
                     return Fail(error, "node source out of bounds");
-            for (uint32_t b : n.bindings)
-                if (b != 0 && ((b & 0xFFFF) > inputCount || (b >> 16) > 3))
-                    return Fail(error, "node binding out of bounds");
+            if (!BindingsInBounds(n.bindings, inputCount))
+                return Fail(error, "node binding out of bounds");
         }
         if (HasCycle(g.nodes))
             return Fail(error, "the graph has a cycle");
@@ -216,13 +238,7 @@ std::vector<uint8_t> WriteLinked(const LinkedGraph& graph)
     w.U32(uint32_t(graph.nodes.size()));
     for (const LinkedNode& n : graph.nodes)
     {
-        w.U32(n.type);
-        for (uint32_t s : n.sources)
-            w.U32(s);
-        for (float p : n.params)
-            w.F32(p);
-        for (uint32_t b : n.bindings)
-            w.U32(b);
+        WriteNodeFields(w, n);
         w.U32(n.sizeInput);
         w.U32(n.seedInput);
     }
@@ -289,13 +305,7 @@ bool ReadLinked(const void* data, size_t size, LinkedGraph& graph)
     for (uint32_t i = 0; i < nodeCount; ++i)
     {
         LinkedNode& n = graph.nodes[i];
-        n.type = r.U32();
-        for (uint32_t& s : n.sources)
-            s = r.U32();
-        for (float& p : n.params)
-            p = r.F32();
-        for (uint32_t& b : n.bindings)
-            b = r.U32();
+        ReadNodeFields(r, n);
         n.sizeInput = r.U32();
         n.seedInput = r.U32();
         if (!r.Ok() || n.type >= kNodeTypeCount)
@@ -304,9 +314,8 @@ bool ReadLinked(const void* data, size_t size, LinkedGraph& graph)
         for (uint32_t s : n.sources)
             if (s != kNone && s >= i)
                 return false;
-        for (uint32_t b : n.bindings)
-            if (b != 0 && ((b & 0xFFFF) > inputCount || (b >> 16) > 3))
-                return false;
+        if (!BindingsInBounds(n.bindings, inputCount))
+            return false;
         if ((n.sizeInput != kNone && n.sizeInput >= inputCount) || (n.seedInput != kNone && n.seedInput >= inputCount))
             return false;
     }
