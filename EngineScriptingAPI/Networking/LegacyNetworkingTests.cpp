@@ -9,9 +9,14 @@
 #include "Runtime/Math/Vector3.h"
 #include "Platform/Net/BitStream.h"
 #include "Runtime/Network/BitstreamPacker.h"
-#include "Runtime/Network/LocalIPStandIn.h"
-#include "Runtime/Network/NetworkManagerStandIn.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "EngineScriptingAPI/Networking/RPC.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
@@ -34,6 +39,28 @@ VU2RID_DESCRIBE(NetworkingTests::Turret)
     VU2RID_METHOD(Reload);
 }
 
+namespace NetworkingTests
+{
+    // A script a network view observes: its height travels, and it keeps the stream it was given.
+    class Beacon : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Beacon, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnSerializeNetworkView(ZuvevEngine::BitStream* stream)
+        {
+            stream->Serialize(height);
+            kept = stream;
+        }
+        float height = 0.0F;
+        static inline ZuvevEngine::BitStream* kept = nullptr;
+    };
+}
+VU2RID_DESCRIBE(NetworkingTests::Beacon)
+{
+    VU2RID_METHOD(OnSerializeNetworkView);
+    VU2RID_FIELD(height);
+}
+
 namespace Script = ZuvevEngine;
 using EngineScriptingAPITest::ComponentWrappers;
 using EngineScriptingAPITest::MessageRaisedBy;
@@ -48,6 +75,7 @@ namespace
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("NetworkingTests.dll");
         Vu2Rid::RegisterClass<NetworkingTests::Turret>(image, "NetworkingTests", "Turret");
+        Vu2Rid::RegisterClass<NetworkingTests::Beacon>(image, "NetworkingTests", "Beacon");
     }
 
     // The engine's side of a state callback: a script stream over a packer,
@@ -57,7 +85,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterNetworkManagerStandIn();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterNetworkingTestClasses), true);
             (void)s_Registered;
@@ -71,7 +98,9 @@ namespace
         }
     };
 
-    // Script values and a network manager configured as a connected peer.
+    // Script values and a network manager connected as a client to a bare
+    // server peer on 127.0.0.1, which gave it player id 2 (its own id 0)
+    // and batch 3 of 50 view ids.
     class Peers : public Streams
     {
     protected:
@@ -79,11 +108,15 @@ namespace
         {
             Streams::SetUp();
             manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->SetLocalPeer(2, 25000, "local-guid");
-            manager->SetExternalAddress("203.0.113.7", 41000);
-            manager->SetPlayer(5, "198.51.100.4", 25001, "guid-5");
+            Packet* request = server.AcceptClient(*manager);
+            ASSERT_NE(nullptr, request);
+            const RakNet::BitStream init = LoopbackPeer::ClientInit(2, 50u, 1u, {3u});
+            ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+            server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+            ASSERT_TRUE(manager->IsClient());
         }
 
+        LoopbackPeer server;
         NetworkManager* manager = nullptr;
     };
 
@@ -234,21 +267,23 @@ TEST_F(Peers, ThisPeersIndex_AnswersTheLocalAddressPortAndGUID_OthersTheManagers
     const Script::NetworkPlayer self{2};
     EXPECT_EQ(2, Script::NetworkPlayer::Internal_GetPlayerIndex());
     EXPECT_EQ(U8(self.get_ipAddress()), GetLocalIP());
-    EXPECT_EQ(25000, self.get_port());
-    EXPECT_EQ("local-guid", U8(self.get_guid()));
+    EXPECT_EQ(manager->GetPeer().GetInternalID().port, self.get_port());
+    EXPECT_EQ(manager->GetPeer().GetMyGUID().ToString(), U8(self.get_guid()));
 
-    const Script::NetworkPlayer other{5};
-    EXPECT_EQ("198.51.100.4", U8(other.get_ipAddress()));
-    EXPECT_EQ(25001, other.get_port());
-    EXPECT_EQ("guid-5", U8(other.get_guid()));
+    // A client's one record is its server's, without a GUID text.
+    const Script::NetworkPlayer other{0};
+    EXPECT_EQ("127.0.0.1", U8(other.get_ipAddress()));
+    EXPECT_EQ(server.Port(), other.get_port());
+    EXPECT_EQ("", U8(other.get_guid()));
     for (const Script::NetworkPlayer& player : {self, other})
     {
-        EXPECT_EQ("203.0.113.7", U8(player.get_externalIP()));
-        EXPECT_EQ(41000, player.get_externalPort());
+        EXPECT_EQ("127.0.0.1", U8(player.get_externalIP()));
+        EXPECT_EQ(manager->GetPeer().GetInternalID().port, player.get_externalPort());
     }
     const Script::NetworkPlayer unknown{9};
     EXPECT_EQ("", U8(unknown.get_ipAddress()));
     EXPECT_EQ(0, unknown.get_port());
+    EXPECT_EQ("0", U8(unknown.get_guid()));
 }
 
 TEST_F(Peers, TheAddressAndPortConstructor_OnlyLogs)
@@ -283,12 +318,12 @@ TEST_F(Peers, ViewIDs_CompareByAllThree_HashByXor_AndPrintByKind)
 
 TEST_F(Peers, OwnershipOfViewIDs_IsTheManagers)
 {
-    manager->SetViewIDOwner(EngineViewID(0, 10, 0), 2);
-    manager->SetViewIDOwner(EngineViewID(0, 11, 0), 5);
-    EXPECT_TRUE(ViewID(0, 10, 0).get_isMine());
+    // Batch 3 holds the ids 150 to 199; a client gives every other id to the server.
+    EXPECT_TRUE(ViewID(0, 160, 0).get_isMine());
+    EXPECT_EQ(2, ViewID(0, 199, 0).get_owner().index);
     EXPECT_FALSE(ViewID(0, 11, 0).get_isMine());
-    EXPECT_EQ(5, ViewID(0, 11, 0).get_owner().index);
-    EXPECT_EQ(-1, ViewID(0, 12, 0).get_owner().index);
+    EXPECT_EQ(0, ViewID(0, 11, 0).get_owner().index);
+    EXPECT_EQ(0, ViewID(0, 4, 1).get_owner().index);
 }
 
 TEST_F(Peers, FindAndTheMessagesView_GiveTheRegisteredView_OrNullWithAnErrorNamingTheID)
@@ -296,7 +331,7 @@ TEST_F(Peers, FindAndTheMessagesView_GiveTheRegisteredView_OrNullWithAnErrorNami
     Zuvev::GameObject& peer = Make("Peer", "NetworkView");
     NetworkView* view = static_cast<NetworkView*>(peer.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
     ASSERT_NE(nullptr, view);
-    manager->SetNetworkView(EngineViewID(0, 3, 1), view);
+    view->SetViewID(EngineViewID(0, 3, 1));
 
     Script::NetworkView* found = Script::NetworkView::Find(ViewID(0, 3, 1));
     EXPECT_EQ(ScriptFor<Script::NetworkView>(view), found);
@@ -350,4 +385,35 @@ TEST_F(Streams, MethodsMarkedRPC_AreReportedOnceEachWhenTheirScriptIsCached)
     ASSERT_NE(nullptr, cache);
     EXPECT_EQ(std::vector<std::string>{"Fire"}, s_RPCNames);
     cache->Release();
+}
+
+TEST_F(Streams, AnObservedScript_WritesAndReadsItsStateThroughTheStream_AndAKeptStreamRaisesLater)
+{
+    MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+    MonoManager* scripts = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+    scripts->SetAssemblyNames({ZuvevEngine::kAssemblyName, "NetworkingTests.dll"});
+    scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Zuvev::GameObject& host = Make("Beacon", "NetworkView");
+    NetworkView* view = static_cast<NetworkView*>(host.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    ASSERT_NE(nullptr, view);
+    view->SetStateSynchronization(NetworkView::kUnreliable);
+    NetworkingTests::Beacon* beacon = ScriptFor<Script::GameObject>(&host)->AddComponent<NetworkingTests::Beacon>();
+    ASSERT_NE(nullptr, beacon);
+    view->SetObserved(static_cast<Zuvev::Component*>(Object::IDToPointer(beacon->GetInstanceID())));
+
+    beacon->height = 2.5F;
+    RakNet::BitStream stream;
+    EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, 128));
+    const uint32_t header = 8 + 64 + 8 + 16;
+    EXPECT_EQ(header + 32, stream.GetNumberOfBitsUsed());
+
+    beacon->height = 0.0F;
+    stream.IgnoreBits(header);
+    view->Unpack(stream, NetworkMessageInfo{-1.0, 1, view->GetViewID()}, 128);
+    EXPECT_EQ(2.5F, beacon->height);
+
+    ASSERT_NE(nullptr, NetworkingTests::Beacon::kept);
+    float later = 1.0F;
+    EXPECT_EQ("NullReferenceException: CHECK_PTR", MessageRaisedBy([&] { NetworkingTests::Beacon::kept->Serialize(later); }));
+    NetworkingTests::Beacon::kept = nullptr;
 }

@@ -357,8 +357,10 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
             Call(gPlayerLoopCallbacks.LegacyAnimationUpdate);
             Call(gPlayerLoopCallbacks.DirectorUpdateAnimationEnd);
         }
-        // The networking manager and the master-server interface (manager
-        // slots 13 and 14) are not part of this player.
+        // The network manager, then the master-server interface.
+        for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface})
+            if (GameManager* manager = GetManagerPtrFromContextOfType<GameManager>(slot))
+                manager->NetworkUpdate();
         Call(gPlayerLoopCallbacks.PostNetworkUpdateHook);
     }
 
@@ -500,6 +502,9 @@ bool NotifyPlayerQuit(bool force)
     SendMessageToEveryone(kPlayerQuit, MessageData());
     if (!force && !input.ShouldQuit())
         return false;
+    for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface})
+        if (GameManager* manager = GetManagerPtrFromContextOfType<GameManager>(slot))
+            manager->NetworkOnApplicationQuit();
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
     if (ScreenManager* screen = GetScreenManagerPtr())

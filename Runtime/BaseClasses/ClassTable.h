@@ -96,8 +96,8 @@
     X(143, CharacterController, 56, false, true, LINKED) \
     X(146, WheelCollider, 56, false, true, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \
-    X(148, NetworkView, 8, false, false, TABLE) \
-    X(149, NetworkManager, 6, false, false, TABLE) \
+    X(148, NetworkView, 8, false, false, LINKED) \
+    X(149, NetworkManager, 6, false, false, LINKED) \
     X(150, PreloadData, 130, false, false, LINKED) \
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \

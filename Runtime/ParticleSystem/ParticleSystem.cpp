@@ -104,6 +104,10 @@ void ParticleSystemSubEmitterData::Init(ParticleSystem* subEmitter)
     state.stopEmitting = true;
     state.invalidateProcedural = true;
     state.isSubEmitter = true;
+    // Held until the sub-emitter's own final stage or its clean-up: the
+    // record may outlive the sub-emitter, so it never releases through it.
+    if (subEmitter->GetShapeModule().GetEnabled())
+        subEmitter->GetShapeModule().AcquireMeshData(state.worldToLocal);
     // One draw of the sub-emitter's generator on the main thread, in list
     // order: the record's own generator, so that parents' jobs never share one.
     random.Seed(subEmitter->GetEmissionModule().GetRandom().NextUInt());
@@ -112,7 +116,7 @@ void ParticleSystemSubEmitterData::Init(ParticleSystem* subEmitter)
 // ------------------------------------------------------------------ construction
 
 ParticleSystem::ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode)
-    : Zuvev::Component(label, mode), m_Shared(nullptr), m_ReadOnlyState(nullptr), m_State(nullptr), m_VelocityModule(nullptr),
+    : Zuvev::Component(label, mode), m_Shared(nullptr), m_ReadOnlyState(nullptr), m_State(nullptr), m_ShapeModule(this), m_VelocityModule(nullptr),
       m_InheritVelocityModule(nullptr), m_ForceModule(nullptr), m_ExternalForcesModule(nullptr), m_ClampVelocityModule(nullptr),
       m_CollisionModule(nullptr), m_SubModule(nullptr), m_DeltaTime(1.0F), m_LastCollisionQuality(0), m_RayCastInterval(0),
       m_RayCastCountdown(0), m_RayBudget(0), m_ManagerIndex(-1)
@@ -294,8 +298,17 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
 namespace
 {
     void OnTransformChanged(void* receiver, int, MessageData& data) { static_cast<ParticleSystem*>(receiver)->TransformChanged(data.GetInt()); }
-    // The mesh shapes keep no mesh data of their own yet: nothing to forget or rebuild.
-    void OnMeshChanged(void*, int, MessageData&) {}
+    // The shape module's mesh cache changes only with the update jobs done: they read it.
+    void OnMeshModified(void* receiver, int, MessageData&)
+    {
+        ParticleSystem::SyncJobs();
+        static_cast<ParticleSystem*>(receiver)->GetShapeModule().DidModifyMeshData();
+    }
+    void OnMeshDeleted(void* receiver, int, MessageData& data)
+    {
+        ParticleSystem::SyncJobs();
+        static_cast<ParticleSystem*>(receiver)->GetShapeModule().DidDeleteMesh(data.GetObjectPtr<Mesh>());
+    }
 
     void SetPlayOnAwakeDown(Transform& transform, bool playOnAwake)
     {
@@ -336,8 +349,19 @@ void ParticleSystem::TransformChanged(int mask)
     SetPlayOnAwakeDown(*root, rootSystem->GetReadOnlyState().playOnAwake);
 }
 
+void ParticleSystem::MainThreadCleanup()
+{
+    if (m_ManagerIndex >= 0)
+        SyncJobs();
+    m_ShapeModule.MainThreadCleanup();
+    Zuvev::Component::MainThreadCleanup();
+}
+
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    // The shape module's mesh cache is read by this system's job.
+    if (m_ManagerIndex >= 0)
+        SyncJobs();
     Zuvev::Component::AwakeFromLoad(mode);
     m_Shared->initialModule->AwakeFromLoad(*m_ReadOnlyState);
     m_EmissionModule.AwakeFromLoad(*m_ReadOnlyState);
@@ -427,8 +451,8 @@ void ParticleSystem::InitializeClass()
 {
     Manager();
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &OnTransformChanged, MessageIdentifier::kIntParameter);
-    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMesh, &OnMeshChanged, 0);
-    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyMesh, &OnMeshChanged, 0);
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMesh, &OnMeshDeleted, 0);
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyMesh, &OnMeshModified, 0);
     gPlayerLoopCallbacks.ParticleSystemBeginUpdateAll = &ParticleSystem::BeginUpdateAll;
     gPlayerLoopCallbacks.ParticleSystemEndUpdateAll = &ParticleSystem::EndUpdateAll;
     if (!GlobalCallbacks::Get().cleanupAfterLoad.IsRegistered(&RunFrameAfterLoad))
@@ -525,9 +549,8 @@ void ParticleSystem::OnGeometryJobsScheduled(uint32_t fence) { Manager().m_Geome
 
 void ParticleSystem::SyncRenderJobs()
 {
-    ParticleSystemManager& manager = Manager();
-    if (manager.m_GeometryJobsFence == 0)
+    if (s_Manager == nullptr || s_Manager->m_GeometryJobsFence == 0)
         return;
-    GetGfxDevice().WaitOnCPUFence(manager.m_GeometryJobsFence);
-    manager.m_GeometryJobsFence = 0;
+    GetGfxDevice().WaitOnCPUFence(s_Manager->m_GeometryJobsFence);
+    s_Manager->m_GeometryJobsFence = 0;
 }

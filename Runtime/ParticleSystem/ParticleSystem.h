@@ -97,6 +97,7 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     void SmartReset() override;
+    void MainThreadCleanup() override;
     // Gives the game object a particle-system renderer when it has none.
     void AddParticleSystemRenderer();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;

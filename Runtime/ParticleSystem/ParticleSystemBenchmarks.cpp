@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
@@ -34,6 +37,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random/Rand.h"
 
 namespace
@@ -534,3 +538,164 @@ static void BM_ParticleSort_Baseline(benchmark::State& state)
     state.SetItemsProcessed((int64_t)state.iterations() * kRenderParticles);
 }
 BENCHMARK(BM_ParticleSort_Baseline)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- mesh particles
+// BM_ParticleMeshJob: the mesh path of one geometry job (RenderJob) of 2,000
+// particles drawing a 24-vertex box with normals and texture coordinates
+// (normal mask 2, no sheet) into memory, against a plain loop building the
+// same matrices from the same axes, angles and sizes and writing the same
+// 36-byte vertices and 16-bit indices, chunk by chunk.
+
+namespace
+{
+const int kMeshParticles = 2000;
+
+struct MeshWorld : FrameWorld
+{
+    MeshWorld() : FrameWorld(1)
+    {
+        ParticleSystem& system = *systems[0];
+        system.Clear(false);
+        ParticleSystemParticles& ps = system.GetParticles();
+        ps.array_resize(kMeshParticles);
+        ps.SetUsesAxisOfRotation();
+        Rand random(91);
+        auto signedUnit = [&] { return random.NextFloat() * 2.0F - 1.0F; };
+        for (size_t i = 0; i < (size_t)kMeshParticles; ++i)
+        {
+            ps.position[i] = Vector3f(signedUnit(), signedUnit(), signedUnit()) * 20.0F;
+            ps.velocity[i] = ps.animatedVelocity[i] = Vector3f(0.0F, 0.0F, 0.0F);
+            ps.axisOfRotation[i] = Normalize(Vector3f(signedUnit(), signedUnit(), signedUnit()) + Vector3f(0.0F, 0.0F, 2.0F));
+            ps.rotation[i] = random.NextFloat() * 6.28F;
+            ps.size[i] = 0.2F + random.NextFloat();
+            ps.color[i] = ColorRGBA32((uint8_t)i, 200, 100, 255);
+            ps.lifetime[i] = random.NextFloat() * 100.0F;
+            ps.randomSeed[i] = (uint32_t)i;
+        }
+        // A box: four corners on each of its six faces, two triangles a face.
+        mesh = static_cast<Mesh*>(Object::Produce(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        std::vector<Vector3f> positions, normals;
+        std::vector<Vector2f> uvs;
+        std::vector<uint32_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-0.5F, 0.5F})
+            {
+                Vector3f n(0.0F, 0.0F, 0.0F), a(0.0F, 0.0F, 0.0F), b(0.0F, 0.0F, 0.0F);
+                n[axis] = side * 2.0F;
+                a[(axis + 1) % 3] = 0.5F;
+                b[(axis + 2) % 3] = 0.5F;
+                const uint32_t base = (uint32_t)positions.size();
+                const Vector3f centre = n * 0.5F;
+                positions.insert(positions.end(), {centre - a - b, centre + a - b, centre + a + b, centre - a + b});
+                normals.insert(normals.end(), 4, n);
+                uvs.insert(uvs.end(), {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)});
+                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        mesh->SetVertices(positions.data(), positions.size());
+        mesh->SetNormals(normals.data(), normals.size());
+        mesh->SetUv(0, uvs.data(), uvs.size());
+        mesh->SetIndices(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles);
+        meshPositions = positions;
+        meshNormals = normals;
+        meshUvs = uvs;
+        meshIndices.assign(indices.begin(), indices.end());
+        renderer = system.GetRenderer();
+        renderer->SetRenderMode(kParticleSystemRenderModeMesh);
+        renderer->SetMesh(0, mesh);
+        renderer->UpdateCachedMesh();
+        vertices.resize((size_t)kMeshParticles * 24 * kStride);
+        outIndices.resize((size_t)kMeshParticles * 36);
+        data.viewMatrix.SetTranslate(Vector3f(0.0F, 0.0F, -40.0F));
+        data.particleToWorld = Matrix4x4f::identity;
+        data.emitterRotation = Matrix4x4f::identity;
+        data.cameraVelocity = Vector3f(0.0F, 0.0F, 0.0F);
+    }
+    ~MeshWorld() { DestroySingleObject(mesh); }
+
+    static const size_t kStride = 36;   // position, normal, colour, two texture coordinates
+    Mesh* mesh = nullptr;
+    ParticleSystemRenderer* renderer = nullptr;
+    std::vector<Vector3f> meshPositions, meshNormals;
+    std::vector<Vector2f> meshUvs;
+    std::vector<uint16_t> meshIndices;
+    ParticleSystemTempData data;
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> outIndices;
+};
+}
+
+static void BM_ParticleMeshJob(benchmark::State& state)
+{
+    MeshWorld world;
+    ParticleSystem& system = *world.systems[0];
+    ParticleSystemTempMeshData drawn;
+    for (auto _ : state)
+    {
+        ParticleSystemGeometryJob* job = ParticleSystemGeometryJob::Allocate(&system, (size_t)kMeshParticles);
+        job->renderData = world.data;
+        job->rendererData = world.renderer->GetData();
+        world.renderer->PrepareForMeshRender(job->meshData, system);
+        job->meshCount = job->meshData.meshCount;
+        drawn = job->meshData;
+        drawn.chunkCount = 0;
+        job->drawMeshData = &drawn;
+        job->head.vertexData = world.vertices.data();
+        job->head.indexData = world.outIndices.data();
+        job->head.vertexAmount = job->meshData.GetVertexCount();
+        job->head.indexAmount = job->meshData.GetIndexCount();
+        const auto start = std::chrono::steady_clock::now();
+        ParticleSystemGeometryJob::RenderJob(job);
+        benchmark::DoNotOptimize(world.vertices.data());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (drawn.meshCount != 1 || drawn.vertexStride != MeshWorld::kStride || drawn.chunkCount != 2)
+        state.SkipWithError("the job did not write the 36-byte layout in two chunks");
+    state.SetItemsProcessed((int64_t)state.iterations() * kMeshParticles);
+}
+BENCHMARK(BM_ParticleMeshJob)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+static void BM_ParticleMeshJob_Baseline(benchmark::State& state)
+{
+    MeshWorld world;
+    const ParticleSystemParticles& ps = world.systems[0]->GetParticles();
+    const size_t meshVertices = world.meshPositions.size();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        uint8_t* out = world.vertices.data();
+        uint16_t* indices = world.outIndices.data();
+        uint32_t inChunk = 0;
+        for (size_t i = 0; i < (size_t)kMeshParticles; ++i)
+        {
+            const Vector3f axis = ps.axisOfRotation[i];
+            const float half = 0.5F * ps.rotation[i], s = std::sin(half);
+            Matrix4x4f rotation;
+            QuaternionToMatrix(Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(half)), rotation);
+            rotation.SetPosition(ps.position[i]);
+            Matrix4x4f scaled = rotation;
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                    scaled.Get(row, column) *= ps.size[i];
+            if (inChunk + meshVertices >= 32768)
+                inChunk = 0;
+            for (size_t v = 0; v < meshVertices; ++v, out += MeshWorld::kStride)
+            {
+                const Vector3f p = scaled.MultiplyPoint3(world.meshPositions[v]);
+                const Vector3f n = rotation.MultiplyVector3(world.meshNormals[v]);
+                std::memcpy(out, &p, 12);
+                std::memcpy(out + 12, &n, 12);
+                std::memcpy(out + 24, &ps.color[i], 4);
+                std::memcpy(out + 28, &world.meshUvs[v], 8);
+            }
+            for (uint16_t index : world.meshIndices)
+                *indices++ = (uint16_t)(index + inChunk);
+            inChunk += (uint32_t)meshVertices;
+        }
+        benchmark::DoNotOptimize(world.vertices.data());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kMeshParticles);
+}
+BENCHMARK(BM_ParticleMeshJob_Baseline)->Unit(benchmark::kMicrosecond)->UseManualTime();

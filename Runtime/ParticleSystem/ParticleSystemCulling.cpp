@@ -106,7 +106,10 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
         }
     }
 
-    float padding = initial.startSize.FindMinMax().y * 0.71F;
+    // A quad reaches 0.71 of its size from the particle; a mesh copy reaches
+    // its radius times the size, whatever its rotation.
+    const bool meshReach = renderMode == kParticleSystemRenderModeMesh && renderer->GetData().cachedMeshRadius != 0.0F;
+    float padding = initial.startSize.FindMinMax().y * (meshReach ? 1.0F : 0.71F);
     const SizeModule& size = *system.m_Shared->sizeModule;
     if (size.GetEnabled())
         padding *= size.curve.FindMinMax().y;
@@ -114,7 +117,7 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
     if (sizeBySpeed.GetEnabled())
         padding *= sizeBySpeed.curve.FindMinMax().y;
     padding = std::max(padding, state.maxSize);
-    if (renderMode == kParticleSystemRenderModeMesh && renderer->GetData().cachedMeshRadius != 0.0F)
+    if (meshReach)
         padding *= renderer->GetData().cachedMeshRadius;
     if (renderer != nullptr)
     {

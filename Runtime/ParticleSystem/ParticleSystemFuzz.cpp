@@ -5,8 +5,11 @@
 // reading and the arithmetic, not how many particles a file may ask for),
 // and the system is simulated for 2 s with a restart and advanced by 30
 // frames of the job path; then its renderer (with fuzzed render settings
-// from the same bytes) runs one geometry job for a camera into memory. Any crash, hang, huge allocation or
-// sanitizer report is a fault.
+// from the same bytes) runs one geometry job for a camera into memory. A
+// mesh shape (type 6) and the mesh render mode use one small mesh made at
+// start-up, so that mesh emission and the mesh path of the job run on the
+// fuzzed settings. Any crash, hang, huge allocation or sanitizer report is a
+// fault.
 
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +24,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -44,6 +48,22 @@ namespace
     TimeManager* s_Time = nullptr;
     Zuvev::GameObject* s_GameObject = nullptr;
     Camera* s_Camera = nullptr;
+    Mesh* s_Mesh = nullptr;
+
+    // A quad of two triangles with normals and colours.
+    Mesh* MakeMesh()
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        const Vector3f positions[] = {{-0.5F, -0.5F, 0.0F}, {0.5F, -0.5F, 0.0F}, {0.5F, 0.5F, 0.0F}, {-0.5F, 0.5F, 0.0F}};
+        const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const ColorRGBA32 colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+        const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+        mesh->SetVertices(positions, 4);
+        mesh->SetNormals(normals, 4);
+        mesh->SetColors(colors, 4);
+        mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles);
+        return mesh;
+    }
 
     ParticleSystem* NewSystem()
     {
@@ -66,6 +86,14 @@ namespace
         settings.lengthScale = (float)(int8_t)byte(5) / 16.0F;
         settings.pivot = Vector3f((float)(int8_t)byte(6) / 32.0F, (float)(int8_t)byte(7) / 32.0F, 0.0F);
         renderer->CheckConsistency();
+        renderer->SetMesh(0, settings.renderMode == kParticleSystemRenderModeMesh ? PPtr<Mesh>(s_Mesh) : PPtr<Mesh>());
+        renderer->UpdateCachedMesh();
+        ShapeModule& shape = system.GetShapeModule();
+        if (shape.type == kShapeMesh)
+        {
+            shape.m_Mesh = s_Mesh;
+            shape.UpdateCachedMesh();
+        }
     }
 
     void Run(ParticleSystem& system)
@@ -86,12 +114,25 @@ namespace
         const size_t count = system.GetParticleCount();
         if (renderer != nullptr && count > 0)
         {
-            std::vector<ParticleSystemVertex> vertices(count * 4);
+            ParticleSystemTempMeshData meshData, drawn;
+            if (renderer->GetRenderMode() == kParticleSystemRenderModeMesh)
+                renderer->PrepareForMeshRender(meshData, system);
+            const bool meshes = meshData.meshCount > 0;
+            std::vector<uint8_t> vertices(meshes ? (size_t)meshData.GetVertexCount() * meshData.vertexStride : count * sizeof(ParticleSystemVertex) * 4);
+            std::vector<uint16_t> indices(meshData.GetIndexCount());
             ParticleSystemGeometryJob* job = ParticleSystemGeometryJob::Allocate(&system, count);
             renderer->PrepareForRender(system, *s_Camera, s_Camera->CalculateFarPlaneWorldSpaceLength(), job->renderData);
             job->rendererData = renderer->GetData();
             job->head.vertexData = vertices.data();
-            job->head.vertexAmount = (uint32_t)(4 * count);
+            job->head.vertexAmount = meshes ? meshData.GetVertexCount() : (uint32_t)(4 * count);
+            if (meshes)
+            {
+                job->meshData = meshData;
+                job->meshCount = meshData.meshCount;
+                job->drawMeshData = &drawn;
+                job->head.indexData = indices.empty() ? nullptr : indices.data();
+                job->head.indexAmount = meshData.GetIndexCount();
+            }
             ParticleSystemGeometryJob::RenderJob(job);
         }
         DestroyObjectHighLevel(&system, true);
@@ -126,6 +167,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         static_cast<Transform*>(AddComponentUnchecked(*eye, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr));
     eyeTransform->SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
     s_Camera = static_cast<Camera*>(AddComponentUnchecked(*eye, Camera::GetClassIDStatic(), nullptr, nullptr, nullptr));
+    s_Mesh = MakeMesh();
     return 0;
 }
 

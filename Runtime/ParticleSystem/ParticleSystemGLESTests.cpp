@@ -4,7 +4,8 @@
 // built-in sprite shader and a 2 x 2 texture of four colours (point
 // sampling), cover exactly their pixels with the texture's quadrants, turn
 // with the particle's rotation, and distance sorting draws the nearer of two
-// particles on top.
+// particles on top; a particle drawn as a box mesh covers the box's square
+// in the particle's colour times the mesh's.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
@@ -156,4 +158,45 @@ TEST_F(ParticleGLESTest, DistanceSorting_DrawsTheNearerOfTwoOverlappingParticles
     pixels = Draw(system);
     EXPECT_EQ(kRed, At(pixels, 36, 36)) << "sorted: the nearer particle on top";
     EXPECT_EQ(-1.0F, ps.position[1].z) << "the storage itself is sorted, farthest first";
+}
+
+TEST_F(ParticleGLESTest, AParticleDrawnAsAUnitBox_CoversTheBoxsSquare_InTheParticlesColourTimesTheMeshs)
+{
+    // A unit box, four corners a face, yellow, every texture coordinate in the white texel.
+    Mesh* mesh = Track(CreateObjectFromCode<Mesh>());
+    std::vector<Vector3f> positions;
+    std::vector<uint32_t> indices;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5F, 0.5F})
+        {
+            Vector3f centre(0.0F, 0.0F, 0.0F), a(0.0F, 0.0F, 0.0F), b(0.0F, 0.0F, 0.0F);
+            centre[axis] = side;
+            a[(axis + 1) % 3] = 0.5F;
+            b[(axis + 2) % 3] = 0.5F;
+            const uint32_t base = (uint32_t)positions.size();
+            positions.insert(positions.end(), {centre - a - b, centre + a - b, centre + a + b, centre - a + b});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    mesh->SetVertices(positions.data(), positions.size());
+    const std::vector<ColorRGBA32> yellow(positions.size(), ColorRGBA32(255, 255, 0, 255));
+    mesh->SetColors(yellow.data(), yellow.size());
+    const std::vector<Vector2f> white(positions.size(), Vector2f(0.75F, 0.75F));
+    mesh->SetUv(0, white.data(), white.size());
+    ASSERT_TRUE(mesh->SetIndices(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles));
+
+    ParticleSystem& system = MakeSystem(1);
+    system.GetParticles().color[0] = ColorRGBA32(255, 0, 255, 255);   // magenta × yellow = red
+    ParticleSystemRenderer& renderer = *system.GetRenderer();
+    renderer.SetRenderMode(kParticleSystemRenderModeMesh);
+    renderer.SetMesh(0, mesh);
+    renderer.UpdateCachedMesh();
+    const std::vector<unsigned char> pixels = Draw(system);
+    ASSERT_FALSE(pixels.empty());
+    // Size 0.5: the box's side is half a unit, 16 pixels in the middle.
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool inside = x >= 24 && x < 40 && y >= 24 && y < 40;
+            ASSERT_EQ(inside ? kRed : kClear, At(pixels, x, y)) << x << ", " << y;
+        }
 }

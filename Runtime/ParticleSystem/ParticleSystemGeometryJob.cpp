@@ -11,6 +11,8 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
@@ -491,7 +493,17 @@ void ParticleSystemGeometryJob::RenderJob(ParticleSystemGeometryJob* job)
         ParticleSystemRenderer::PrepareForRenderThreaded(*job->shared, job->moduleOutput, ps, job->renderData, job->rendererData);
         if (job->meshCount == 0)
             DrawParticles(job->renderData, job->rendererData, ps, job->moduleOutput, static_cast<ParticleSystemVertex*>(job->head.vertexData));
+        else
+        {
+            WriteMeshParticles(job->renderData, job->rendererData, ps, job->moduleOutput, job->head, job->meshData);
+            // The draw reads the chunks behind this job's fence.
+            ParticleSystemTempMeshData& draw = *job->drawMeshData;
+            draw.chunkCount = job->meshData.chunkCount;
+            std::memcpy(draw.chunkEnds, job->meshData.chunkEnds, sizeof(draw.chunkEnds));
+        }
     }
+    for (int k = 0; k < job->meshData.meshCount; ++k)
+        job->meshData.meshes[k].sharedData->Release(kMemVertexData);
     if (job->shared != nullptr)
         ParticleSystemSharedData::Release(job->shared);
     job->moduleOutput.Free();
@@ -505,6 +517,7 @@ ParticleSystemGeometryJob* ParticleSystemGeometryJob::Allocate(ParticleSystem* s
     ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
     job->shared = nullptr;
     job->meshCount = 0;
+    job->drawMeshData = nullptr;
     if (system != nullptr)
     {
         job->shared = system->GetSharedData();
@@ -521,11 +534,14 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
     const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
-    dynamic_array<GeometryJobInstruction> instructions(kMemTempAlloc);
-    dynamic_array<DynamicVBOChunkHandle*> handles(kMemTempAlloc);
+    dynamic_array<GeometryJobInstruction> instructions(kMemTempAlloc), meshInstructions(kMemTempAlloc);
+    dynamic_array<DynamicVBOChunkHandle*> handles(kMemTempAlloc), meshHandles(kMemTempAlloc);
     instructions.reserve((size_t)count + 1);
     handles.reserve((size_t)count + 1);
+    meshInstructions.reserve((size_t)count);
+    meshHandles.reserve((size_t)count);
     const UniqueSmallID fence = device.GetGeometryJobIDs().CreateID();
+    const UniqueSmallID meshFence = device.GetGeometryJobIDs().CreateID();
     const Matrix4x4f view = camera.GetWorldToCameraMatrix();
     const float farPlaneWidth = camera.CalculateFarPlaneWorldSpaceLength();
 
@@ -542,7 +558,7 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
         }
     }
 
-    uint32_t quadBytes = 0;
+    uint32_t quadBytes = 0, meshVertexBytes = 0, meshIndexBytes = 0;
     uint32_t largest = 0;
     for (int r = 0; r < count; ++r)
     {
@@ -556,10 +572,57 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
         record.viewMatrix = view;
         record.hasView = true;
         record.chunk.Reset();
-        // Mesh particles and unknown modes draw nothing.
-        if (!IsQuadMode(renderer.GetRenderMode()) || record.particleCount == 0)
+        const bool meshMode = renderer.GetRenderMode() == kParticleSystemRenderModeMesh;
+        // Without a first mesh with vertices a mesh-mode renderer draws nothing.
+        const Mesh* first = renderer.GetData().cachedMesh[0];
+        const bool withoutMesh = meshMode && (first == nullptr || first->GetVertexCount() == 0);
+        if (withoutMesh)
+            record.meshData.meshCount = 0;
+        // Unknown modes draw nothing either.
+        if (withoutMesh || (!meshMode && !IsQuadMode(renderer.GetRenderMode())) || record.particleCount == 0)
         {
             record.particleCount = 0;
+            continue;
+        }
+
+        if (meshMode)
+        {
+            ParticleSystemTempMeshData meshData;
+            renderer.PrepareForMeshRender(meshData, *system);
+            record.meshData.meshCount = meshData.meshCount;
+            if (meshData.meshCount == 0 || meshData.GetVertexCount() == 0)
+            {
+                for (int k = 0; k < meshData.meshCount; ++k)
+                    meshData.meshes[k].sharedData->Release(kMemVertexData);
+                record.particleCount = 0;
+                continue;
+            }
+            ParticleSystemGeometryJob* job = Allocate(system, record.particleCount);
+            renderer.PrepareForRender(*system, camera, farPlaneWidth, job->renderData);
+            job->rendererData = renderer.GetData();
+            job->meshData = meshData;
+            job->meshCount = meshData.meshCount;
+            job->drawMeshData = &record.meshData;
+
+            GeometryJobInstruction instruction;
+            instruction.fence = meshFence;
+            instruction.data = &job->head;
+            instruction.stride = meshData.vertexStride;
+            instruction.vertexCount = meshData.GetVertexCount();
+            instruction.indexCount = meshData.GetIndexCount();
+            meshInstructions.push_back(instruction);
+            meshHandles.push_back(&record.chunk);
+            const uint32_t stride = meshData.vertexStride;
+            record.vertexOffset = (meshVertexBytes + stride - 1) / stride * stride;
+            record.indexOffset = meshIndexBytes;
+            record.particleToWorld = job->renderData.particleToWorld;
+            // The job writes the chunks it drew; until then the draw has none.
+            record.meshData = meshData;
+            record.meshData.chunkCount = 0;
+            for (ParticleMeshData& mesh : record.meshData.meshes)
+                mesh.sharedData = nullptr;   // the job's references, released by the job
+            meshVertexBytes = record.vertexOffset + stride * instruction.vertexCount;
+            meshIndexBytes += 2 * instruction.indexCount;
             continue;
         }
 
@@ -581,29 +644,42 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
         quadBytes += kQuadVertexBytes * record.particleCount;
         largest = std::max(largest, record.particleCount);
     }
-    if (instructions.empty())
+    GeometryJobFunc* const function = reinterpret_cast<GeometryJobFunc*>(&ParticleSystemGeometryJob::RenderJob);
+    if (!meshInstructions.empty())
     {
+        DynamicVBOChunkHandle chunk;
+        device.ScheduleDynamicVBOGeometryJobsInternal(function, meshInstructions.data(), (unsigned)meshInstructions.size(),
+                                                      kPrimitiveTriangles, &chunk);
+        for (DynamicVBOChunkHandle* handle : meshHandles)
+            *handle = chunk;
+        device.PutGeometryJobFence(meshFence);
+    }
+    else
+        device.GetGeometryJobIDs().DestroyID(meshFence);
+    if (!instructions.empty())
+    {
+        if (!nativeQuads)
+        {
+            ParticleSystemGeometryJob* job = Allocate(nullptr, 0);
+            GeometryJobInstruction instruction;
+            instruction.fence = fence;
+            instruction.data = &job->head;
+            instruction.stride = 1;
+            instruction.vertexCount = 0;
+            instruction.indexCount = largest <= kParticleSystemMaxQuadsPerDraw ? 6 * largest : kMaxQuadIndices;
+            instructions.push_back(instruction);
+        }
+        DynamicVBOChunkHandle chunk;
+        device.ScheduleDynamicVBOGeometryJobsInternal(function, instructions.data(), (unsigned)instructions.size(),
+                                                      nativeQuads ? kPrimitiveQuads : kPrimitiveTriangles, &chunk);
+        for (DynamicVBOChunkHandle* handle : handles)
+            *handle = chunk;
+        device.PutGeometryJobFence(fence);
+    }
+    else
         device.GetGeometryJobIDs().DestroyID(fence);
-        return;
-    }
-    if (!nativeQuads)
-    {
-        ParticleSystemGeometryJob* job = Allocate(nullptr, 0);
-        GeometryJobInstruction instruction;
-        instruction.fence = fence;
-        instruction.data = &job->head;
-        instruction.stride = 1;
-        instruction.vertexCount = 0;
-        instruction.indexCount = largest <= kParticleSystemMaxQuadsPerDraw ? 6 * largest : kMaxQuadIndices;
-        instructions.push_back(instruction);
-    }
-    DynamicVBOChunkHandle chunk;
-    device.ScheduleDynamicVBOGeometryJobsInternal(reinterpret_cast<GeometryJobFunc*>(&ParticleSystemGeometryJob::RenderJob), instructions.data(),
-                                                  (unsigned)instructions.size(), nativeQuads ? kPrimitiveQuads : kPrimitiveTriangles, &chunk);
-    for (DynamicVBOChunkHandle* handle : handles)
-        *handle = chunk;
-    device.PutGeometryJobFence(fence);
-    ParticleSystem::OnGeometryJobsScheduled(device.InsertCPUFence());
+    if (!instructions.empty() || !meshInstructions.empty())
+        ParticleSystem::OnGeometryJobsScheduled(device.InsertCPUFence());
 }
 
 // ------------------------------------------------------------------ drawing
@@ -632,14 +708,50 @@ void ParticleSystemRenderer::DrawQuads(const ChannelAssigns& channels)
     }
 }
 
+void ParticleSystemRenderer::DrawMeshes(const ChannelAssigns& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    if (m_Geometry.particleCount == 0 || m_Geometry.meshData.meshCount == 0 || !vbo.IsHandleValid(m_Geometry.chunk))
+        return;
+    // The chunk ends come from the job.
+    ParticleSystem::SyncRenderJobs();
+    const ParticleSystemTempMeshData& mesh = m_Geometry.meshData;
+    if (mesh.chunkCount == 0 || mesh.vertexFormat == nullptr)
+        return;
+    device.SetWorldMatrixAndType(m_Geometry.particleToWorld, (TransformType)0);
+    if (m_CustomProperties != nullptr)
+        device.SetShaderPropertiesShared(*m_CustomProperties);
+    VertexDeclaration* declaration = mesh.vertexFormat->GetVertexDeclaration(channels.sourceMask);
+    uint32_t vertices = 0, indices = 0;
+    for (int chunk = 0; chunk < mesh.chunkCount; ++chunk)
+    {
+        DynamicVBO::DrawParams params;
+        params.stride = mesh.vertexStride;
+        params.vertexOffset = m_Geometry.vertexOffset + mesh.vertexStride * vertices;
+        params.vertexCount = mesh.chunkEnds[1][chunk] - vertices;
+        params.indexOffset = m_Geometry.indexOffset + 2 * indices;
+        params.indexCount = mesh.chunkEnds[2][chunk] - indices;
+        if (params.vertexCount != 0 && params.indexCount != 0)
+            vbo.DrawChunk(m_Geometry.chunk, channels, mesh.channelMask, declaration, &params);
+        vertices = mesh.chunkEnds[1][chunk];
+        indices = mesh.chunkEnds[2][chunk];
+    }
+}
+
 void ParticleSystemRenderer::RenderMultiple(const RenderMultipleMeshData& data, const ChannelAssigns& channels)
 {
-    GetGfxDevice().SetWorldMatrixAndType(Matrix4x4f::identity, (TransformType)0);
+    GfxDevice& device = GetGfxDevice();
+    auto rendererAt = [&](uint32_t i) -> ParticleSystemRenderer& {
+        return static_cast<ParticleSystemRenderer&>(*Renderer::FromBaseRenderer(data.instances[i].renderer));
+    };
     for (uint32_t i = 0; i < data.count; ++i)
-    {
-        ParticleSystemRenderer& renderer = static_cast<ParticleSystemRenderer&>(*Renderer::FromBaseRenderer(data.instances[i].renderer));
-        renderer.DrawQuads(channels);
-    }
+        if (rendererAt(i).GetRenderMode() == kParticleSystemRenderModeMesh)
+            rendererAt(i).DrawMeshes(channels);
+    device.SetWorldMatrixAndType(Matrix4x4f::identity, (TransformType)0);
+    for (uint32_t i = 0; i < data.count; ++i)
+        if (rendererAt(i).GetRenderMode() != kParticleSystemRenderModeMesh)
+            rendererAt(i).DrawQuads(channels);
 }
 
 void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)

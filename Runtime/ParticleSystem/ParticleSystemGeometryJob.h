@@ -3,9 +3,11 @@
 // particle-system renderers get one job each, writing their quads (four
 // 52-byte vertices a particle, in world space) straight into one
 // dynamic-VBO chunk per camera, plus one job writing the shared quad index
-// list on devices without native quads. A renderer built this frame for the
-// same view is drawn again without a new job; the mesh render mode draws
-// nothing yet.
+// list on devices without native quads. Mesh-mode renderers get one job each
+// in a second chunk, writing a copy of one of up to four meshes a particle
+// in the meshes' layout, in at most eight draws of 16-bit indices. A
+// renderer built this frame for the same view is drawn again without a new
+// job.
 //
 // The job first completes the render data on its worker (the camera-space
 // terms, the sort, the colour, size and sheet position of each particle),
@@ -94,7 +96,9 @@ struct ParticleSystemGeometryJob
     ParticleSystemParticlesTempData moduleOutput;
     ParticleSystemRendererData rendererData;
     ParticleSystemSharedData* shared;   // null for the quad index job
-    int meshCount;
+    int meshCount;                      // 0 for the quad modes
+    ParticleSystemTempMeshData meshData;
+    ParticleSystemTempMeshData* drawMeshData;   // the renderer's copy, which gets the chunks the job wrote
 
     // Builds the quads of the visible renderers for this camera.
     static void ScheduleJobs(BaseRenderer** renderers, int count, Camera& camera);
@@ -107,6 +111,12 @@ struct ParticleSystemGeometryJob
 // Writes four vertices a particle for the quad render modes; nothing for another mode.
 void DrawParticles(const ParticleSystemTempData& renderData, const ParticleSystemRendererData& settings, const ParticleSystemParticles& ps,
                    const ParticleSystemParticlesTempData& moduleOutput, ParticleSystemVertex* out);
+
+// The mesh path: a copy of its mesh per particle (in storage order, after the
+// sort) into the job's vertex and index ranges, never past their counts; the
+// chunks it wrote go to meshData.
+void WriteMeshParticles(const ParticleSystemTempData& renderData, const ParticleSystemRendererData& settings, const ParticleSystemParticles& ps,
+                        const ParticleSystemParticlesTempData& moduleOutput, GeometryJobData& output, ParticleSystemTempMeshData& meshData);
 
 // The quad vertex layout (mask 0x8F, 52 bytes).
 LayoutVertexFormat& GetParticleVertexFormat();

@@ -67,6 +67,8 @@ void RegisterClass_ParticleSystemRenderer()
 
 void ParticleSystemRenderer::MainThreadCleanup()
 {
+    // A mesh job writes its chunks into this renderer.
+    ParticleSystem::SyncRenderJobs();
     UnlinkMeshUsers();
     Renderer::MainThreadCleanup();
 }
@@ -107,6 +109,8 @@ void ParticleSystemRenderer::UnlinkMeshUsers()
 
 void ParticleSystemRenderer::UpdateCachedMesh()
 {
+    // Mesh jobs read the triangle lists.
+    ParticleSystem::SyncRenderJobs();
     m_Data.cachedMeshRadius = 0.0F;
     int accepted = 0;
     for (int j = 0; j < kParticleSystemMaxMeshes; ++j)
@@ -144,7 +148,10 @@ void ParticleSystemRenderer::UpdateCachedMesh()
             linked = linked || m_Data.cachedMesh[k] == mesh;
         if (!linked)
             mesh->GetObjectUsers().AddUser(m_MeshUsers[i]);
-        m_Data.cachedMeshRadius = std::max(m_Data.cachedMeshRadius, Magnitude(mesh->GetBounds().GetExtent()));
+        // The reach of the mesh from its origin, which the particle sits on: an
+        // off-centre mesh reaches past its extent.
+        const AABB& bounds = mesh->GetBounds();
+        m_Data.cachedMeshRadius = std::max(m_Data.cachedMeshRadius, Magnitude(bounds.GetCenter()) + Magnitude(bounds.GetExtent()));
     }
 }
 

@@ -5,8 +5,9 @@
 // normal direction, alignment, pivot and up to four particle meshes), keeps
 // the world bounds the particle system reports after each update, and sorts
 // a system's particles in place for the geometry jobs
-// (ParticleSystemGeometryJob.h), which write its quads into the device's
-// dynamic vertex buffer for one view at a time.
+// (ParticleSystemGeometryJob.h), which write its quads, or in mesh mode its
+// particles' mesh copies, into the device's dynamic vertex buffer for one
+// view at a time.
 //
 // Without a ParticleSystem on its game object the renderer stays out of the
 // renderer scene. Render modes outside 0 to 4 draw nothing; sort modes
@@ -23,6 +24,8 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 
 class Mesh;
+class MeshVertexFormat;
+class SharedMeshData;
 class ParticleSystem;
 class ParticleSystemParticles;
 class Camera;
@@ -74,6 +77,53 @@ struct ParticleSystemRendererData
     float cachedMeshRadius = 0.0F;
     Mesh* cachedMesh[kParticleSystemMaxMeshes] = {nullptr, nullptr, nullptr, nullptr};
 };
+
+enum
+{
+    kParticleMeshMaxChunks = 8,
+    kParticleMeshChunkVertices = 32768,   // every chunk's indices stay below this, counted from its first vertex
+};
+
+// One mesh a mesh-mode job copies: its texture coordinate dimensions (0:
+// absent), its vertex and index counts, the renderer's triangle list for it
+// and the mesh's shared data, referenced for the job.
+struct ParticleMeshData
+{
+    uint8_t texCoordDimensions[4] = {0, 0, 0, 0};
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    const uint16_t* indices = nullptr;
+    SharedMeshData* sharedData = nullptr;
+};
+
+// The mesh-mode geometry of one renderer: the output vertex layout (one
+// stream) and the draw chunks of fewer than 32,768 vertices each.
+struct ParticleSystemTempMeshData
+{
+    uint16_t meshCount = 0;              // leading cached meshes with vertex data, 0 to 4
+    uint16_t vertexStride = 0;
+    uint16_t texCoordChannelCount = 0;   // 1 + the highest texture coordinate set of any used mesh
+    uint16_t chunkCount = 0;             // 1 to 8
+    int32_t normalTangentMask = 0;       // 130 with tangents, 2 with normals, else 0 (from the first mesh)
+    uint32_t channelMask = 0;
+    MeshVertexFormat* vertexFormat = nullptr;
+    // At each chunk's end: the particle index, the total vertex and index counts.
+    uint32_t chunkEnds[3][kParticleMeshMaxChunks] = {};
+    ChannelInfo layout[kShaderChannelCount] = {};
+    ParticleMeshData meshes[kParticleSystemMaxMeshes];
+
+    uint32_t GetVertexCount() const { return chunkCount > 0 ? chunkEnds[1][chunkCount - 1] : 0; }
+    uint32_t GetIndexCount() const { return chunkCount > 0 ? chunkEnds[2][chunkCount - 1] : 0; }
+};
+
+// The mesh of a particle among count meshes: from its seed, never stored.
+int ChooseParticleMesh(uint32_t randomSeed, int count);
+
+// Splits n particles (their seeds) into chunks in order; stops at the eighth
+// chunk or where the next particle would pass maxVertices or maxIndices.
+// Returns false when particles were left out.
+bool SplitParticleMeshChunks(const uint32_t* seeds, size_t n, const ParticleMeshData* meshes, int meshCount, uint32_t maxVertices,
+                             uint32_t maxIndices, ParticleSystemTempMeshData& out);
 
 // One record of the sort: the particle index and its key, compared by the
 // key's bit pattern as an unsigned integer, largest first.
@@ -141,6 +191,11 @@ public:
                                          ParticleSystemParticles& ps, ParticleSystemTempData& renderData, const ParticleSystemRendererData& settings);
     // Reorders the storage by the sort mode; one particle or None changes nothing.
     static void Sort(const Matrix4x4f& particleToView, const Matrix4x4f& cameraToWorld, ParticleSystemParticles& particles, int sortMode);
+    // Main thread, mesh mode: the used meshes (their shared data acquired for
+    // the job), the output layout and the chunks of the particles in storage
+    // order, whose last end is what the job may write. Too many vertices logs
+    // "Mesh particle system has too many vertices - some particles will be ignored".
+    void PrepareForMeshRender(ParticleSystemTempMeshData& out, const ParticleSystem& system) const;
 
     const ParticleSystemRendererData& GetData() const { return m_Data; }
     ParticleSystemRendererData& GetDataForWriting() { return m_Data; }
@@ -162,6 +217,9 @@ public:
         Matrix4x4f particleToWorld = Matrix4x4f::identity;
         Matrix4x4f viewMatrix = Matrix4x4f::identity;
         bool hasView = false;
+        // Mesh mode: the layout and, once the job has run, its chunks (the job
+        // writes them after its sort; the draw reads them behind its fence).
+        ParticleSystemTempMeshData meshData;
     };
     GeometryRecord& GetGeometryRecord() { return m_Geometry; }
 
@@ -169,6 +227,7 @@ private:
     ParticleSystem* GetParticleSystem() const;
     void UnlinkMeshUsers();
     void DrawQuads(const ChannelAssigns& channels);
+    void DrawMeshes(const ChannelAssigns& channels);
 
     ParticleSystemRendererData m_Data;
     PPtr<Mesh> m_Mesh[kParticleSystemMaxMeshes];

@@ -151,7 +151,8 @@ TEST_F(ParticleSystemRendererTest, CachedMeshes_CompactOneSubMeshMeshes_ConvertS
     EXPECT_EQ(nullptr, data.cachedMesh[2]);
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2}), std::vector<uint16_t>(renderer.GetCachedIndices(0).begin(), renderer.GetCachedIndices(0).end()));
     EXPECT_EQ(6u, renderer.GetCachedIndices(1).size()) << "the strip's two triangles as a list";
-    EXPECT_NEAR(Magnitude(single.GetBounds().GetExtent()), data.cachedMeshRadius, 1e-6F);
+    // The farthest the mesh reaches from its origin: |centre| + |extent|.
+    EXPECT_NEAR(Magnitude(single.GetBounds().GetCenter()) + Magnitude(single.GetBounds().GetExtent()), data.cachedMeshRadius, 1e-6F);
 
     DestroySingleObject(&single);
     EXPECT_EQ(nullptr, data.cachedMesh[0]);

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -1207,4 +1208,63 @@ TEST_F(ParticleSystemTest, RayBudgets_SharedEvenlyThenInListOrder_LowQualityCast
         EXPECT_EQ(70, high.m_RayBudget);
     }
     EXPECT_EQ((std::vector<int>{4, 9, 14}), casting);
+}
+
+// ------------------------------------------------------------------ mesh shapes
+
+// A script edits the mesh between the frame's jobs and their completion (as
+// LateUpdate does): the mesh's messages wait for the jobs before the shape's
+// table changes; deleting the mesh stops mesh emission.
+TEST_F(ParticleSystemTest, MeshShape_EditedWhileTheJobsRun_RebuildsAfterThem_DeletedStopsMeshEmission)
+{
+    ScopedJobWorkers workers(2);
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    const Vector3f triangle[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(triangle, 3);
+    const uint32_t indices[] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(indices, 3, 0, kPrimitiveTriangles));
+
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().moveWithTransform = false;
+    SetRate(system, 300.0F);
+    SetLifetime(system, 10.0F);
+    system.GetInitialModule().startSpeed.SetScalar(0.0F);
+    ShapeModule& shape = system.GetShapeModule();
+    shape.SetEnabled(true);
+    shape.type = kShapeMesh;
+    shape.placementMode = 2;
+    shape.m_Mesh = mesh;
+    shape.UpdateCachedMesh();
+    system.Play(false);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        m_Clock->AdvanceSeconds(1.0 / 30.0);
+        GetTimeManager().Update();
+        ParticleSystem::BeginUpdateAll();
+        // Scaled by 1 and 2 in turn: the particles of every frame lie in one of the two.
+        const float scale = frame % 2 == 0 ? 2.0F : 1.0F;
+        const Vector3f edited[] = {triangle[0] * scale, triangle[1] * scale, triangle[2] * scale};
+        mesh->SetVertices(edited, 3);
+        ParticleSystem::EndUpdateAll();
+    }
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_GT(ps.array_size(), 0u);
+    for (size_t i = 0; i < ps.array_size(); ++i)
+    {
+        const Vector3f& p = ps.position[i];
+        EXPECT_EQ(0.0F, p.z);
+        EXPECT_GE(p.x, -1e-6F);
+        EXPECT_GE(p.y, -1e-6F);
+        EXPECT_LE(p.x + p.y, 2.0F + 1e-5F);
+    }
+    EXPECT_FLOAT_EQ(0.5F, shape.GetTotalArea()) << "the last edit, scale 1";
+
+    DestroySingleObject(mesh);
+    EXPECT_EQ(nullptr, shape.GetCachedMesh());
+    EXPECT_FALSE(shape.HoldsMeshData());
+    const size_t before = ps.array_size();
+    Frame(1.0 / 30.0);
+    ASSERT_GT(ps.array_size(), before);
+    for (size_t i = before; i < ps.array_size(); ++i)
+        EXPECT_EQ(Vector3f(0, 0, 0), ps.position[i]) << "emitted at the origin";
 }

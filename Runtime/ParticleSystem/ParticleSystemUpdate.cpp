@@ -225,6 +225,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
         system.m_ExternalForcesModule->Allocate(state);
     if (system.m_CollisionModule->GetEnabled())
         system.m_CollisionModule->Allocate(state);
+    if (system.m_ShapeModule.GetEnabled())
+        system.m_ShapeModule.AcquireMeshData(state.worldToLocal);
 }
 
 float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
@@ -474,6 +476,7 @@ void ParticleSystem::Update2(ParticleSystem& system)
     ParticleSystemState& state = *system.m_State;
     CollisionModule::FreeCache(state);
     ExternalForcesModule::FreeCache(state);
+    system.m_ShapeModule.ReleaseMeshData();
     system.AddStagingBuffer();
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(ParticleSystemRenderer::CalculateLocalBounds(system));
@@ -886,7 +889,13 @@ void ParticleSystem::PlaybackSubEmitterCommandBuffer()
     ParticleSystem* lists[3][2];
     int counts[3];
     for (int type = 0; type < 3; ++type)
+    {
         counts[type] = m_SubModule->GetSubEmitterPtrsOfType(type, lists[type]);
+        // A sub-emitter's own final stage may have released its mesh data already.
+        for (int k = 0; k < counts[type]; ++k)
+            if (lists[type][k]->m_ShapeModule.GetEnabled())
+                lists[type][k]->m_ShapeModule.AcquireMeshData(lists[type][k]->m_State->worldToLocal);
+    }
     for (int i = 0; i < state.numCachedSubDataCommands; ++i)
     {
         const SubEmitterEmitCommand& command = state.subEmitterCommands[i];
@@ -1064,7 +1073,10 @@ void ParticleSystem::Emit(int count)
     UpdateLocalToWorldMatrixAndScales();
     state.worldToLocal = state.localToWorld;
     state.worldToLocal.Invert_Full();
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.AcquireMeshData(state.worldToLocal);
     StartParticles(GetParticles(), 0, (size_t)count, state.t, 0.0F, 0.0F);
+    m_ShapeModule.ReleaseMeshData();
     state.localToWorld = localToWorld;
     state.worldToLocal = worldToLocal;
     state.shapeScale = shapeScale;

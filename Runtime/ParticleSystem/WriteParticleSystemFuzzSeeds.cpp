@@ -2,7 +2,9 @@
 // files of the data writer (both byte orders, with and without type trees)
 // each holding one particle system: the defaults; a world-space system with
 // a steady rate, bursts, gravity, a start delay and every update module on;
-// and a non-looping prewarmed one with a sub-emitter module.
+// a non-looping prewarmed one with a sub-emitter module; and one emitting
+// from a mesh shape by triangle with a normal offset (the fuzz target gives
+// it its mesh).
 // Usage: WriteParticleSystemFuzzSeeds FOLDER
 
 #include <cstdio>
@@ -79,6 +81,12 @@ int main(int argc, char** argv)
     once->GetSubModule().SetEnabled(true);
     once->GetSubModule().subEmitterDeath = busy;
 
+    ParticleSystem* meshShape = MakeSystem();
+    meshShape->GetEmissionModule().GetEmissionData().rate.SetScalar(40.0F);
+    meshShape->GetShapeModule().type = kShapeMesh;
+    meshShape->GetShapeModule().placementMode = 2;
+    meshShape->GetShapeModule().m_MeshNormalOffset = 0.25F;
+
     int failures = 0;
     int written = 0;
     auto write = [&](ParticleSystem& system, const std::string& name, bool bigEndian, bool typeTrees) {
@@ -100,6 +108,7 @@ int main(int argc, char** argv)
             write(*plain, "particles-default", bigEndian, typeTrees);
             write(*busy, "particles-world-modules", bigEndian, typeTrees);
             write(*once, "particles-once-prewarm-sub", bigEndian, typeTrees);
+            write(*meshShape, "particles-mesh-shape", bigEndian, typeTrees);
         }
     std::printf("%d seeds written\n", written);
     return failures == 0 ? 0 : 1;

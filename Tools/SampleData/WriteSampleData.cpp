@@ -61,6 +61,8 @@
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -589,6 +591,15 @@ std::vector<Object*> SetSeedFields(Object& object, Made& made)
     }
     else if (QualitySettings* quality = dynamic_instanceID_cast_object<QualitySettings>(&object))
         quality->SetQualitySettings(quality->GetQualitySettings(), 1);
+    else if (NetworkManager* network = dynamic_instanceID_cast_object<NetworkManager>(&object))
+    {
+        // A prefab entry whose reference names no object.
+        network->SetDebugLevel(2);
+        network->SetSendRate(30.0F);
+        network->GetAssetToPrefab()[ZuvevGUID(1, 2, 3, 4)] = PPtr<Zuvev::GameObject>();
+    }
+    else if (NetworkView* view = dynamic_instanceID_cast_object<NetworkView>(&object))
+        view->SetStateSynchronization(NetworkView::kUnreliable);
     else if (LightmapSettings* lightmaps = dynamic_instanceID_cast_object<LightmapSettings>(&object))
     {
         lightmaps->SetLightmapsMode(2);

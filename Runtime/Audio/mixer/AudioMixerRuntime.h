@@ -16,31 +16,12 @@
 #include "Platform/Audio/FMOD.h"
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "Runtime/Serialize/Blobification/OffsetPtr.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
 #include "Runtime/Utilities/ZuvevGUID.h"
 #include "Runtime/zevuvaz/memory/Allocator.h"
 
 struct ZuvevAudioEffectState;
 class AudioEffectInternalDefinition;
-
-// A GUID in a blob: its four words in order.
-template<>
-struct SerializeTraits<ZuvevGUID>
-{
-    static const char* GetTypeString() { return "GUID"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kIgnoreTypeDifference = true;
-    static constexpr size_t kMinByteSize = 16;
-    static constexpr bool kMightContainPPtr = false;
-    template<class TransferFunction>
-    static void Transfer(ZuvevGUID& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.data[0], "data[0]");
-        transfer.Transfer(data.data[1], "data[1]");
-        transfer.Transfer(data.data[2], "data[2]");
-        transfer.Transfer(data.data[3], "data[3]");
-    }
-};
 
 namespace audio
 {

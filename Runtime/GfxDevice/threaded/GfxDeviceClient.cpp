@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -837,6 +838,10 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
     WriteValue<uint32_t>(instructionCount);
     for (unsigned i = 0; i < instructionCount; ++i)
         WriteValue(instructions[i]);
+    // The chunk is named by a handle of the client's dynamic VBO, which the
+    // caller's later draws of it carry; the worker's jobs fill the real chunk.
+    if (chunk != nullptr)
+        *chunk = GetDynamicVBO().AllocateHandle();
     WriteValue<uint32_t>((uint32_t)topology);
     WriteValue(chunk != nullptr ? *chunk : DynamicVBOChunkHandle());
     Submit();
@@ -844,26 +849,29 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(GeometryJobFunc* ge
 
 void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
 {
-    if (!m_Threaded)
-    {
-        CLIENT_DIRECT(PutGeometryJobFence(fence));
-        return;
-    }
+    // Callers take their fences from this device's generator, so the real
+    // device's tasks are reached directly (its own generator never saw them).
     if (!m_GeometryJobIDs.Exists(fence))
         return;
     m_GeometryJobIDs.DestroyID(fence);
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->GetGeometryJobTasks().PutGeometryJobFence(*m_RealDevice, fence & UniqueIDGenerator::kIndexMask);
+        return;
+    }
     Write(kGfxCmd_PutGeometryJobFence);
     WriteValue<uint32_t>(fence & 0xFFFFFF);
 }
 
 void GfxDeviceClient::EndGeometryJobFrame()
 {
+    m_GeometryJobIDs.DestroyAllIndices();
     if (!m_Threaded)
     {
         CLIENT_DIRECT(EndGeometryJobFrame());
         return;
     }
-    m_GeometryJobIDs.DestroyAllIndices();
     Write(kGfxCmd_EndGeometryJobFrame);
     Submit();
 }
@@ -1202,6 +1210,9 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateColorRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);
@@ -1218,6 +1229,9 @@ bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surfac
         Write(kGfxCmd_CreateDepthRenderSurfacePlatform);
         WriteValue(surface);
         WriteValue<uint32_t>((uint32_t)format);
+        // The description as it is now: the caller goes on changing the
+        // surface (its load and store actions) while the worker creates it.
+        WriteValue(*static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = Real(surface);
@@ -2450,9 +2464,7 @@ void GfxDeviceClient::CopyContextDataFrom(const GfxDevice* other)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    // A generic dynamic VBO over this device's own buffers: its writes and
-    // draws go through the client like any other.
-    return ZUVEV_NEW(GenericDynamicVBO, kMemGfxThread)(*this, kGfxBufferModeDynamic, 1024 * 1024, 64 * 1024);
+    return ZUVEV_NEW(ThreadedDynamicVBO, kMemGfxThread)(*this);
 }
 
 // ---------------------------------------------------------------- creation

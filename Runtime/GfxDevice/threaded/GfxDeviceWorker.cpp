@@ -503,10 +503,11 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         {
             ClientDeviceRenderSurface* surface = Read<ClientDeviceRenderSurface*>(stream);
             const uint32_t format = Read<uint32_t>(stream);
+            const RenderSurfaceBase description = Read<RenderSurfaceBase>(stream);
             RenderSurfaceBase* real = surface->internalHandle;
             if (real != nullptr)
             {
-                *real = *static_cast<RenderSurfaceBase*>(surface);
+                *real = description;
                 const bool created = command == kGfxCmd_CreateColorRenderSurfacePlatform
                                          ? device.CreateColorRenderSurfacePlatform(real, (RenderTextureFormat)format)
                                          : device.CreateDepthRenderSurfacePlatform(real, (DepthBufferFormat)format);
@@ -864,6 +865,32 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
             if (r.rangeCount > 0 && ranges == nullptr)
                 break;
             device.DrawBuffers(RealBuffer(r.indexBuffer), streams, streamCount, ranges, std::max(0, r.rangeCount), RealDecl(r.vertexDecl), r.channels);
+            release = true;
+            break;
+        }
+        case kGfxCmd_DynVBO_ReleaseChunk:
+        {
+            const GfxCmdDynVBOReleaseChunk r = Read<GfxCmdDynVBOReleaseChunk>(stream);
+            DynamicVBOChunkHandle handle = r.handle;
+            DynamicVBO& vbo = device.GetDynamicVBO();
+            const bool ok = vbo.GetChunk(r.stride, r.vertexCount, r.indexCount, (GfxPrimitiveType)r.primitiveType, &handle);
+            if (!ok)
+            {
+                handle.vbPtr = nullptr;
+                handle.ibPtr = nullptr;
+            }
+            // A refused chunk still consumes its data, so the stream stays in step.
+            stream.ReadStreamingData(handle.vbPtr, r.stride * r.vertexCount, 4, 4096);
+            if (r.indexCount != 0)
+                stream.ReadStreamingData(handle.ibPtr, r.indexCount * 2u, 4, 4096);
+            if (ok)
+                vbo.ReleaseChunk(handle, r.vertexCount, r.indexCount);
+            break;
+        }
+        case kGfxCmd_DynVBO_DrawChunk:
+        {
+            const GfxCmdDynVBODrawChunk r = Read<GfxCmdDynVBODrawChunk>(stream);
+            device.GetDynamicVBO().DrawChunk(r.handle, r.channels, r.availableChannels, RealDecl(r.vertexDecl), r.hasParams != 0 ? &r.params : nullptr);
             release = true;
             break;
         }

@@ -451,6 +451,29 @@ struct GfxCmdDrawBuffers
     uint32_t padding;
 };
 
+// A released dynamic-VBO chunk: the vertex bytes (stride x vertex count),
+// then the index bytes when there are indices, stream after it.
+struct GfxCmdDynVBOReleaseChunk
+{
+    uint32_t stride;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    uint32_t primitiveType;
+    DynamicVBOChunkHandle handle;
+};
+
+// The draw parameters are used only when hasParams is 1.
+struct GfxCmdDynVBODrawChunk
+{
+    ChannelAssigns channels;
+    uint32_t availableChannels;
+    VertexDeclaration* vertexDecl;  // ThreadedVertexDeclaration
+    DynamicVBOChunkHandle handle;
+    DynamicVBO::DrawParams params;
+    uint8_t hasParams;
+    uint8_t padding[3];
+};
+
 struct GfxCmdResolveComputeProgramResources
 {
     void* program;  // ClientDeviceComputeProgram
@@ -517,6 +540,9 @@ static_assert(sizeof(GfxCmdGrabIntoRenderTexture) == 32 && alignof(GfxCmdGrabInt
 static_assert(sizeof(GfxCmdUpdateBuffer) == 32 && alignof(GfxCmdUpdateBuffer) == 8, "UpdateBuffer");
 static_assert(sizeof(GfxCmdEndBufferWrite) == 24 && alignof(GfxCmdEndBufferWrite) == 8, "EndBufferWrite");
 static_assert(sizeof(GfxCmdDrawBuffers) == 64 && alignof(GfxCmdDrawBuffers) == 8, "DrawBuffers");
+static_assert(sizeof(DynamicVBO::DrawParams) == 20 && alignof(DynamicVBO::DrawParams) == 4, "DynamicVBO::DrawParams");
+static_assert(sizeof(GfxCmdDynVBOReleaseChunk) == 40 && alignof(GfxCmdDynVBOReleaseChunk) == 8, "DynVBO_ReleaseChunk");
+static_assert(sizeof(GfxCmdDynVBODrawChunk) == 96 && alignof(GfxCmdDynVBODrawChunk) == 8, "DynVBO_DrawChunk");
 static_assert(sizeof(GfxCmdResolveComputeProgramResources) == 40 && alignof(GfxCmdResolveComputeProgramResources) == 8, "ResolveComputeProgramResources");
 static_assert(sizeof(GfxCmdSetTextureName) == 8 && alignof(GfxCmdSetTextureName) == 4, "SetTextureName");
 static_assert(sizeof(GfxCmdSetObjectName) == 16 && alignof(GfxCmdSetObjectName) == 8, "SetObjectName");

@@ -403,8 +403,10 @@ void SpriteRenderer::RenderMultiple(const RenderMultipleMeshData& data, const Ch
         device.ScheduleDynamicVBOGeometryJobsInternal(reinterpret_cast<GeometryJobFunc*>(&SpriteRenderer::RenderGeometryJob), instructions,
                                                       (unsigned)jobCount, kPrimitiveTriangles, &chunk);
         device.PutGeometryJobFence(fence);
-        // A refused chunk: the jobs wrote nothing and the draw is skipped.
-        if (chunk.vbPtr == nullptr)
+        // No chunk: the jobs wrote nothing and the draw is skipped. A threaded
+        // device names its chunk by the handle alone (the render thread's
+        // jobs fill it later), and a chunk refused there draws nothing.
+        if (chunk.id == -1)
             continue;
         const SpriteRenderer& first = SpriteRendererOf(data.instances[0].renderer);
         if (first.m_CustomProperties != nullptr)

@@ -7,6 +7,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemTransferInstances.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -61,11 +62,70 @@ void EmitterStoreData(const Matrix4x4f& matrix, const Vector3f& shapeScale, Part
     StoreParticle(matrix, shapeScale, ps, i, point, direction, random, randomDirection, writeAxisOfRotation);
 }
 
-ShapeModule::ShapeModule()
+ShapeModule::ShapeModule(Object* owner)
     : ParticleSystemModule(true), type(kShapeCone), radius(1.0F), angle(25.0F), length(5.0F), boxX(1.0F), boxY(1.0F), boxZ(1.0F), arc(360.0F),
       placementMode(0), m_MeshMaterialIndex(0), m_MeshNormalOffset(0.0F), m_UseMeshMaterialIndex(false), m_UseMeshColors(true),
-      randomDirection(false)
+      randomDirection(false), m_CachedMesh(nullptr), m_CachedLocalBounds(Vector3f::zero, Vector3f::zero), m_TotalArea(0.0F),
+      m_VertexData(nullptr), m_SkinInfo(nullptr), m_Triangles(kMemParticles), m_MeshUser(owner)
 {
+}
+
+ShapeModule::ShapeModule(const ShapeModule& other) : ShapeModule(static_cast<Object*>(nullptr))
+{
+    *this = other;
+}
+
+ShapeModule& ShapeModule::operator=(const ShapeModule& other)
+{
+    if (this == &other)
+        return *this;
+    ReleaseMeshData();
+    ParticleSystemModule::operator=(other);
+    type = other.type;
+    radius = other.radius;
+    angle = other.angle;
+    length = other.length;
+    boxX = other.boxX;
+    boxY = other.boxY;
+    boxZ = other.boxZ;
+    arc = other.arc;
+    placementMode = other.placementMode;
+    m_Mesh = other.m_Mesh;
+    m_MeshRenderer = other.m_MeshRenderer;
+    m_SkinnedMeshRenderer = other.m_SkinnedMeshRenderer;
+    m_MeshMaterialIndex = other.m_MeshMaterialIndex;
+    m_MeshNormalOffset = other.m_MeshNormalOffset;
+    m_UseMeshMaterialIndex = other.m_UseMeshMaterialIndex;
+    m_UseMeshColors = other.m_UseMeshColors;
+    randomDirection = other.randomDirection;
+    m_Random = other.m_Random;
+    m_CachedMesh = other.m_CachedMesh;
+    m_CachedLocalBounds = other.m_CachedLocalBounds;
+    m_TotalArea = other.m_TotalArea;
+    m_Triangles = other.m_Triangles;
+    // This module's own link follows the mesh it now caches.
+    m_MeshUser.Clear();
+    if (m_CachedMesh != nullptr && m_MeshUser.GetOwner() != nullptr)
+        m_CachedMesh->GetObjectUsers().AddUser(m_MeshUser);
+    return *this;
+}
+
+ShapeModule::~ShapeModule()
+{
+    ReleaseMeshData();
+}
+
+void ShapeModule::AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly)
+{
+    ResetSeed(readOnly);
+    m_MeshUser.Clear();
+    UpdateCachedMesh();
+}
+
+void ShapeModule::MainThreadCleanup()
+{
+    ReleaseMeshData();
+    m_MeshUser.Clear();
 }
 
 void ShapeModule::Start(const ParticleSystemReadOnlyState&, const ParticleSystemState& state, ParticleSystemParticles& ps,
@@ -77,6 +137,11 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState&, const ParticleSystem
     const Vector3f& scale = state.shapeScale;
     const size_t count = ps.array_size();
     Rand& r = m_Random;
+    if (IsMeshShape())
+    {
+        StartMesh(state, ps, matrix, first, writeAxisOfRotation);
+        return;
+    }
 
     // The cone direction with a random ring and radius: inside the cone.
     auto randomConeDirection = [&](float u1, float u2) {
@@ -222,7 +287,10 @@ void ShapeModule::CalculateProceduralBounds(MinMaxAABB& bounds, const Vector3f& 
         case kShapeCircle:
         case kShapeCircleEdge: lo = Vector3f(-R, -R, -0.1F); hi = Vector3f(R, R, 0.1F); break;
         case kShapeSingleSidedEdge: lo = Vector3f(-R, -0.1F, -0.1F); hi = Vector3f(R, 0.1F, 0.1F); break;
-        default: break;   // the mesh shapes' local bounds come with their mesh sources
+        case kShapeMesh:
+        case kShapeMeshRenderer:
+        case kShapeSkinnedMeshRenderer: lo = m_CachedLocalBounds.GetMin(); hi = m_CachedLocalBounds.GetMax(); break;
+        default: break;
     }
     lo = Scale(lo, scale);
     hi = Scale(hi, scale);
@@ -286,6 +354,8 @@ void ShapeModule::CheckConsistency()
         if (!(*v > 0.0F))
             *v = 0.0F;
     arc = Clamp(arc, 0.0F, 360.0F);
+    if (m_CachedMesh != nullptr)
+        m_MeshMaterialIndex = std::max(0, std::min(m_MeshMaterialIndex, m_CachedMesh->GetSubMeshCount() - 1));
 }
 
 template<class TransferFunction>

@@ -1,20 +1,30 @@
 #pragma once
 // Places new particles on or in an emitter shape and gives them their
 // direction: the twelve primitive shapes (spheres, hemispheres, cones, box,
-// circles, line). The mesh shapes (types 6, 13 and 14) keep their stored
-// settings here; until their mesh sources exist they leave the particles as
-// the initial module wrote them. Start runs in the system's update job and
-// advances the module's generator; loading runs on the main thread.
+// circles, line) and the three mesh shapes (a mesh, a mesh renderer's mesh,
+// a skinned mesh renderer's current pose) by vertex, edge or area-weighted
+// triangle, tinted by vertex or material colours.
+//
+// Threads: Start runs in the system's update job and advances the module's
+// generator; it reads only the mesh data the main thread acquired before the
+// job (AcquireMeshData) and releases after it (ReleaseMeshData). Loading,
+// the mesh cache and the mesh messages run on the main thread.
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Misc/UserList.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class Mesh;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class ParticleSystemParticles;
+class SharedMeshData;
+struct SkinMeshInfo;
 
 enum ParticleSystemShapeType
 {
@@ -36,10 +46,32 @@ enum ParticleSystemShapeType
     kShapeMax = 14,
 };
 
+// One emitting triangle of a mesh shape.
+struct MeshTriangleData
+{
+    ColorRGBA32 color;
+    float area;
+    uint16_t indices[3];
+};
+
+// Fills one entry per triangle of a 16-bit triangle list (indices below the
+// positions' vertex count) and returns the summed area.
+float BuildMeshAreaTable(MeshTriangleData* out, StrideIterator<Vector3f> positions, const uint16_t* indices, int triangleCount, ColorRGBA32 color);
+// Larger area first.
+inline bool CompareMeshTriangleData(const MeshTriangleData& a, const MeshTriangleData& b) { return a.area > b.area; }
+
 class ShapeModule : public ParticleSystemModule
 {
 public:
-    ShapeModule();
+    // owner: the object the mesh's kDidModifyMesh and kDidDeleteMesh reach
+    // (the particle system, which forwards them here); null in tests that
+    // drive the module alone.
+    explicit ShapeModule(Object* owner = nullptr);
+    ~ShapeModule();
+    // Settings, mesh cache and triangle table; neither the mesh link nor the
+    // acquired data.
+    ShapeModule(const ShapeModule& other);
+    ShapeModule& operator=(const ShapeModule& other);
 
     // Moves particles [first, count) onto the shape and redirects them; matrix
     // as given to InitialModule::Start. The time is not used.
@@ -50,7 +82,10 @@ public:
     void CalculateProceduralBounds(MinMaxAABB& bounds, const Vector3f& scale, const Vector2f& travel) const;
 
     void CheckConsistency();
-    void AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly) { ResetSeed(readOnly); }
+    // Reseeds and resolves the mesh source again.
+    void AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly);
+    // Releases the mesh data and leaves the mesh's user list.
+    void MainThreadCleanup();
     void ResetSeed(const ParticleSystemReadOnlyState& readOnly) { m_Random.Seed(GetModuleSeed(readOnly)); }
     Rand& GetRandom() { return m_Random; }
 
@@ -72,8 +107,42 @@ public:
     bool m_UseMeshColors;
     bool randomDirection;
 
+    // ---- mesh sources (main thread)
+    bool IsMeshShape() const { return type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer; }
+    // Resolves the source mesh (by type), joins its user list, clamps the
+    // material index and rebuilds the triangle table.
+    void UpdateCachedMesh();
+    // Rebuilds the triangle table from the cached mesh; data held from an
+    // earlier acquire is taken again, so that it matches the table.
+    void DidModifyMeshData();
+    // Forgets the cached mesh (and its data) when it is this one.
+    void DidDeleteMesh(Mesh* mesh);
+    // Before an update: a reference on the cached mesh's vertex data and, for
+    // a skinned renderer with bones, its pose under worldToLocal. Nothing when
+    // data is held already.
+    void AcquireMeshData(const Matrix4x4f& worldToLocal);
+    void ReleaseMeshData();
+
+    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    const AABB& GetCachedLocalBounds() const { return m_CachedLocalBounds; }
+    const dynamic_array<MeshTriangleData>& GetTriangleTable() const { return m_Triangles; }
+    float GetTotalArea() const { return m_TotalArea; }
+    bool HoldsMeshData() const { return m_VertexData != nullptr; }
+    const SkinMeshInfo* GetSkinInfo() const { return m_SkinInfo; }
+
 private:
+    void StartMesh(const ParticleSystemState& state, ParticleSystemParticles& ps, const Matrix4x4f& matrix, size_t first, bool writeAxisOfRotation);
+    ColorRGBA32 SubMeshColor(int subMesh) const;
+    void ClearMeshCache();
+
     Rand m_Random;
+    Mesh* m_CachedMesh;
+    AABB m_CachedLocalBounds;
+    float m_TotalArea;
+    SharedMeshData* m_VertexData;
+    SkinMeshInfo* m_SkinInfo;
+    dynamic_array<MeshTriangleData> m_Triangles;
+    UserListNode m_MeshUser;
 };
 
 // The common store step: the shape point p (scaled by shapeScale, turned by

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
-#include "Runtime/Network/LocalIPStandIn.h"
-#include "Runtime/Network/NetworkManagerStandIn.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
@@ -32,6 +37,38 @@ namespace
     }
 
     ScriptingStringPtr ScriptingStringFor(const std::string& text) { return scripting_string_new(text.c_str(), (unsigned)text.size()); }
+
+    // A network view's observed script: OnSerializeNetworkView with a script
+    // stream over the packer, which is cut off again when the call returns, so
+    // that a stream the script keeps raises when it is used later. A script
+    // that throws leaves its exception logged by the invocation.
+    bool SerializeScriptObserver(Zuvev::Component& component, BitstreamPacker& packer, const NetworkMessageInfo& info)
+    {
+        MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour*>(&component);
+        ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+        if (instance == nullptr)
+            return false;
+        const ScriptingMethodVu2Rid method = behaviour->GetMethod(kSerializeNetView);
+        const CoreScriptingClasses* classes = GetCoreScriptingClassesPtr();
+        ScriptingClassPtr streamClass = classes != nullptr ? classes->bitStream : nullptr;
+        if (method.IsNull() || streamClass == nullptr)
+            return false;
+        StreamArgument stream(scripting_object_new(streamClass));
+        stream.SetPtr(&packer);
+        ScriptingInvocation invocation(method);
+        invocation.object = instance;
+        invocation.objectInstanceIDContextForException = behaviour->GetInstanceID();
+        invocation.Arguments().AddObject(stream.GetScriptingObject());
+        // The cache accepts the method with the stream alone or with the info too.
+        if (scripting_method_get_argument_count(method) == 2)
+            invocation.Arguments().AddStruct(&info);
+        ScriptingExceptionPtr exception = nullptr;
+        invocation.Invoke(&exception, false);
+        stream.SetPtr(nullptr);
+        return packer.HasChanged();
+    }
+
+    const bool s_ScriptObserverInstalled = (SetSerializeScriptObserver(&SerializeScriptObserver), true);
 }
 
 static void BitStream_CUSTOM_Serializeb(StreamArgument self, int* value)

@@ -1,4 +1,4 @@
-#include "Runtime/Network/LocalIPStandIn.h"
+#include "Runtime/Network/NetworkUtility.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

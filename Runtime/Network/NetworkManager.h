@@ -1,0 +1,296 @@
+#pragma once
+// The global manager of legacy multiplayer networking (class 149, manager
+// slot 13): the one peer of the process, the table of connected players, the
+// view-id allocator, the lists of network views and the relay and NAT
+// settings. Every frame NetworkUpdate drains the peer's packets into the
+// message dispatcher (NetworkMessageDispatch.cpp) and, at the send rate, has
+// every synchronised view send its state; all script notifications of
+// connection events leave from here (NetworkUtility.h).
+//
+// Every peer on the other side is untrusted: an engine message that breaks
+// its layout drops the sender ("Dropped connection to %s: malformed message
+// %d" in the engine log) as a disconnect would; messages from senders that
+// may not send them are logged and ignored. Passwords are never logged and
+// are forgotten at Disconnect; the protocol has no confidentiality.
+//
+// Threads: main thread only (the player loop).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Platform/Net/RakPeerInterface.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Containers/dynamic_bitset.h"
+#include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
+#include "Runtime/Utilities/ZuvevGUID.h"
+
+class NetworkView;
+namespace Zuvev
+{
+    class GameObject;
+}
+
+// The engine's own message ids, after the layer's.
+enum NetworkMessageID : uint8_t
+{
+    ID_STATE_UPDATE = 127,
+    ID_STATE_INITIAL = 128,
+    ID_CLIENT_INIT = 129,
+    ID_REMOVE_RPCS = 130,
+    ID_REQUEST_CLIENT_INIT = 131,
+    ID_PROXY_INIT_MESSAGE = 132,
+    ID_PROXY_CLIENT_MESSAGE = 133,
+    ID_PROXY_SERVER_MESSAGE = 134,
+    ID_PROXY_MESSAGE = 135,
+    ID_PROXY_SERVER_INIT = 136,
+};
+
+// One connected player; the server keeps one per client, a client one for its server.
+struct PlayerTable
+{
+    int32_t playerID = -1;
+    int32_t initSlot = 0;
+    SystemAddress peerAddress;
+    uint32_t receiveGroupMask = 0xFFFFFFFFu;
+    uint32_t sendGroupMask = 0xFFFFFFFFu;
+    bool leaving = false;
+    bool viaRelay = false;
+    std::string guidText;
+};
+
+// Handed to scripts with synchronised state and remote calls.
+struct NetworkMessageInfo
+{
+    double timestamp;
+    int32_t sender;
+    NetworkViewID viewID;
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    enum Role
+    {
+        kDisconnected = 0,
+        kServer = 1,
+        kClient = 2,
+    };
+    // The player id of a peer that is not connected, and of an unknown owner.
+    static constexpr int kUnassignedPlayer = -1;
+    // The server as seen through the relay server.
+    static constexpr int kRelayedServerPlayer = -2;
+    static constexpr int kNetworkProtocolVersion = 1;
+    static constexpr int kRelayProtocolVersion = 1;
+    static constexpr uint16_t kDefaultFacilitatorPort = 50005;
+    static constexpr uint16_t kDefaultTesterPort = 10737;
+    static constexpr uint16_t kDefaultRelayPort = 10746;
+    static constexpr int kConnectAttempts = 12;
+    static constexpr int kConnectAttemptIntervalMS = 500;
+
+    NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 149; }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    static void InitializeClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    void Reset() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void MainThreadCleanup() override;
+    void NetworkUpdate() override;
+    void NetworkOnApplicationQuit() override;
+
+    // Starting a peer (nothing in the game asks for these): a server on the
+    // port (0: any free one) for that many clients, bound to bindAddress
+    // (null: every interface); a client connecting to host and port. False
+    // when the peer cannot start; ConnectToServer answers as Connect does.
+    bool InitializeServer(int connections, int port, const char* bindAddress = nullptr);
+    int ConnectToServer(const char* host, int port, const std::string& password);
+
+    // Connects to a server, through the relay when it is in use: 0 started,
+    // -2 the relay server cannot be reached, -3 the layer refused.
+    int Connect(const std::string& host, int port, const std::string& password);
+    // Closes everything (timeout in ms: how long the peer may take to tell
+    // the others) and returns to the disconnected state.
+    void Disconnect(int timeoutMS, bool resetSecurity);
+
+    bool IsServer() const { return m_PeerRole == kServer; }
+    bool IsClient() const { return m_PeerRole == kClient; }
+    int GetPeerRole() const { return m_PeerRole; }
+    RakPeerInterface& GetPeer() { return *m_Peer; }
+    int GetPlayerID() const { return m_LocalPlayerID; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    float GetLastSendTime() const { return m_LastSendTime; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    bool GetUseNat() const { return m_NatEnabled; }
+    int GetConnectionCount() const { return (int)m_Players.size(); }
+    void SetIncomingPassword(const std::string& password);
+    bool IsPasswordProtected() const;
+    void SetMinimumAllocatableViewIDs(int count) { m_MinFreeViewIDs = count; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinFreeViewIDs; }
+    uint32_t GetCurrentLevelPrefix() const { return m_CurrentLevelPrefix; }
+    uint32_t GetSendGroupMask() const { return m_SendGroupMask; }
+    bool GetProcessIncoming() const { return m_ProcessIncoming; }
+    void SetProcessIncoming(bool process) { m_ProcessIncoming = process; }
+    const SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+
+    // The relay server: all traffic of this peer goes through it while in use.
+    void SetUseRelayServer(bool use) { m_UseRelayServer = use; }
+    bool GetUseRelayServer() const { return m_UseRelayServer; }
+    void SetRelayServerAddress(const SystemAddress& address) { m_RelayServerAddress = address; }
+    const SystemAddress& GetRelayServerAddress() const { return m_RelayServerAddress; }
+    void SetRelayServerPassword(const std::string& password) { m_RelayServerPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // The host name resolved when the relay address is left at IP 0 (a bundle
+    // setting without default).
+    void SetDefaultRelayHost(const std::string& host) { m_DefaultRelayHost = host; }
+    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SwapFacilitatorID(const SystemAddress& address);
+    void SetOldMasterServerAddress(const SystemAddress& address) { m_PreviousMasterServerAddress = address; }
+
+    // Players.
+    int GetIndexFromSystemAddress(const SystemAddress& address) const;
+    PlayerTable* GetPlayerEntry(const SystemAddress& address);
+    SystemAddress GetSystemAddressFromIndex(int playerID) const;
+    bool MayReceiveFromPlayer(const SystemAddress& address, int group) const;
+    bool MaySendToPlayer(const SystemAddress& address, int group) const;
+    const std::vector<PlayerTable>& GetPlayerAddresses() const { return m_Players; }
+    std::string GetIPAddress(int playerID) const;
+    int GetPort(int playerID) const;
+    std::string GetGUID(int playerID) const;
+    int GetPort() const;
+    std::string GetGUID() const;
+    std::string GetExternalIP() const;
+    int GetExternalPort() const;
+    SystemAddress GetPlayerAddress() const;
+    // Slots of the per-player initial-state bits (see NetworkView).
+    size_t GetInitSlotCount() const { return m_UsedInitSlots.size(); }
+
+    // Views and view ids.
+    void AddNetworkView(ListNode<NetworkView>& node) { m_SyncedViews.push_back(node); }
+    void AddNonSyncNetworkView(ListNode<NetworkView>& node) { m_NonSyncedViews.push_back(node); }
+    void AddAllNetworkView(ListNode<NetworkView>& node) { m_AllViews.push_back(node); }
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    NetworkViewID AllocateSceneViewID();
+    NetworkViewID ValidateSceneViewID(NetworkView* view, const NetworkViewID& viewID);
+    bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const;
+    int GetNetworkViewIDOwner(const NetworkViewID& viewID) const;
+    NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
+
+    // The layer's clock in milliseconds; state messages carry it.
+    RakNet::Time GetTimestamp() const { return RakNet::GetTime(); }
+
+    // The prefabs remote instantiation may create, by asset GUID, and back.
+    typedef std::map<ZuvevGUID, PPtr<Zuvev::GameObject>> AssetToPrefab;
+    typedef std::map<PPtr<Zuvev::GameObject>, ZuvevGUID> PrefabToAsset;
+    AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
+    const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+
+    // Handles one packet of the peer as the receive loop does: its message
+    // id (the byte after a time stamp when it has one), then the dispatcher
+    // (or the master-server client for its server's packets).
+    void HandlePacket(Packet* packet);
+
+    // Logging gated by the debug level: errors at 0 and above, information
+    // at 1, details at 2; a negative level silences all four.
+    void NetworkError(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkWarning(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkInfo(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkLog(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+
+private:
+    // Message dispatch (NetworkMessageDispatch.cpp).
+    void ProcessPacket(uint8_t messageID);
+    void OnConnectionAccepted();
+    void OnIncomingConnection();
+    void OnConnectionLost(uint8_t messageID);
+    void OnConnectionFailed(uint8_t messageID);
+    void OnNatResult(uint8_t messageID);
+    void OnPong();
+    void OnRelayedMessage();
+    void OnRelayRegistrationAnswer();
+    void MsgNewConnection(const SystemAddress& relayedClient);
+    void MsgClientInit();
+    void MsgStateUpdate(const SystemAddress& sender);
+    void MsgRemoveRPCs();
+    void MsgClientDidDisconnect(const SystemAddress& clientAddress);
+    void ClientConnectionDisconnected(int reason);
+    // Drops a peer that broke the protocol, as a disconnect would.
+    void DropMalformed(const SystemAddress& address, int messageID);
+    void RunRPCFrame(const uint8_t* data, uint32_t length, const SystemAddress& sender, const char* errorFormat);
+
+    int GetValidInitIndex();
+    bool IsRelayServer(const SystemAddress& address) const { return m_UseRelayServer && address == m_RelayServerAddress; }
+    void ResetServerAddress() { m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS; }
+    bool ConnectTo(const SystemAddress& address, const std::string& password);
+
+    // The engine remote procedures of view-id batches.
+    static void RPCRequestViewIDBatch(RPCParameters* parameters);
+    static void RPCReceiveViewIDBatch(RPCParameters* parameters);
+    static NetworkManager* FindByPeer(RakPeerInterface* peer);
+    void SendViewIDBatch(const SystemAddress& caller);
+    void ReceiveViewIDBatch(RPCParameters& parameters);
+
+    void Log(int minimumLevel, bool error, const Object* context, const char* format, va_list args) const;
+
+    // Serialized.
+    int32_t m_DebugLevel = 0;
+    float m_Sendrate = 15.0F;
+    AssetToPrefab m_AssetToPrefab;
+
+    RakPeerInterface* m_Peer = nullptr;
+    int32_t m_PeerRole = kDisconnected;
+    bool m_ProcessIncoming = true;
+    int32_t m_LocalPlayerID = kUnassignedPlayer;
+    int32_t m_LastPlayerID = 0;
+    int32_t m_MinFreeViewIDs = 100;
+    float m_LastSendTime = -1.0F;
+    uint32_t m_CurrentLevelPrefix = 0;
+    uint32_t m_SendGroupMask = 0;
+    Packet* m_Packet = nullptr;
+    RakNet::BitStream m_ScratchStream;
+    SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    RakNetGUID m_NatTargetGUID;
+    List<ListNode<NetworkView>> m_SyncedViews;
+    List<ListNode<NetworkView>> m_NonSyncedViews;
+    List<ListNode<NetworkView>> m_AllViews;
+    std::vector<PlayerTable> m_Players;
+    NetworkViewIDAllocator m_ViewIDAllocator;
+    bool m_NatEnabled = false;
+    SystemAddress m_FacilitatorAddress;
+    bool m_InternalConnectPending = false;
+    time_t m_InternalConnectStart = 0;
+    SystemAddress m_PreviousMasterServerAddress;
+    SystemAddress m_PreviousFacilitatorAddress;
+    dynamic_bitset m_UsedInitSlots;
+    int32_t m_TestResult = -1;
+    SystemAddress m_TesterAddress;
+    int32_t m_MaxConnections = 0;
+    SystemAddress m_RelayServerAddress;
+    bool m_UseRelayServer = false;
+    std::string m_RelayServerPassword;
+    uint16_t m_RelayPort = 0;
+    std::string m_DefaultRelayHost;
+    PrefabToAsset m_PrefabToAsset;
+
+    friend class NetworkManagerTestAccess;
+};
+
+// The manager of slot 13: GetNetworkManager when it must exist.
+NetworkManager* GetNetworkManagerPtr();
+NetworkManager& GetNetworkManager();
+
+void RegisterClass_NetworkManager();

@@ -1,0 +1,837 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/SettingsTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+    struct Notification
+    {
+        std::string name;
+        int value;
+    };
+
+    std::vector<Notification>& Notifications()
+    {
+        static std::vector<Notification> notifications;
+        return notifications;
+    }
+
+    template<const MessageIdentifier& Message>
+    void RecordNotification(void*, int, MessageData& data)
+    {
+        Notifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
+    }
+
+    void RegisterNotificationRecorders()
+    {
+        const int transform = Transform::GetClassIDStatic();
+        Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNotification<kServerInitialized>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNotification<kPlayerConnected>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNotification<kConnectedToServer>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNotification<kPlayerDisconnected>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNotification<kDisconnectedFromServer>, 0);
+        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNotification<kConnectionAttemptFailed>, 0);
+    }
+
+    // A network manager in its slot, a listener game object that records the
+    // notifications, and bare peers of the layer as the other engines.
+    class NetworkTest : public ManagerContextTest
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureObjectLifecycleInitialized(&RegisterNotificationRecorders);
+            ManagerContextTest::SetUp();
+            SetWorldPlayingForTests(false);
+            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
+            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+            manager->Reset();
+            listener = &Make("Listener", nullptr);
+            Notifications().clear();
+        }
+        void TearDown() override
+        {
+            for (int instanceID : made)
+                if (Object* alive = Object::IDToPointer(instanceID))
+                    DestroyObjectHighLevel(alive);
+            ManagerContextTest::TearDown();
+        }
+
+        Zuvev::GameObject& Make(const char* name, const char* component)
+        {
+            Zuvev::GameObject& gameObject = component != nullptr ? CreateGameObject(name, "Transform", component, nullptr)
+                                                                 : CreateGameObject(name, "Transform", nullptr);
+            made.push_back(gameObject.GetInstanceID());
+            return gameObject;
+        }
+
+        // A server on 127.0.0.1 (started unless it runs) and a bare client that
+        // finished its handshake; the server's address as the client knows it.
+        SystemAddress ServeOneClient(LoopbackPeer& client)
+        {
+            if (!manager->IsServer())
+                EXPECT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            EXPECT_TRUE(client.Peer().Connect("127.0.0.1", manager->GetPort(), nullptr, 0));
+            Packet* accepted = client.WaitFor(ID_CONNECTION_REQUEST_ACCEPTED, {manager});
+            EXPECT_NE(nullptr, accepted);
+            if (accepted == nullptr)
+                return UNASSIGNED_SYSTEM_ADDRESS;
+            RakNet::BitStream request;
+            request.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+            request.Write((int32_t)1);
+            EXPECT_TRUE(client.SendStream(request, accepted->systemAddress));
+            EXPECT_NE(nullptr, client.WaitFor(ID_CLIENT_INIT, {manager}));
+            return accepted->systemAddress;
+        }
+
+        // A packet handed to the dispatcher as if the peer had received it.
+        void Dispatch(std::vector<uint8_t> bytes, const SystemAddress& from)
+        {
+            Packet packet;
+            packet.systemAddress = from;
+            packet.data = bytes.data();
+            packet.length = (uint32_t)bytes.size();
+            packet.bitSize = packet.length * 8;
+            manager->HandlePacket(&packet);
+        }
+
+        std::vector<int> Values(const char* name) const
+        {
+            std::vector<int> values;
+            for (const Notification& n : Notifications())
+                if (n.name == name)
+                    values.push_back(n.value);
+            return values;
+        }
+
+        static SystemAddress Address(const char* ip, uint16_t port)
+        {
+            SystemAddress address;
+            address.SetBinaryAddress(ip);
+            address.port = port;
+            return address;
+        }
+
+        NetworkManager* manager = nullptr;
+        Zuvev::GameObject* listener = nullptr;
+        std::vector<int> made;
+    };
+
+    // "type name" of each node below it, one a line.
+    std::string DumpTypeTree(const TypeTreeIterator& node)
+    {
+        std::string text;
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+            text += std::string(child.Type().m_Str) + " " + child.Name().m_Str + "\n" + DumpTypeTree(child);
+        return text;
+    }
+
+    // The 129 a client reads: every field as the wire carries it.
+    struct ClientInit
+    {
+        int32_t serverPlayer = 0;
+        int32_t player = 0;
+        uint32_t batchSize = 0;
+        std::vector<uint32_t> batches;
+    };
+
+    bool ReadClientInit(const uint8_t* data, uint32_t length, ClientInit& init)
+    {
+        RakNet::BitStream stream(data, length);
+        uint8_t id = 0;
+        int32_t version = 0;
+        uint32_t count = 0;
+        if (!stream.Read(id) || id != ID_CLIENT_INIT || !stream.Read(version) || !stream.Read(init.serverPlayer) || !stream.Read(init.player) ||
+            !stream.Read(init.batchSize) || !stream.Read(count))
+            return false;
+        init.batches.resize(count);
+        for (uint32_t& batch : init.batches)
+            if (!stream.Read(batch))
+                return false;
+        return true;
+    }
+}
+
+TEST_F(NetworkTest, StoredFields_RoundTripThroughBothReaders_AndTheInverseMapKeepsOnePrefabEntry)
+{
+    Zuvev::GameObject& prefab = Make("Prefab", nullptr);
+    manager->SetDebugLevel(2);
+    manager->SetSendRate(30.0F);
+    manager->GetAssetToPrefab()[ZuvevGUID(1, 2, 3, 4)] = PPtr<Zuvev::GameObject>(&prefab);
+    manager->GetAssetToPrefab()[ZuvevGUID(5, 6, 7, 8)] = PPtr<Zuvev::GameObject>(&prefab);
+
+    NetworkManager* streamed = MakeManager<NetworkManager>();
+    NetworkManager* safe = MakeManager<NetworkManager>();
+    ReadBackThroughBothReaders(*manager, *streamed, *safe);
+    for (NetworkManager* read : {streamed, safe})
+    {
+        EXPECT_EQ(2, read->GetDebugLevel());
+        EXPECT_EQ(30.0F, read->GetSendRate());
+        ASSERT_EQ(2u, read->GetAssetToPrefab().size());
+        EXPECT_EQ(1u, read->GetAssetToPrefab().count(ZuvevGUID(5, 6, 7, 8)));
+        ASSERT_EQ(1u, read->GetPrefabToAsset().size());
+        EXPECT_TRUE(read->GetPrefabToAsset().begin()->second == ZuvevGUID(1, 2, 3, 4)) << "the first GUID in key order";
+    }
+    TypeTree tree;
+    GenerateTypeTree(*manager, tree, 0);
+    const std::string dump = DumpTypeTree(tree.Root());
+    for (const char* node : {"int m_DebugLevel", "float m_Sendrate", "map m_AssetToPrefab", "GUID first", "unsigned int data[3]", "PPtr<GameObject> second"})
+        EXPECT_NE(std::string::npos, dump.find(node)) << node << "\n" << dump;
+    for (NetworkManager* read : {streamed, safe})
+        DestroySingleObject(read);
+}
+
+TEST_F(NetworkTest, LoggingIsGatedByTheDebugLevel)
+{
+    struct Case
+    {
+        int level;
+        size_t errors, infos, logs;
+    };
+    for (const Case& c : {Case{-1, 0, 0, 0}, Case{0, 2, 0, 0}, Case{1, 2, 1, 0}, Case{2, 2, 1, 1}})
+    {
+        manager->SetDebugLevel(c.level);
+        LogCapture log;
+        manager->NetworkError(nullptr, "error %d", 1);
+        manager->NetworkWarning(nullptr, "error %d", 2);
+        manager->NetworkInfo(nullptr, "info %d", 3);
+        manager->NetworkLog(nullptr, "detail %d", 4);
+        EXPECT_EQ(c.errors, log.Count("error ")) << c.level;
+        EXPECT_EQ(c.infos, log.Count("info 3")) << c.level;
+        EXPECT_EQ(c.logs, log.Count("detail 4")) << c.level;
+    }
+}
+
+TEST_F(NetworkTest, UnknownPlayers_AnswerNoGUIDNoAddressNoPort_AndDisconnectTwiceNotifiesOnce)
+{
+    EXPECT_EQ("0", manager->GetGUID(7));
+    EXPECT_EQ("", manager->GetIPAddress(7));
+    EXPECT_EQ(0, manager->GetPort(7));
+    EXPECT_EQ(0, manager->GetPort()) << "an inactive peer has no port";
+
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    EXPECT_NE(0, manager->GetPort());
+    manager->Disconnect(0, true);
+    manager->Disconnect(0, true);
+    EXPECT_EQ(std::vector<int>{ID_DISCONNECTION_NOTIFICATION}, Values("OnDisconnectedFromServer"));
+    EXPECT_FALSE(manager->IsServer());
+}
+
+TEST_F(NetworkTest, StateSendPasses_NeedAPlayer_AndKeepTheSendRatesInterval)
+{
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    manager->NetworkUpdate();
+    EXPECT_EQ(-1.0F, manager->GetLastSendTime()) << "without players nothing is sent and the time stays";
+
+    LoopbackPeer client;
+    ServeOneClient(client);
+    manager->NetworkUpdate();
+    const float first = manager->GetLastSendTime();
+    EXPECT_GE(first, 0.0F);
+    // Real time moves on by far less than 1/15 s between two updates here.
+    manager->NetworkUpdate();
+    EXPECT_EQ(first, manager->GetLastSendTime());
+    manager->SetSendRate(0.0F);
+    RakSleep(80);
+    manager->NetworkUpdate();
+    EXPECT_EQ(first, manager->GetLastSendTime()) << "a send rate of 0 never sends";
+}
+
+TEST_F(NetworkTest, ATimestampedPacketTooShortForItsId_IsUnhandled27)
+{
+    LogCapture log;
+    Dispatch({ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1}, Address("10.0.0.2", 9));
+    EXPECT_TRUE(log.Contains("Unhandled message 27 from 10.0.0.2:9")) << log.Text();
+}
+
+TEST_F(NetworkTest, ConnectionFailures_AreLoggedAndAnnouncedWithTheLayersId)
+{
+    manager->SetUseRelayServer(true);
+    manager->SetRelayServerAddress(Address("10.0.0.9", 10746));
+    struct Case
+    {
+        uint8_t id;
+        const char* from;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ID_CONNECTION_ATTEMPT_FAILED, "10.0.0.2", "The connection request to 10.0.0.2:5 failed."},
+        {ID_ALREADY_CONNECTED, "10.0.0.2", "because this system is already connected"},
+        {ID_NO_FREE_INCOMING_CONNECTIONS, "10.0.0.2", "is not accepting new connections."},
+        {ID_INVALID_PASSWORD, "10.0.0.9", "The proxy server is using a password"},
+        {ID_INVALID_PASSWORD, "10.0.0.2", "The remote system is using a password"},
+    };
+    for (const Case& c : cases)
+    {
+        Notifications().clear();
+        LogCapture log;
+        Dispatch({c.id}, Address(c.from, std::strcmp(c.from, "10.0.0.9") == 0 ? 10746 : 5));
+        EXPECT_TRUE(log.Contains(c.text)) << (int)c.id << log.Text();
+        EXPECT_EQ(std::vector<int>{c.id}, Values("OnFailedToConnect")) << (int)c.id;
+    }
+}
+
+TEST_F(NetworkTest, Handshake_GivesTheClientItsIdAndBatchesForTheMinimum_AndAnnouncesThePlayer)
+{
+    struct Case
+    {
+        int minimum;
+        size_t batches;
+    };
+    for (const Case& c : {Case{1, 1}, Case{100, 2}, Case{101, 3}})
+    {
+        manager->Disconnect(0, true);
+        Notifications().clear();
+        manager->SetMinimumAllocatableViewIDs(c.minimum);
+        LoopbackPeer client;
+        ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+        ASSERT_TRUE(client.Peer().Connect("127.0.0.1", manager->GetPort(), nullptr, 0));
+        Packet* accepted = client.WaitFor(ID_CONNECTION_REQUEST_ACCEPTED, {manager});
+        ASSERT_NE(nullptr, accepted);
+        RakNet::BitStream request;
+        request.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+        request.Write((int32_t)1);
+        ASSERT_TRUE(client.SendStream(request, accepted->systemAddress));
+        Packet* init = client.WaitFor(ID_CLIENT_INIT, {manager});
+        ASSERT_NE(nullptr, init);
+        ClientInit read;
+        ASSERT_TRUE(ReadClientInit(init->data, init->length, read));
+        EXPECT_EQ(0, read.serverPlayer);
+        EXPECT_EQ(1, read.player);
+        EXPECT_EQ(50u, read.batchSize);
+        EXPECT_EQ(c.batches, read.batches.size()) << c.minimum;
+        EXPECT_EQ(std::vector<int>{1}, Values("OnPlayerConnected"));
+        ASSERT_EQ(1, manager->GetConnectionCount());
+        EXPECT_EQ(client.Peer().GetMyGUID().ToString(), manager->GetGUID(1));
+
+        // A second request of the same client makes no second player.
+        LogCapture log;
+        ASSERT_TRUE(client.SendStream(request, accepted->systemAddress));
+        client.Pump({manager}, 20);
+        EXPECT_EQ(1, manager->GetConnectionCount());
+        EXPECT_TRUE(log.Contains("A second initialization request")) << log.Text();
+    }
+}
+
+TEST_F(NetworkTest, AClient_TakesItsInitialisationFromItsServerOnly)
+{
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(4, 50u, 2u, {3u, 4u});
+    std::vector<uint8_t> bytes(init.GetData(), init.GetData() + init.GetNumberOfBytesUsed());
+
+    {
+        LogCapture log;
+        Dispatch(bytes, Address("10.0.0.7", 4000));
+        EXPECT_FALSE(manager->IsClient()) << "from a peer that is not the server";
+        EXPECT_TRUE(log.Contains("which is not the server")) << log.Text();
+    }
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+    EXPECT_EQ(4, manager->GetPlayerID());
+    EXPECT_EQ(1u, Values("OnConnectedToServer").size());
+    EXPECT_EQ((std::vector<uint32_t>{3, 4}), manager->GetViewIDAllocator().GetReceivedBatches());
+    NetworkViewID mine, servers;
+    mine.SetAllocatedID(160);
+    servers.SetAllocatedID(250);
+    EXPECT_TRUE(manager->WasViewIdAllocatedByMe(mine));
+    EXPECT_EQ(0, manager->GetNetworkViewIDOwner(servers)) << "batch 5 is the server's";
+
+    // An incoming connection on a client is closed at once.
+    LogCapture log;
+    Dispatch({ID_NEW_INCOMING_CONNECTION}, Address("10.0.0.7", 4000));
+    EXPECT_TRUE(log.Contains("New incoming connection but not a server.")) << log.Text();
+}
+
+TEST_F(NetworkTest, HostileMessages_AreLoggedAndChangeNothing_MalformedOnesDropTheSender)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    ASSERT_EQ(1, manager->GetConnectionCount());
+    const SystemAddress clientAddress = manager->GetPlayerAddresses()[0].peerAddress;
+
+    // 129 and 135 from a client, which may send neither: ignored.
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{ID_CLIENT_INIT, 0, 0, 0, 1}, std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6, 131}})
+    {
+        LogCapture log;
+        ASSERT_TRUE(client.SendBytes(bytes, server));
+        client.Pump({manager}, 20);
+        EXPECT_TRUE(log.Contains("was ignored")) << log.Text();
+        EXPECT_EQ(1, manager->GetConnectionCount());
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int id;
+    };
+    RakNet::BitStream frame;
+    RakPeerInterface::WriteRPCFrame(frame, "__RPCRequestViewIDBatch", nullptr, 0, nullptr);
+    std::vector<uint8_t> longCall(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    longCall[longCall.size() - 1] = 0x40;  // the bit count's low byte: 64 bits follow, none do
+    const Case cases[] = {
+        {"truncated 130", {ID_REMOVE_RPCS, 0xFF, 0xFF}, ID_REMOVE_RPCS},
+        {"a 128 whose view id does not decode", {ID_STATE_INITIAL, 0x80}, ID_STATE_INITIAL},
+        {"a call whose bit count passes its bytes", longCall, ID_RPC},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackPeer hostile;
+        ServeOneClient(hostile);
+        const int before = manager->GetConnectionCount();
+        Notifications().clear();
+        LogCapture log;
+        ASSERT_TRUE(hostile.SendBytes(c.bytes, server));
+        hostile.Pump({manager}, 200, [&] { return manager->GetConnectionCount() < before; });
+        EXPECT_EQ(before - 1, manager->GetConnectionCount()) << c.what;
+        EXPECT_TRUE(log.Contains("malformed message " + std::to_string(c.id))) << c.what << log.Text();
+        EXPECT_EQ(1u, Values("OnPlayerDisconnected").size()) << c.what;
+        hostile.Pump({manager}, 200, [&] { return hostile.Saw(ID_DISCONNECTION_NOTIFICATION); });
+        EXPECT_TRUE(hostile.Saw(ID_DISCONNECTION_NOTIFICATION)) << c.what << ": closed with notice";
+    }
+    EXPECT_EQ(clientAddress, manager->GetPlayerAddresses()[0].peerAddress) << "the well-behaved client stays";
+}
+
+TEST_F(NetworkTest, AClientRefusesAnInitialisationWithMoreBatchesThanItsBits_AndDropsTheServer)
+{
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(4, 50u, 0xFFFFFFFFu, {3u});
+    LogCapture log;
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [&] { return server.Saw(ID_DISCONNECTION_NOTIFICATION); });
+    EXPECT_TRUE(server.Saw(ID_DISCONNECTION_NOTIFICATION));
+    EXPECT_TRUE(log.Contains("malformed message 129")) << log.Text();
+    EXPECT_FALSE(manager->IsClient());
+    EXPECT_EQ(-1, manager->GetPlayerID());
+    EXPECT_TRUE(manager->GetViewIDAllocator().GetReceivedBatches().empty());
+}
+
+namespace
+{
+    int s_BatchAnswers = 0;
+    void CountBatchAnswer(RPCParameters* parameters)
+    {
+        if (parameters->numberOfBitsOfData == 32)
+            ++s_BatchAnswers;
+    }
+}
+
+TEST_F(NetworkTest, ViewIDBatches_AreGrantedToPlayersUpToTheLimit)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    client.Peer().RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &CountBatchAnswer);
+    s_BatchAnswers = 0;
+    // The handshake gave two batches; six more reach the limit, the seventh is refused.
+    LogCapture log;
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(client.Peer().RPC("__RPCRequestViewIDBatch", nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, nullptr));
+    client.Pump({manager}, 200, [] { return s_BatchAnswers >= 6; });
+    client.Pump({manager}, 10);
+    EXPECT_EQ(6, s_BatchAnswers);
+    EXPECT_EQ(8, manager->GetViewIDAllocator().CountBatchesOf(1));
+    EXPECT_FALSE(log.Text().empty());
+}
+
+namespace
+{
+    // A server's scene view observing its own game object's Transform.
+    class NetworkViewState : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            Zuvev::GameObject& object = Make("Viewed", "NetworkView");
+            view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+            ASSERT_NE(nullptr, view);
+            transform = &object.GetComponentTransform();
+            view->SetObserved(transform);
+        }
+
+        // Bits of the observed state after the header (marker, time, id, 16-bit view id).
+        int StateBits(const RakNet::BitStream& stream) const { return (int)stream.GetNumberOfBitsUsed() - kHeaderBits; }
+
+        static constexpr int kHeaderBits = 8 + 64 + 8 + 16;
+        NetworkView* view = nullptr;
+        Transform* transform = nullptr;
+    };
+}
+
+TEST_F(NetworkViewState, PackedTransforms_CarryTheBitsOfTheirModeAndChanges)
+{
+    ASSERT_TRUE(manager->InitializeServer(2, 0, "127.0.0.1"));
+    ASSERT_EQ(1u, view->GetViewID().m_ID) << "the first scene view id";
+    RakNet::BitStream stream;
+    std::vector<uint8_t> initial;
+    view->Pack(stream, &initial, nullptr, 0, ID_STATE_INITIAL);
+    EXPECT_EQ(138, StateBits(stream)) << "against an all-zero state: w and the scale travel";
+
+    std::vector<uint8_t> same;
+    EXPECT_FALSE(view->Pack(stream, &same, initial.data(), (int)initial.size(), ID_STATE_UPDATE));
+    EXPECT_EQ(10, StateBits(stream));
+
+    transform->SetLocalTRS(Vector3f(0.5F, 0.0F, 0.0F), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    std::vector<uint8_t> moved;
+    EXPECT_TRUE(view->Pack(stream, &moved, initial.data(), (int)initial.size(), ID_STATE_UPDATE));
+    EXPECT_EQ(42, StateBits(stream));
+
+    EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, ID_STATE_UPDATE));
+    EXPECT_EQ(320, StateBits(stream)) << "unreliable: ten floats, no changed bits";
+}
+
+TEST_F(NetworkViewState, AClientGetsTheInitialStateThenOnlyChanges_AndCannotSpeakForTheServersView)
+{
+    LoopbackPeer client;
+    const SystemAddress server = ServeOneClient(client);
+    Packet* initial = client.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, initial);
+    EXPECT_EQ((uint32_t)(kHeaderBits + 138 + 7) / 8, initial->length);
+    client.Pump({manager}, 30);
+    EXPECT_FALSE(client.Saw(ID_STATE_UPDATE)) << "an unmoved transform sends nothing after its 128";
+
+    transform->SetLocalTRS(Vector3f(0.5F, 0.0F, 0.0F), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    Packet* update = client.WaitFor(ID_STATE_UPDATE, {manager});
+    ASSERT_NE(nullptr, update);
+    EXPECT_EQ((uint32_t)(kHeaderBits + 42 + 7) / 8, update->length);
+
+    // The client sends the server's own view a state: it does not own it.
+    std::vector<uint8_t> forged(initial->data, initial->data + initial->length);
+    LogCapture log;
+    ASSERT_TRUE(client.SendBytes(forged, server));
+    client.Pump({manager}, 20);
+    EXPECT_TRUE(log.Contains("which does not own it, was ignored")) << log.Text();
+    EXPECT_EQ(0.5F, transform->GetLocalPosition().x);
+}
+
+TEST_F(NetworkViewState, AnUnsupportedObservedComponent_ReportsAtEveryPack_AndANewPlayerGetsAHeaderOnlyInitialState)
+{
+    view->SetObserved(view);
+    LogCapture log;
+    LoopbackPeer client;
+    ServeOneClient(client);
+    Packet* initial = client.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, initial);
+    EXPECT_EQ((uint32_t)kHeaderBits / 8, initial->length);
+    client.Pump({manager}, 30);
+    EXPECT_FALSE(client.Saw(ID_STATE_UPDATE));
+    EXPECT_GE(log.Count("Network View synchronization of  NetworkView is not supported."), 2u) << log.Text();
+}
+
+TEST_F(NetworkViewState, OnAClient_AnUpdateBeforeAnyInitialState_IsDroppedInDeltaMode_AndAppliedUnreliably)
+{
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    const RakNet::BitStream init = LoopbackPeer::ClientInit(1, 50u, 0u, {});
+    ASSERT_TRUE(server.SendStream(init, request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+
+    // What the server's view would send: an unreliable update moving x to 2.
+    const Vector3f start = transform->GetLocalPosition();
+    transform->SetLocalTRS(Vector3f(2, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    RakNet::BitStream update;
+    view->Pack(update, nullptr, nullptr, 0, ID_STATE_UPDATE);
+    transform->SetLocalTRS(start, Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+
+    {
+        LogCapture log;
+        ASSERT_TRUE(server.SendStream(update, request->systemAddress));
+        server.Pump({manager}, 200, [&] { return log.Contains("no initial state has ever been sent"); });
+        EXPECT_TRUE(log.Contains("no initial state has ever been sent")) << log.Text();
+        EXPECT_EQ(start.x, transform->GetLocalPosition().x);
+    }
+    view->SetStateSynchronization(NetworkView::kUnreliable);
+    ASSERT_TRUE(server.SendStream(update, request->systemAddress));
+    server.Pump({manager}, 200, [&] { return transform->GetLocalPosition().x == 2.0F; });
+    EXPECT_EQ(2.0F, transform->GetLocalPosition().x);
+}
+
+namespace
+{
+    // Records what the views ask of the 3D physics and answers a fixed state.
+    class RecordingBodyPhysics : public InertPhysics
+    {
+    public:
+        void GetRigidBodyState(Rigidbody&, RigidBodyState& state) override
+        {
+            ++reads;
+            state = given;
+        }
+        void SetRigidBodyState(Rigidbody&, const RigidBodyState& state) override { applied.push_back(state); }
+        RigidBodyState given{Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(4, 5, 6), Vector3f(7, 8, 9)};
+        int reads = 0;
+        std::vector<RigidBodyState> applied;
+    };
+
+    // Two animation states, as the animation module would hand them out.
+    class RecordingAnimationStates : public IAnimationStateNetworkProvider
+    {
+    public:
+        int GetNetworkAnimationStateCount(Animation&) override { return 2; }
+        void GetNetworkAnimationState(Animation&, AnimationStateForNetwork* states, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                states[i] = AnimationStateForNetwork{i == 0, 0.25F * (float)(i + 1), 1.5F};
+        }
+        void SetNetworkAnimationState(Animation&, const AnimationStateForNetwork* states, int count) override { applied.assign(states, states + count); }
+        std::vector<AnimationStateForNetwork> applied;
+    };
+
+    class NetworkObservedModules : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            PhysicsManager::InitializeClass();
+            MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager)->SetupDefaultMaterial();
+            m_Physics = GetIPhysics();
+            m_Animation = GetIAnimationStateNetworkProvider();
+            SetIPhysics(&physics);
+            SetIAnimationStateNetworkProvider(&animation);
+        }
+        void TearDown() override
+        {
+            SetIPhysics(m_Physics);
+            SetIAnimationStateNetworkProvider(m_Animation);
+            NetworkTest::TearDown();
+        }
+
+        // A view on a new game object with the component, observing it; the
+        // state it packs, read back into the same view.
+        void PackAndUnpack(const char* component, int expectedStateBits)
+        {
+            Zuvev::GameObject& object = CreateGameObject(component, "Transform", component, "NetworkView", nullptr);
+            made.push_back(object.GetInstanceID());
+            Zuvev::Component* observed = object.QueryComponentImplementation(Object::StringToClassID(component));
+            ASSERT_NE(nullptr, observed) << component;
+            NetworkView* view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+            view->SetStateSynchronization(NetworkView::kUnreliable);
+            view->SetObserved(observed);
+            RakNet::BitStream stream;
+            EXPECT_TRUE(view->Pack(stream, nullptr, nullptr, 0, ID_STATE_INITIAL)) << component;
+            EXPECT_EQ(8 + 64 + 8 + 16 + expectedStateBits, (int)stream.GetNumberOfBitsUsed()) << component;
+            stream.IgnoreBits(8 + 64 + 8 + 16);
+            view->Unpack(stream, NetworkMessageInfo{-1.0, 0, view->GetViewID()}, ID_STATE_INITIAL);
+        }
+
+        RecordingBodyPhysics physics;
+        RecordingAnimationStates animation;
+
+    private:
+        IPhysics* m_Physics = nullptr;
+        IAnimationStateNetworkProvider* m_Animation = nullptr;
+    };
+}
+
+TEST_F(NetworkObservedModules, ABodyTravelsThroughThePhysicsInterface_AnAnimationThroughItsStateProvider)
+{
+    PackAndUnpack("Rigidbody", 13 * 32);
+    EXPECT_EQ(1, physics.reads);
+    ASSERT_EQ(1u, physics.applied.size());
+    EXPECT_EQ(Vector3f(7, 8, 9), physics.applied[0].angularVelocity);
+    EXPECT_EQ(Vector3f(4, 5, 6), physics.applied[0].velocity);
+
+    PackAndUnpack("Animation", 2 * (1 + 32 + 32));
+    ASSERT_EQ(2u, animation.applied.size());
+    EXPECT_TRUE(animation.applied[0].enabled);
+    EXPECT_FALSE(animation.applied[1].enabled);
+    EXPECT_EQ(0.5F, animation.applied[1].weight);
+    EXPECT_EQ(1.5F, animation.applied[1].time);
+}
+
+TEST_F(NetworkViewState, AFailedReliableSend_ClearsThePlayersInitialState_SoItGetsAFullStateNext)
+{
+    LoopbackPeer client;
+    ServeOneClient(client);
+    ASSERT_NE(nullptr, client.WaitFor(ID_STATE_INITIAL, {manager}));
+    const PlayerTable player = manager->GetPlayerAddresses()[0];
+    EXPECT_TRUE(view->GetInitState(player.initSlot));
+
+    // The connection goes away under the player record: the next update cannot be sent.
+    manager->GetPeer().CloseConnection(player.peerAddress, false);
+    transform->SetLocalTRS(Vector3f(3, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    LogCapture log;
+    RakSleep(80);
+    manager->NetworkUpdate();
+    EXPECT_TRUE(log.Contains("Failed to send state update")) << log.Text();
+    EXPECT_FALSE(view->GetInitState(player.initSlot)) << "the player decodes no delta against a state it never got";
+}
+
+TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitialisationWrappedForTheRelay)
+{
+    LoopbackPeer relay;
+    manager->SetUseRelayServer(true);
+    manager->SetRelayServerAddress(relay.Address());
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
+    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
+    ASSERT_NE(nullptr, registration);
+    const SystemAddress server = registration->systemAddress;
+
+    struct Case
+    {
+        uint16_t port;
+        int announced;
+    };
+    for (const Case& c : {Case{40000, -2}, Case{0, -1}})
+    {
+        Notifications().clear();
+        RakNet::BitStream answer;
+        answer.Write((uint8_t)ID_PROXY_SERVER_INIT);
+        answer.Write((int32_t)1);
+        answer.Write(c.port);
+        ASSERT_TRUE(relay.SendStream(answer, server));
+        relay.Pump({manager}, 200, [] { return !Notifications().empty(); });
+        EXPECT_EQ(std::vector<int>{c.announced}, Values("OnServerInitialized")) << c.port;
+    }
+
+    // 10.0.0.5:30000 asks through the relay: 135, its complemented address and port, 131.
+    const SystemAddress client = Address("10.0.0.5", 30000);
+    const uint32_t complemented = ~client.binaryAddress;
+    RakNet::BitStream relayed;
+    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
+    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+    relayed.Write(client.port);
+    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+    relayed.Write((int32_t)1);
+    relayed.Write((int32_t)1);
+    ASSERT_TRUE(relay.SendStream(relayed, server));
+    Packet* wrapped = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
+    ASSERT_NE(nullptr, wrapped);
+    ASSERT_EQ(1, manager->GetConnectionCount());
+    EXPECT_TRUE(manager->GetPlayerAddresses()[0].viaRelay);
+    EXPECT_EQ(client, manager->GetPlayerAddresses()[0].peerAddress);
+    ASSERT_GT(wrapped->length, 7u);
+    EXPECT_EQ(0, std::memcmp(wrapped->data + 1, &complemented, 4));
+    ClientInit init;
+    ASSERT_TRUE(ReadClientInit(wrapped->data + 7, wrapped->length - 7, init));
+    EXPECT_EQ(1, init.player);
+
+    // Too short to carry an inner message, with and without a time stamp.
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6},
+                                      std::vector<uint8_t>{ID_PROXY_MESSAGE, 1, 2, 3, 4, 5, 6, ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1}})
+    {
+        LogCapture log;
+        ASSERT_TRUE(relay.SendBytes(bytes, server));
+        relay.Pump({manager}, 200, [&] { return log.Contains("Unhandled relayed message"); });
+        EXPECT_TRUE(log.Contains("Unhandled relayed message")) << bytes.size();
+    }
+    EXPECT_EQ(1, manager->GetConnectionCount());
+}
+
+namespace
+{
+    // The view id of a state message (after the marker, the time and the id).
+    NetworkViewID ViewOf(const Packet& packet)
+    {
+        RakNet::BitStream stream(packet.data, packet.length);
+        stream.IgnoreBits(8 + 64 + 8);
+        NetworkViewID id = NetworkViewID::GetUnassigned();
+        id.Read(stream);
+        return id;
+    }
+}
+
+TEST_F(NetworkViewState, ALaterPlayerGetsTheInitialStateWhileOthersGetUpdates_AndAPlayerOutOfScopeGetsNothing)
+{
+    LoopbackPeer first;
+    ServeOneClient(first);
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_INITIAL, {manager}));
+
+    transform->SetLocalTRS(Vector3f(1, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    LoopbackPeer second;
+    ServeOneClient(second);
+    ASSERT_NE(nullptr, second.WaitFor(ID_STATE_INITIAL, {manager}));
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_UPDATE, {manager}));
+    EXPECT_FALSE(second.Saw(ID_STATE_UPDATE));
+    RakNet::BitStream stream;
+    std::vector<uint8_t> initial;
+    view->Pack(stream, &initial, nullptr, 0, ID_STATE_INITIAL);
+    EXPECT_EQ(initial, view->GetLastSentState()) << "after a mixed send the initial pack's state is kept";
+
+    // The second player goes out of scope: it hears no more of the view.
+    view->SetScope(manager->GetPlayerAddresses()[1].initSlot, false);
+    transform->SetLocalTRS(Vector3f(2, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    ASSERT_NE(nullptr, first.WaitFor(ID_STATE_UPDATE, {manager}));
+    second.Pump({manager}, 30);
+    EXPECT_FALSE(second.Saw(ID_STATE_UPDATE));
+}
+
+TEST_F(NetworkViewState, AClientSendsOnlyTheViewsItOwns_OnlyToItsServer)
+{
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    ASSERT_TRUE(server.SendStream(LoopbackPeer::ClientInit(1, 50u, 1u, {3u}), request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+
+    Zuvev::GameObject& owned = Make("Owned", "NetworkView");
+    NetworkView* mine = static_cast<NetworkView*>(owned.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    mine->SetObserved(&owned.GetComponentTransform());
+    NetworkViewID allocated;
+    allocated.SetAllocatedID(150);
+    mine->SetViewID(allocated);
+    EXPECT_EQ(manager->GetPlayerAddress(), mine->GetOwnerAddress());
+
+    Packet* state = server.WaitFor(ID_STATE_INITIAL, {manager});
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(allocated, ViewOf(*state));
+    server.Pump({manager}, 30);
+    for (Packet* other = server.WaitFor(ID_STATE_INITIAL, {}); other != nullptr; other = server.WaitFor(ID_STATE_INITIAL, {}))
+        EXPECT_EQ(allocated, ViewOf(*other)) << "the scene view is the server's";
+}
+
+TEST_F(NetworkTest, LosingThePreviousMasterServerOrFacilitatorChangesNothing_LosingTheFacilitatorReconnects)
+{
+    LoopbackPeer client;
+    ServeOneClient(client);
+    LoopbackPeer facilitator;
+    const SystemAddress previousFacilitator = Address("10.0.0.4", 50005);
+    manager->SetFacilitatorAddress(previousFacilitator);
+    manager->SwapFacilitatorID(facilitator.Address());
+    const SystemAddress previousMaster = Address("10.0.0.3", 23466);
+    manager->SetOldMasterServerAddress(previousMaster);
+    Notifications().clear();
+    for (const SystemAddress& previous : {previousMaster, previousFacilitator})
+    {
+        LogCapture log;
+        Dispatch({ID_CONNECTION_LOST}, previous);
+        EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        EXPECT_EQ(1, manager->GetConnectionCount());
+    }
+    LogCapture log;
+    Dispatch({ID_CONNECTION_LOST}, facilitator.Address());
+    EXPECT_TRUE(log.Contains("Connection lost to NAT facilitator, reconnecting.")) << log.Text();
+    EXPECT_NE(nullptr, facilitator.WaitFor(ID_NEW_INCOMING_CONNECTION, {manager}));
+    EXPECT_EQ(1, manager->GetConnectionCount());
+    EXPECT_TRUE(Notifications().empty());
+}
