@@ -2,6 +2,7 @@
 #include "Platform/Substance/SubstancePackage.h"
 #include "Platform/Substance/SubstancePrivate.h"
 #include "Platform/Substance/Testing/CountingSubstanceContext.h"
+#include "Platform/Substance/Testing/SubstanceFailures.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Terrain/PerlinNoise.h"
 
@@ -733,4 +734,57 @@ TEST(SubstanceData, GarbagePackagesAndLinkedGraphs_FailWithoutACrash)
     // The engine's own stored graph loads with size 0 (its header's size).
     ASSERT_EQ(0u, substanceHandleInit(&handle, context.Get(), linked.data(), 0, nullptr));
     substanceHandleRelease(handle);
+}
+
+TEST(SubstanceFailures, AnInjectedFailureAnswersItsCodeOnce_ThenTheCallRunsAgain)
+{
+    const Graph graph = MakeGraph(2, {MakeNode(kNodeUniformColor, {1, 0, 0, 1})}, {{100, 0, 0}});
+    const std::vector<uint8_t> package = PackageOf({graph});
+    struct Case
+    {
+        const char* call;
+        std::function<unsigned int(Linked&)> run;
+    };
+    const Case cases[] = {
+        {"substanceLinkerHandlePushAssemblyMemory", [&](Linked& l) { return l.Push(package); }},
+        {"substanceLinkerHandleCreateOutput", [&](Linked& l) { l.Push(package); return l.Create(Identity(100)); }},
+        {"substanceLinkerHandleSelectOutputs",
+         [&](Linked& l) { l.Push(package); return substanceLinkerHandleSelectOutputs(l.linker, Substance_Linker_Select_UnselectAll, 0); }},
+        {"substanceLinkerHandleLink",
+         [&](Linked& l) {
+             l.Push(package);
+             l.Create(Identity(100));
+             substanceLinkerHandleSelectOutputs(l.linker, Substance_Linker_Select_Select, 100);
+             return substanceLinkerHandleLink(l.linker, &l.bytes, &l.size);
+         }},
+        {"substanceHandleStart",
+         [&](Linked& l) {
+             l.Push(package);
+             l.Create(Identity(100));
+             l.Link({100});
+             Engine engine;
+             EXPECT_TRUE(engine.Load(l.bytes, l.size));
+             substanceHandlePushOutputs(engine.handle, 2, l.outputs.data(), 1, 0);
+             const unsigned int result = substanceHandleStart(engine.handle, 0);
+             EXPECT_EQ(result != 0, engine.context.Outputs().empty());
+             return result;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        SubstanceTesting::FailNext(c.call, 77);
+        {
+            Linked link;
+            EXPECT_EQ(77u, c.run(link));
+        }
+        Linked again;
+        EXPECT_EQ(0u, c.run(again));
+    }
+    SubstanceTesting::FailNext("substanceLinkerContextInit", 5, 2);
+    SubstanceLinkerContext* context = nullptr;
+    EXPECT_EQ(5u, substanceLinkerContextInit(&context, Substance_Linker_Version, 27));
+    SubstanceTesting::Reset();
+    ASSERT_EQ(0u, substanceLinkerContextInit(&context, Substance_Linker_Version, 27));
+    substanceLinkerContextRelease(context);
 }

@@ -314,6 +314,7 @@ void SubstanceHandle_::Compute(uint32_t n, NodeImage& out)
 
 unsigned int substanceContextInit(SubstanceContext** context, const SubstanceCallbacks* callbacks)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceContextInit")
     if (!context || !callbacks || !callbacks->outputCompleted || !callbacks->malloc)
         return Substance_Error_InvalidParams;
     *context = new SubstanceContext();
@@ -330,6 +331,7 @@ unsigned int substanceContextRelease(SubstanceContext* context)
 unsigned int substanceHandleSwitchHard(SubstanceHandle_* handle, unsigned int flags, const SubstanceHardResources* resources,
                                        void* reserved, unsigned int reservedSize)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleSwitchHard")
     (void)flags;
     (void)reserved;
     (void)reservedSize;
@@ -345,6 +347,7 @@ unsigned int substanceHandleSwitchHard(SubstanceHandle_* handle, unsigned int fl
 unsigned int substanceHandleInit(SubstanceHandle_** handle, SubstanceContext* context, const void* linked, size_t size,
                                  const SubstanceHardResources* resources)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleInit")
     if (!handle || !context || !linked)
         return Substance_Error_InvalidParams;
     LinkedGraph graph;
@@ -393,6 +396,7 @@ unsigned int substanceHandleInit(SubstanceHandle_** handle, SubstanceContext* co
 
 unsigned int substanceHandleSetUserData(SubstanceHandle_* handle, void* userData)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleSetUserData")
     if (!handle)
         return Substance_Error_InvalidParams;
     handle->userData = userData;
@@ -401,6 +405,7 @@ unsigned int substanceHandleSetUserData(SubstanceHandle_* handle, void* userData
 
 unsigned int substanceHandleGetInputDesc(SubstanceHandle_* handle, unsigned int index, SubstanceInputDesc* desc)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleGetInputDesc")
     if (!handle || !desc || index >= handle->publicInputs.size())
         return Substance_Error_InvalidParams;
     const LinkedInput& in = handle->graph.inputs[handle->publicInputs[index]];
@@ -422,6 +427,7 @@ unsigned int substanceHandleGetInputDesc(SubstanceHandle_* handle, unsigned int 
 unsigned int substanceHandlePushSetInput(SubstanceHandle_* handle, unsigned int flags, unsigned int index, unsigned int type,
                                          const void* value, void* reserved)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandlePushSetInput")
     (void)reserved;
     if (!handle || index >= handle->publicInputs.size())
         return Substance_Error_InvalidParams;
@@ -456,6 +462,7 @@ unsigned int substanceHandlePushSetInput(SubstanceHandle_* handle, unsigned int 
 unsigned int substanceHandlePushOutputs(SubstanceHandle_* handle, unsigned int flags, const unsigned int* uids, unsigned int count,
                                         size_t jobUserData)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandlePushOutputs")
     (void)jobUserData;
     if (!handle || (count && !uids) || (flags & ~Substance_PushOpt_HintOnly) != Substance_PushOpt_Outputs)
         return Substance_Error_InvalidParams;
@@ -479,6 +486,7 @@ unsigned int substanceHandlePushOutputs(SubstanceHandle_* handle, unsigned int f
 
 unsigned int substanceHandleFlush(SubstanceHandle_* handle)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleFlush")
     if (!handle)
         return Substance_Error_InvalidParams;
     handle->pending.clear();
@@ -517,6 +525,7 @@ namespace
 
 unsigned int substanceHandleStart(SubstanceHandle_* handle, unsigned int flags)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceHandleStart")
     (void)flags;
     if (!handle)
         return Substance_Error_InvalidParams;

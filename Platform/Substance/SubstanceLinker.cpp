@@ -89,6 +89,7 @@ struct SubstanceLinkerHandle
 
 unsigned int substanceLinkerContextInit(SubstanceLinkerContext** context, unsigned int apiVersion, unsigned int target)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerContextInit")
     (void)target; // one target: the engine's pixel formats
     if (!context)
         return Substance_Error_InvalidParams;
@@ -100,6 +101,7 @@ unsigned int substanceLinkerContextInit(SubstanceLinkerContext** context, unsign
 
 unsigned int substanceLinkerContextSetCallback(SubstanceLinkerContext* context, unsigned int kind, void* callback)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerContextSetCallback")
     if (!context)
         return Substance_Error_InvalidParams;
     if (kind != Substance_Linker_Callback_UIDCollision)
@@ -116,6 +118,7 @@ unsigned int substanceLinkerContextRelease(SubstanceLinkerContext* context)
 
 unsigned int substanceLinkerHandleInit(SubstanceLinkerHandle** handle, SubstanceLinkerContext* context)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerHandleInit")
     if (!handle || !context)
         return Substance_Error_InvalidParams;
     *handle = new SubstanceLinkerHandle();
@@ -131,6 +134,7 @@ unsigned int substanceLinkerHandleRelease(SubstanceLinkerHandle* handle)
 
 unsigned int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, const char* data, size_t size)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerHandlePushAssemblyMemory")
     if (!handle || !data)
         return Substance_Error_InvalidParams;
     Package package;
@@ -156,6 +160,7 @@ unsigned int substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* hand
 unsigned int substanceLinkerHandleCreateOutput(SubstanceLinkerHandle* handle, unsigned int* newUID, unsigned int format,
                                                unsigned int mipmaps, unsigned int flags, const SubstanceLinkerShuffle* shuffle)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerHandleCreateOutput")
     if (!handle || !newUID || !shuffle || flags != 2)
         return Substance_Error_InvalidParams;
     if (format != Substance_PF_RGBA && format != Substance_PF_PVRTC4)
@@ -179,6 +184,7 @@ unsigned int substanceLinkerHandleCreateOutput(SubstanceLinkerHandle* handle, un
 
 unsigned int substanceLinkerConstifyInput(SubstanceLinkerHandle* handle, unsigned int identifier, const int* values)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerConstifyInput")
     if (!handle || !values)
         return Substance_Error_InvalidParams;
     for (Instance& instance : handle->instances)
@@ -196,6 +202,7 @@ unsigned int substanceLinkerConstifyInput(SubstanceLinkerHandle* handle, unsigne
 
 unsigned int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, unsigned int command, unsigned int uid)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerHandleSelectOutputs")
     if (!handle)
         return Substance_Error_InvalidParams;
     if (command == Substance_Linker_Select_UnselectAll)
@@ -214,6 +221,7 @@ unsigned int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, u
 
 unsigned int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const unsigned char** linked, size_t* size)
 {
+    SUBSTANCE_INJECTED_FAILURE("substanceLinkerHandleLink")
     if (!handle || !linked || !size)
         return Substance_Error_InvalidParams;
     // The outputs written: selected pushed and created outputs, and every

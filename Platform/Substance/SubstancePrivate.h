@@ -106,6 +106,12 @@ namespace SubstanceDetail
         bool m_Ok = true;
     };
 
+    // The code a test injected for the next call of that name (Testing/SubstanceFailures.h), or 0.
+    unsigned int InjectedFailure(const char* call);
+#define SUBSTANCE_INJECTED_FAILURE(call)                                                    \
+    if (const unsigned int injected = SubstanceDetail::InjectedFailure(call))                 \
+        return injected;
+
     // Whether following the nodes' sources from any node comes back to it.
     bool HasCycle(const std::vector<SubstancePackage::Node>& nodes);
 
