@@ -532,7 +532,7 @@ unsigned int substanceHandleStart(SubstanceHandle_* handle, unsigned int flags)
     const std::vector<uint32_t> outputs = std::move(handle->pending);
     handle->pending.clear();
     unsigned int result = 0;
-    std::vector<uint8_t> level0, chain;
+    std::vector<uint8_t> scratch; // the RGBA8 chain a PVRTC output is encoded from
     for (uint32_t k : outputs)
     {
         const LinkedOutput& output = handle->graph.outputs[k];
@@ -540,24 +540,8 @@ unsigned int substanceHandleStart(SubstanceHandle_* handle, unsigned int flags)
             handle->Evaluate(c.node);
         const NodeImage& first = handle->cache[output.channels[0].node];
         const int width = first.width, height = first.height;
-        level0.resize(size_t(width) * height * 4);
-        for (int c = 0; c < 4; ++c)
-        {
-            const LinkedChannel& ch = output.channels[c];
-            const NodeImage& source = handle->cache[ch.node];
-            const bool identity = !output.levelsUsed || (ch.from == 0.0f && ch.to == 1.0f);
-            const bool inverted = output.levelsUsed && ch.from == 1.0f && ch.to == 0.0f;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const uint8_t v = Sample(source, x, y, width, height)[ch.channel];
-                    uint8_t& d = level0[(size_t(y) * width + x) * 4 + c];
-                    d = identity ? v : (inverted ? uint8_t(255 - v) : Quantize(ch.from + (ch.to - ch.from) * (float(v) / 255.0f)));
-                }
-        }
         const int full = FullChain(width, height);
         const int mips = output.mipmaps == 0 ? full : int(std::min<uint32_t>(output.mipmaps, uint32_t(full)));
-        // Every level as RGBA8, then (for PVRTC) encoded level by level.
         size_t rgbaBytes = 0, outBytes = 0;
         for (int l = 0; l < mips; ++l)
         {
@@ -565,20 +549,46 @@ unsigned int substanceHandleStart(SubstanceHandle_* handle, unsigned int flags)
             rgbaBytes += size_t(w) * h * 4;
             outBytes += output.format == Substance_PF_PVRTC4 ? PVRTC4Size(w, h) : size_t(w) * h * 4;
         }
-        chain.resize(rgbaBytes);
-        std::memcpy(chain.data(), level0.data(), level0.size());
-        size_t offset = 0;
-        for (int l = 1; l < mips; ++l)
-        {
-            const int w = std::max(1, width >> (l - 1)), h = std::max(1, height >> (l - 1));
-            Downsample(chain.data() + offset, w, h, chain.data() + offset + size_t(w) * h * 4);
-            offset += size_t(w) * h * 4;
-        }
         uint8_t* buffer = static_cast<uint8_t*>(handle->context->callbacks.malloc(outBytes, 16));
         if (!buffer)
         {
             result = Substance_Error_OutOfMemory;
             break;
+        }
+        // Every level as RGBA8: in the buffer itself, or for PVRTC in the
+        // scratch chain that is then encoded level by level.
+        uint8_t* rgba = buffer;
+        if (output.format == Substance_PF_PVRTC4)
+        {
+            scratch.resize(rgbaBytes);
+            rgba = scratch.data();
+        }
+        bool straight = !output.levelsUsed && first.width == width && first.height == height;
+        for (uint32_t c = 0; c < 4; ++c)
+            straight = straight && output.channels[c].node == output.channels[0].node && output.channels[c].channel == c;
+        if (straight)
+            std::memcpy(rgba, first.pixels.data(), size_t(width) * height * 4);
+        else
+            for (int c = 0; c < 4; ++c)
+            {
+                const LinkedChannel& ch = output.channels[c];
+                const NodeImage& source = handle->cache[ch.node];
+                const bool identity = !output.levelsUsed || (ch.from == 0.0f && ch.to == 1.0f);
+                const bool inverted = output.levelsUsed && ch.from == 1.0f && ch.to == 0.0f;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                    {
+                        const uint8_t v = Sample(source, x, y, width, height)[ch.channel];
+                        rgba[(size_t(y) * width + x) * 4 + c] =
+                            identity ? v : (inverted ? uint8_t(255 - v) : Quantize(ch.from + (ch.to - ch.from) * (float(v) / 255.0f)));
+                    }
+            }
+        size_t offset = 0;
+        for (int l = 1; l < mips; ++l)
+        {
+            const int w = std::max(1, width >> (l - 1)), h = std::max(1, height >> (l - 1));
+            Downsample(rgba + offset, w, h, rgba + offset + size_t(w) * h * 4);
+            offset += size_t(w) * h * 4;
         }
         if (output.format == Substance_PF_PVRTC4)
         {
@@ -586,13 +596,11 @@ unsigned int substanceHandleStart(SubstanceHandle_* handle, unsigned int flags)
             for (int l = 0; l < mips; ++l)
             {
                 const int w = std::max(1, width >> l), h = std::max(1, height >> l);
-                EncodePVRTC4(chain.data() + src, w, h, buffer + dst);
+                EncodePVRTC4(rgba + src, w, h, buffer + dst);
                 src += size_t(w) * h * 4;
                 dst += PVRTC4Size(w, h);
             }
         }
-        else
-            std::memcpy(buffer, chain.data(), outBytes);
         SubstanceTexture_ texture{buffer, uint16_t(width), uint16_t(height), uint8_t(output.format), 0, uint8_t(mips)};
         handle->context->callbacks.outputCompleted(handle, output.uid, handle->userData, &texture);
     }
