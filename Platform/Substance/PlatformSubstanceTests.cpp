@@ -174,16 +174,24 @@ struct Engine
     }
 };
 
+// Links the graph's outputs of those UIDs, each through an identity RGBA8
+// output, and loads the linked graph.
+void LinkAndLoad(Linked& link, Engine& engine, const Graph& graph, const std::vector<unsigned int>& uids)
+{
+    ASSERT_EQ(0u, link.Push(PackageOf({graph})));
+    for (unsigned int uid : uids)
+        ASSERT_EQ(0u, link.Create(Identity(uid)));
+    ASSERT_EQ(0u, link.Link(uids));
+    ASSERT_TRUE(engine.Load(link.bytes, link.size));
+}
+
 // Links the graph's output 100 through an identity RGBA8 output, generates it
 // and returns its level 0.
 std::vector<uint8_t> Render(const Graph& graph, std::function<void(Engine&)> setUp = {})
 {
     Linked link;
-    EXPECT_EQ(0u, link.Push(PackageOf({graph})));
-    EXPECT_EQ(0u, link.Create(Identity(100)));
-    EXPECT_EQ(0u, link.Link({100}));
     Engine engine;
-    EXPECT_TRUE(engine.Load(link.bytes, link.size));
+    LinkAndLoad(link, engine, graph, {100});
     if (setUp)
         setUp(engine);
     engine.Generate({link.outputs[0]});
@@ -322,12 +330,8 @@ TEST(SubstanceNodes, BoundInputsAndImageInputs_ReadThePushedValues)
         source[i] = uint8_t(i * 3);
 
     Linked link;
-    ASSERT_EQ(0u, link.Push(PackageOf({graph})));
-    ASSERT_EQ(0u, link.Create(Identity(100)));
-    ASSERT_EQ(0u, link.Create(Identity(101)));
-    ASSERT_EQ(0u, link.Link({100, 101}));
     Engine engine;
-    ASSERT_TRUE(engine.Load(link.bytes, link.size));
+    ASSERT_NO_FATAL_FAILURE(LinkAndLoad(link, engine, graph, {100, 101}));
     const float value[4] = {1.0f, 0.5f, 0.0f, 1.0f};
     ASSERT_EQ(0u, substanceHandlePushSetInput(engine.handle, 0, engine.DescIndex(3), 3, value, nullptr));
     SubstanceTextureInput record{};
@@ -583,12 +587,8 @@ TEST(SubstanceEngine, EachPushedOutputIsDeliveredOnceBeforeStartReturns)
     const Graph graph = MakeGraph(3, {MakeNode(kNodeUniformColor, {1, 0, 0, 1}), MakeNode(kNodeUniformColor, {0, 1, 0, 1})},
                                   {{100, 0, 0}, {101, 1, 0}});
     Linked link;
-    ASSERT_EQ(0u, link.Push(PackageOf({graph})));
-    ASSERT_EQ(0u, link.Create(Identity(100)));
-    ASSERT_EQ(0u, link.Create(Identity(101)));
-    ASSERT_EQ(0u, link.Link({100, 101}));
     Engine engine;
-    ASSERT_TRUE(engine.Load(link.bytes, link.size));
+    ASSERT_NO_FATAL_FAILURE(LinkAndLoad(link, engine, graph, {100, 101}));
 
     // Pushed twice, delivered once; hints request nothing.
     const unsigned int both[2] = {link.outputs[0], link.outputs[1]};
@@ -633,12 +633,8 @@ TEST(SubstanceEngine, BudgetBoundsTheNodeImagesKeptBetweenStarts)
     {
         SCOPED_TRACE(c.budget);
         Linked link;
-        ASSERT_EQ(0u, link.Push(PackageOf({graph})));
-        ASSERT_EQ(0u, link.Create(Identity(100)));
-        ASSERT_EQ(0u, link.Create(Identity(101)));
-        ASSERT_EQ(0u, link.Link({100, 101}));
         Engine engine;
-        ASSERT_TRUE(engine.Load(link.bytes, link.size));
+        ASSERT_NO_FATAL_FAILURE(LinkAndLoad(link, engine, graph, {100, 101}));
         engine.SetBudget(c.budget);
         SubstanceTextureInput record{};
         ASSERT_EQ(0u, substanceHandlePushSetInput(engine.handle, 0, engine.DescIndex(4), 5, &record, nullptr));
