@@ -92,7 +92,7 @@ namespace
         for (size_t i = 0; i < GetClassTableSize(); ++i)
         {
             const ClassTableRecord& row = GetClassTable()[i];
-            if (!row.isNative || row.isAbstract)
+            if (!IsClassRegistrationLinked(row.classID) || row.isAbstract)
                 continue;
             const Object::RTTI* rtti = Object::ClassIDToRTTI(row.classID);
             if (rtti == nullptr || rtti->factory == nullptr)
