@@ -43,6 +43,7 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     Managers().push_back(this);
     m_Peer->RegisterAsRemoteProcedureCall(kReceiveBatchRPC, &RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall(kRequestBatchRPC, &RPCRequestViewIDBatch);
+    RegisterRPC(kNetworkDestroyRPC, &RPCNetworkDestroy);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);
@@ -191,6 +192,7 @@ void NetworkManager::Disconnect(int timeoutMS, bool resetSecurity)
         SetIncomingPassword(std::string());
     }
     m_Players.clear();
+    ClearRPCBuffer();
     m_PeerRole = kDisconnected;
     m_ProcessIncoming = true;
     m_SendGroupMask = 0;

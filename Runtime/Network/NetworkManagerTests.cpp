@@ -9,6 +9,7 @@
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -834,4 +835,241 @@ TEST_F(NetworkTest, LosingThePreviousMasterServerOrFacilitatorChangesNothing_Los
     EXPECT_NE(nullptr, facilitator.WaitFor(ID_NEW_INCOMING_CONNECTION, {manager}));
     EXPECT_EQ(1, manager->GetConnectionCount());
     EXPECT_TRUE(Notifications().empty());
+}
+
+// The player records, for marking one leaving or narrowing its groups.
+class NetworkManagerTestAccess
+{
+public:
+    static std::vector<PlayerTable>& Players(NetworkManager& manager) { return manager.m_Players; }
+};
+
+namespace
+{
+    struct ReceivedCall
+    {
+        RakPeerInterface* recipient;
+        std::vector<uint8_t> bytes;
+        RakNet::Time timestamp;
+    };
+
+    std::vector<ReceivedCall>& ReceivedCalls()
+    {
+        static std::vector<ReceivedCall> calls;
+        return calls;
+    }
+
+    void RecordCall(RPCParameters* parameters)
+    {
+        ReceivedCalls().push_back(
+            {parameters->recipient, std::vector<uint8_t>(parameters->input, parameters->input + (parameters->numberOfBitsOfData + 7) / 8),
+             parameters->remoteTimestamp});
+    }
+
+    int CallsReaching(RakPeerInterface& peer)
+    {
+        int count = 0;
+        for (const ReceivedCall& call : ReceivedCalls())
+            count += call.recipient == &peer ? 1 : 0;
+        return count;
+    }
+
+    const NetworkViewID kCalledView{0, 7, NetworkViewID::kSceneType};
+
+    // The server's handler of a test call: forwarded to everybody but the sender, buffered.
+    void RelayBufferedCall(RPCParameters* parameters)
+    {
+        RakNet::BitStream arguments(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+        GetNetworkManager().PeformRPCRelayAll(parameters->functionName, 5, kCalledView, 3, parameters->remoteTimestamp, parameters->sender,
+                                              arguments);
+    }
+
+    class NetworkRPC : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            ReceivedCalls().clear();
+        }
+        void TearDown() override
+        {
+            GetDelayedCallManager().ClearAll();
+            NetworkTest::TearDown();
+        }
+
+        std::vector<std::string> BufferedNames() const
+        {
+            std::vector<std::string> names;
+            for (const RPCMsg& call : manager->GetRPCBuffer())
+                names.push_back(call.procedureName);
+            return names;
+        }
+        PlayerTable& Record(int index) { return NetworkManagerTestAccess::Players(*manager)[index]; }
+    };
+}
+
+TEST_F(NetworkRPC, ABufferedCallReachesThePlayersThatMayGetIt_ThenEveryLaterPlayer_UntilRemoved)
+{
+    manager->SetDebugLevel(1);
+    manager->RegisterRPC("Ping", &RelayBufferedCall);
+    LoopbackPeer sender, receiver, leaving, narrowed, later;
+    SystemAddress server;
+    for (LoopbackPeer* peer : {&sender, &receiver, &leaving, &narrowed, &later})
+        peer->Peer().RegisterAsRemoteProcedureCall("Ping", &RecordCall);
+    ASSERT_TRUE(manager->InitializeServer(8, 0, "127.0.0.1"));
+    for (LoopbackPeer* peer : {&sender, &receiver, &leaving, &narrowed})
+        server = ServeOneClient(*peer);
+    ASSERT_EQ(4, manager->GetConnectionCount());
+    Record(2).leaving = true;
+    Record(3).sendGroupMask = ~(1u << 3);
+
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    const RakNet::Time sentAt = 123456;
+    ASSERT_TRUE(sender.Peer().RPC("Ping", (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                  server, &sentAt));
+    // Each bare peer sends only while it is serviced.
+    sender.Pump({manager}, 200, [&] { return !manager->GetRPCBuffer().empty(); });
+    receiver.Pump({manager}, 200, [&] { return CallsReaching(receiver.Peer()) > 0; });
+    for (LoopbackPeer* peer : {&sender, &leaving, &narrowed})
+        peer->Pump({manager}, 10);
+    ASSERT_EQ(1, CallsReaching(receiver.Peer()));
+    EXPECT_EQ(sentAt, ReceivedCalls()[0].timestamp);
+    EXPECT_EQ(0, CallsReaching(sender.Peer()));
+    EXPECT_EQ(0, CallsReaching(leaving.Peer()));
+    EXPECT_EQ(0, CallsReaching(narrowed.Peer()));
+    ASSERT_EQ(1u, manager->GetRPCBuffer().size());
+    const RPCMsg& buffered = manager->GetRPCBuffer()[0];
+    EXPECT_EQ(1, buffered.senderIndex);
+    EXPECT_EQ(3u, buffered.callGroup);
+    EXPECT_EQ(kCalledView, buffered.viewID);
+
+    // The later player gets it during its handshake, as sent.
+    ServeOneClient(later);
+    later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 0; });
+    ASSERT_EQ(1, CallsReaching(later.Peer()));
+    EXPECT_EQ(ReceivedCalls()[0].bytes, ReceivedCalls().back().bytes);
+
+    LogCapture log;
+    manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(log.Contains("1 RPC function were removed with RemoveRPC")) << log.Text();
+    manager->Disconnect(0, true);
+}
+
+TEST_F(NetworkRPC, RemovalMatchesPlayerViewAndGroup_AndTheZeroViewAloneReachesInstantiations)
+{
+    const NetworkViewID other{0, 9, NetworkViewID::kSceneType};
+    struct Case
+    {
+        int player;
+        NetworkViewID view;
+        uint32_t mask;
+        std::vector<std::string> left;
+    };
+    const NetworkViewID zero = NetworkViewID::GetUnassigned();
+    for (const Case& c : {Case{-1, kCalledView, ~0u, {"Instantiate", "Other"}}, Case{1, zero, 1u << 2, {"Instantiate", "Second", "Other"}},
+                          Case{2, zero, ~0u, {"Instantiate", "First", "Other"}}, Case{-1, zero, 1u << 0, {"First", "Second", "Other"}},
+                          Case{-1, zero, ~0u, {}}})
+    {
+        manager->RemoveRPCs(-1, zero, ~0u);
+        RakNet::BitStream arguments;
+        arguments.Write((uint8_t)1);
+        manager->AddRPC("Instantiate", 1, zero, 0, arguments);
+        manager->AddRPC("First", 1, kCalledView, 2, arguments);
+        manager->AddRPC("Second", 2, kCalledView, 2, arguments);
+        manager->AddRPC("Other", 1, other, 5, arguments);
+        manager->RemoveRPCs(c.player, c.view, c.mask);
+        EXPECT_EQ(c.left, BufferedNames()) << c.player << " " << c.mask;
+    }
+}
+
+TEST_F(NetworkRPC, AClientsRemovalCommand_RemovesItsOwnCallsOnly)
+{
+    LoopbackPeer first, second;
+    ServeOneClient(first);
+    ServeOneClient(second);
+    ASSERT_EQ(2, manager->GetConnectionCount());
+    RakNet::BitStream arguments;
+    arguments.Write((uint8_t)1);
+    manager->AddRPC("First", 1, kCalledView, 0, arguments);
+    manager->AddRPC("Second", 2, kCalledView, 0, arguments);
+    auto command = [](int32_t player) {
+        RakNet::BitStream message;
+        message.Write((uint8_t)ID_REMOVE_RPCS);
+        message.Write(player);
+        NetworkViewID::GetUnassigned().Write(message);
+        message.Write(0xFFFFFFFFu);
+        return std::vector<uint8_t>(message.GetData(), message.GetData() + message.GetNumberOfBytesUsed());
+    };
+    const SystemAddress firstAddress = Record(0).peerAddress;
+    {
+        LogCapture log;
+        Dispatch(command(2), firstAddress);
+        EXPECT_EQ((std::vector<std::string>{"First", "Second"}), BufferedNames());
+        EXPECT_TRUE(log.Contains("which is not the sender, was ignored")) << log.Text();
+    }
+    Dispatch(command(-1), firstAddress);
+    EXPECT_EQ(std::vector<std::string>{"Second"}, BufferedNames());
+    manager->Disconnect(0, true);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+}
+
+TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEvenForAnUnknownView)
+{
+    SetWorldPlayingForTests(true);
+    LoopbackPeer owner, other;
+    other.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkDestroyRPC, &RecordCall);
+    ServeOneClient(owner);
+    const SystemAddress server = ServeOneClient(other);
+    std::vector<NetworkViewID> ownersIDs;
+    for (uint32_t n = 1; n < 1000 && ownersIDs.size() < 2; ++n)
+    {
+        NetworkViewID id;
+        id.SetAllocatedID(n);
+        if (manager->GetNetworkViewIDOwner(id) == 1)
+            ownersIDs.push_back(id);
+    }
+    ASSERT_EQ(2u, ownersIDs.size());
+    Zuvev::GameObject& owned = Make("Owned", "NetworkView");
+    Zuvev::GameObject& serverOwned = Make("ServerOwned", "NetworkView");
+    auto viewOf = [](Zuvev::GameObject& object) {
+        return static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    };
+    viewOf(owned)->SetViewID(ownersIDs[0]);
+    const NetworkViewID serverID = manager->AllocateSceneViewID();
+    viewOf(serverOwned)->SetViewID(serverID);
+    const int ownedID = owned.GetInstanceID(), serverOwnedID = serverOwned.GetInstanceID();
+
+    auto destroy = [&](const NetworkViewID& id) {
+        RakNet::BitStream arguments;
+        id.Write(arguments);
+        EXPECT_TRUE(owner.Peer().RPC(NetworkManager::kNetworkDestroyRPC, (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(),
+                                     HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, nullptr));
+        owner.Pump({manager}, 20);
+    };
+    {
+        LogCapture log;
+        destroy(serverID);
+        owner.Pump({manager}, 200, [&] { return log.Contains("which may not destroy it, was ignored"); });
+        other.Pump({manager}, 10);
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        EXPECT_NE(nullptr, Object::IDToPointer(serverOwnedID));
+        EXPECT_EQ(0, CallsReaching(other.Peer()));
+    }
+    destroy(ownersIDs[0]);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 1; });
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(ownedID));
+    EXPECT_EQ(1, CallsReaching(other.Peer()));
+
+    LogCapture log;
+    destroy(ownersIDs[1]);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
+    EXPECT_EQ(2, CallsReaching(other.Peer()));
+    EXPECT_TRUE(log.Contains("could not be located")) << log.Text();
+    manager->Disconnect(0, true);
+    SetWorldPlayingForTests(false);
 }
