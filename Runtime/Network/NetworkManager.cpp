@@ -44,6 +44,7 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     m_Peer->RegisterAsRemoteProcedureCall(kReceiveBatchRPC, &RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall(kRequestBatchRPC, &RPCRequestViewIDBatch);
     RegisterRPC(kNetworkDestroyRPC, &RPCNetworkDestroy);
+    RegisterRPC(kNetworkInstantiateRPC, &RPCNetworkInstantiate);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);

@@ -104,6 +104,9 @@ public:
     static constexpr int kConnectAttempts = 12;
     static constexpr int kConnectAttemptIntervalMS = 500;
     static constexpr char kNetworkDestroyRPC[] = "__RPCNetworkDestroy";
+    static constexpr char kNetworkInstantiateRPC[] = "__RPCNetworkInstantiate";
+    // The component index of an instantiation that clones the whole prefab.
+    static constexpr uint8_t kWholePrefab = 255;
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -229,6 +232,10 @@ public:
     // mask; a client asks its server (130).
     void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<RPCMsg>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The receiving side of an instantiation (NetworkInstantiate.cpp): the
+    // clone, or null when the prefab is unknown or unusable (logged);
+    // refused is set when the sender may not make it (nothing to forward).
+    Object* NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused = nullptr);
     // Destroys a view's game object here and on every peer (the server
     // forwards a client's request when the view is the client's).
     void NetworkDestroy(const NetworkViewID& viewID);
@@ -277,6 +284,8 @@ private:
     static NetworkManager* FindByPeer(RakPeerInterface* peer);
     void SendViewIDBatch(const SystemAddress& caller);
     static void RPCNetworkDestroy(RPCParameters* parameters);
+    static void RPCNetworkInstantiate(RPCParameters* parameters);
+    void ReceiveNetworkInstantiate(RPCParameters& parameters);
     void ReceiveNetworkDestroy(RPCParameters& parameters);
     // One call to one player, through the relay server when it is relayed.
     bool SendRPCTo(const char* name, const uint8_t* data, uint32_t bits, PacketPriority priority, const PlayerTable& player,

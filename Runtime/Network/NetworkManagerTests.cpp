@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
@@ -842,6 +844,7 @@ class NetworkManagerTestAccess
 {
 public:
     static std::vector<PlayerTable>& Players(NetworkManager& manager) { return manager.m_Players; }
+    static List<ListNode<NetworkView>>& Views(NetworkManager& manager) { return manager.m_AllViews; }
 };
 
 namespace
@@ -1065,11 +1068,186 @@ TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEven
     EXPECT_EQ(nullptr, Object::IDToPointer(ownedID));
     EXPECT_EQ(1, CallsReaching(other.Peer()));
 
-    LogCapture log;
-    destroy(ownersIDs[1]);
-    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
-    EXPECT_EQ(2, CallsReaching(other.Peer()));
-    EXPECT_TRUE(log.Contains("could not be located")) << log.Text();
+    {
+        LogCapture log;
+        destroy(ownersIDs[1]);
+        other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
+        EXPECT_EQ(2, CallsReaching(other.Peer()));
+        EXPECT_TRUE(log.Contains("could not be located")) << log.Text();
+    }
+
+    // The server's own destroy goes to every player.
+    owner.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkDestroyRPC, &RecordCall);
+    manager->NetworkDestroy(serverID);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 3; });
+    owner.Pump({manager}, 200, [&] { return CallsReaching(owner.Peer()) == 1; });
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(serverOwnedID));
+    EXPECT_EQ(1, CallsReaching(owner.Peer()));
+    EXPECT_EQ(3, CallsReaching(other.Peer()));
     manager->Disconnect(0, true);
     SetWorldPlayingForTests(false);
+}
+
+namespace
+{
+    // A prefab of two views (its root and a child) that remote instantiation may make.
+    class NetworkInstantiation : public NetworkRPC
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkRPC::SetUp();
+            SetWorldPlayingForTests(true);
+            prefab = &Make("Prefab", "NetworkView");
+            Zuvev::GameObject& child = Make("PrefabChild", "NetworkView");
+            child.GetComponentTransform().SetParent(&prefab->GetComponentTransform());
+            guid.data[0] = 0x12345678u;
+            guid.data[3] = 9;
+            manager->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(prefab);
+            ServeOneClient(owner);
+            ServeOneClient(other);
+            ownerAddress = Record(0).peerAddress;
+            for (uint32_t n = 1; n < 1000 && ownersIDs.size() < 3; ++n)
+            {
+                NetworkViewID id;
+                id.SetAllocatedID(n);
+                if (manager->GetNetworkViewIDOwner(id) == 1)
+                    ownersIDs.push_back(id);
+            }
+            ASSERT_EQ(3u, ownersIDs.size());
+        }
+        void TearDown() override
+        {
+            manager->Disconnect(0, true);
+            SetWorldPlayingForTests(false);
+            NetworkRPC::TearDown();
+        }
+
+        struct Call
+        {
+            uint32_t group = 0;
+            ZuvevGUID guid;
+            uint8_t component = NetworkManager::kWholePrefab;
+            uint32_t count = 0;
+            std::vector<NetworkViewID> ids;
+        };
+        Call Valid(size_t ids) const
+        {
+            Call call;
+            call.guid = guid;
+            call.ids.assign(ownersIDs.begin(), ownersIDs.begin() + ids);
+            call.count = (uint32_t)ids;
+            return call;
+        }
+        // The call as a remote-call frame from the owner, handed to the server's dispatcher.
+        void Send(Call call)
+        {
+            RakNet::BitStream arguments;
+            BitstreamPacker packer(arguments, false);
+            packer.Serialize(call.group);
+            for (uint32_t& word : call.guid.data)
+                packer.Serialize(word);
+            packer.Serialize(call.component);
+            packer.Serialize(position, 0.0F);
+            packer.Serialize(rotation, 0.0F);
+            packer.Serialize(call.count);
+            for (NetworkViewID& id : call.ids)
+                packer.Serialize(id);
+            RakNet::BitStream frame;
+            const RakNet::Time sentAt = 5000;
+            RakPeerInterface::WriteRPCFrame(frame, NetworkManager::kNetworkInstantiateRPC, (const char*)arguments.GetData(),
+                                            arguments.GetNumberOfBitsUsed(), &sentAt);
+            Dispatch(std::vector<uint8_t>(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed()), ownerAddress);
+        }
+        int ClonesMade() const
+        {
+            int clones = 0;
+            for (const NetworkViewID& id : ownersIDs)
+                for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+                    clones += node.GetData()->GetViewID() == id ? 1 : 0;
+            return clones;
+        }
+
+        Zuvev::GameObject* prefab = nullptr;
+        ZuvevGUID guid;
+        LoopbackPeer owner, other;
+        SystemAddress ownerAddress;
+        std::vector<NetworkViewID> ownersIDs;
+        Vector3f position{1.0F, 2.0F, 3.0F};
+        Quaternionf rotation{0.0F, 0.0F, 0.70710678F, 0.70710678F};
+    };
+}
+
+TEST_F(NetworkInstantiation, AClientsPrefabIsMadeWithItsIdsAndOwner_ForwardedToTheOthers_AndBuffered)
+{
+    other.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkInstantiateRPC, &RecordCall);
+    Send(Valid(2));
+    ASSERT_EQ(2, ClonesMade());
+    NetworkView* root = nullptr;
+    for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+        if (node.GetData()->GetViewID() == ownersIDs[0])
+            root = node.GetData();
+    ASSERT_NE(nullptr, root);
+    EXPECT_NE(prefab, root->GetGameObjectPtr());
+    EXPECT_EQ(ownerAddress, root->GetOwnerAddress());
+    const Vector3f placed = root->GetGameObject().GetComponentTransform().GetPosition();
+    EXPECT_NEAR(1.0F, placed.x, 1e-5F);
+    EXPECT_NEAR(2.0F, placed.y, 1e-5F);
+    EXPECT_NEAR(3.0F, placed.z, 1e-5F);
+    const Quaternionf turned = root->GetGameObject().GetComponentTransform().GetRotation();
+    EXPECT_NEAR(rotation.z, turned.z, 1e-5F);
+    made.push_back(root->GetGameObject().GetInstanceID());
+
+    ASSERT_EQ(1u, manager->GetRPCBuffer().size());
+    EXPECT_EQ(NetworkViewID::GetUnassigned(), manager->GetRPCBuffer()[0].viewID);
+    EXPECT_EQ(1, manager->GetRPCBuffer()[0].senderIndex);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) > 0; });
+    ASSERT_EQ(1, CallsReaching(other.Peer()));
+    EXPECT_EQ(5000u, ReceivedCalls()[0].timestamp);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].argumentData, ReceivedCalls()[0].bytes);
+}
+
+TEST_F(NetworkInstantiation, UnusableOrHostileCalls_AreLoggedAndMakeNothingUnlessTheIdsMismatch)
+{
+    Zuvev::GameObject& notPrefab = Make("NotAPrefab", nullptr);
+    ZuvevGUID transformGUID;
+    transformGUID.data[1] = 77;
+    manager->GetAssetToPrefab()[transformGUID] = PPtr<Zuvev::GameObject>(notPrefab.GetComponentTransform().GetInstanceID());
+    struct Case
+    {
+        const char* name;
+        std::function<void(Call&)> change;
+        const char* logged;
+        int clones;
+        size_t buffered;
+    };
+    const std::vector<Case> cases = {
+        {"three ids for two views", [](Call& c) { c.ids.push_back(c.ids[0]), c.count = 3; }, "non-matching number of view id", 2, 1},
+        {"unknown asset", [](Call& c) { c.guid.data[2] = 1; }, "asset couldn't be found", 0, 1},
+        {"component index past the count", [](Call& c) { c.component = 5; }, "component index is out of bounds", 0, 1},
+        {"not a game object", [&](Call& c) { c.guid = transformGUID; }, "found asset is not a prefab", 0, 1},
+        {"group disabled", [](Call& c) { c.group = 4; }, "group of the network view is disabled", 0, 0},
+        {"ids of the server", [&](Call& c) { c.ids[1] = manager->AllocateSceneViewID(); }, "not its own or a count past its data", 0, 0},
+        {"count of 2^32 - 1", [](Call& c) { c.count = 0xFFFFFFFFu; }, "not its own or a count past its data", 0, 0},
+    };
+    Record(0).receiveGroupMask = ~(1u << 4);
+    manager->SetDebugLevel(1);
+    for (const Case& c : cases)
+    {
+        manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), ~0u);
+        Call call = Valid(2);
+        c.change(call);
+        LogCapture log;
+        Send(call);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name << ": " << log.Text();
+        EXPECT_EQ(c.clones, ClonesMade()) << c.name;
+        EXPECT_EQ(c.buffered, manager->GetRPCBuffer().size()) << c.name;
+        std::vector<Zuvev::GameObject*> clones;
+        for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+            if (node.GetData()->GetViewID() == ownersIDs[0])
+                clones.push_back(node.GetData()->GetGameObjectPtr());
+        for (Zuvev::GameObject* clone : clones)
+            DestroyObjectHighLevel(clone);
+    }
 }
