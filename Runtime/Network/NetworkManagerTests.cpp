@@ -1251,3 +1251,48 @@ TEST_F(NetworkInstantiation, UnusableOrHostileCalls_AreLoggedAndMakeNothingUnles
             DestroyObjectHighLevel(clone);
     }
 }
+
+TEST_F(NetworkRPC, CallsToARelayedPlayer_GoThroughTheRelayServerWrappedIn134)
+{
+    LoopbackPeer relay;
+    manager->SetUseRelayServer(true);
+    manager->SetRelayServerAddress(relay.Address());
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
+    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
+    ASSERT_NE(nullptr, registration);
+    const SystemAddress server = registration->systemAddress;
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    manager->AddRPC("Buffered", 0, kCalledView, 0, arguments);
+
+    const SystemAddress client = Address("10.0.0.5", 30000);
+    const uint32_t complemented = ~client.binaryAddress;
+    RakNet::BitStream relayed;
+    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
+    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+    relayed.Write(client.port);
+    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+    relayed.Write((int32_t)1);
+    relayed.Write((int32_t)1);
+    ASSERT_TRUE(relay.SendStream(relayed, server));
+    ASSERT_NE(nullptr, relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager}));
+    ASSERT_EQ(1, manager->GetConnectionCount());
+
+    manager->PerformRPCRelaySpecific("Specific", arguments, manager->GetPlayerAddresses()[0].playerID);
+    for (const char* name : {"Buffered", "Specific"})
+    {
+        Packet* call = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
+        ASSERT_NE(nullptr, call) << name;
+        ASSERT_GT(call->length, 8u);
+        EXPECT_EQ(0, std::memcmp(call->data + 1, &complemented, 4));
+        EXPECT_EQ(ID_RPC, call->data[7]) << name;
+        const std::string frame(reinterpret_cast<const char*>(call->data + 7), call->length - 7);
+        EXPECT_NE(std::string::npos, frame.find(name)) << name;
+    }
+
+    LogCapture log;
+    manager->PerformRPCRelaySpecific("Specific", arguments, 9);
+    EXPECT_TRUE(log.Contains("Couldn't relay RPC call 'Specific' because the player 9 is not connected")) << log.Text();
+    manager->Disconnect(0, true);
+}
