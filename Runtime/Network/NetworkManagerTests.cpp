@@ -1296,3 +1296,37 @@ TEST_F(NetworkRPC, CallsToARelayedPlayer_GoThroughTheRelayServerWrappedIn134)
     EXPECT_TRUE(log.Contains("Couldn't relay RPC call 'Specific' because the player 9 is not connected")) << log.Text();
     manager->Disconnect(0, true);
 }
+
+TEST_F(NetworkRPC, AClientTakesANetworkDestroyFromItsServerOnly)
+{
+    SetWorldPlayingForTests(true);
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    ASSERT_TRUE(server.SendStream(LoopbackPeer::ClientInit(4, 50u, 2u, {3u, 4u}), request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+    Zuvev::GameObject& viewed = Make("Viewed", "NetworkView");
+    NetworkViewID serversID;
+    serversID.SetAllocatedID(250);
+    static_cast<NetworkView*>(viewed.QueryComponentImplementation(NetworkView::GetClassIDStatic()))->SetViewID(serversID);
+    const int viewedID = viewed.GetInstanceID();
+
+    RakNet::BitStream arguments, frame;
+    serversID.Write(arguments);
+    RakPeerInterface::WriteRPCFrame(frame, NetworkManager::kNetworkDestroyRPC, (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(),
+                                    nullptr);
+    const std::vector<uint8_t> bytes(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    {
+        LogCapture log;
+        Dispatch(bytes, Address("10.0.0.7", 4000));
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        EXPECT_NE(nullptr, Object::IDToPointer(viewedID));
+        EXPECT_TRUE(log.Contains("which may not destroy it, was ignored")) << log.Text();
+    }
+    Dispatch(bytes, manager->GetServerAddress());
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(viewedID));
+    manager->Disconnect(0, true);
+    SetWorldPlayingForTests(false);
+}
