@@ -66,6 +66,7 @@
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -525,6 +526,8 @@ int main(int argc, char** argv)
 
     const int status = ZuvevShellMain(argc, argv, windowed ? &WindowedBackEnd::Start : &StartHeadless);
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", s_Frames, s_PausedTicks, s_GameTime);
+    // The game switches its light's shadows off: tests pin that no frame prepared a map.
+    printf_console("Player: shadow maps prepared: %d\n", GetPrepareShadowMapsCount());
     if (!options.realTime)
     {
         RemoveHeadlessScriptClock();

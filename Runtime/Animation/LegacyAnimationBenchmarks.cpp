@@ -16,6 +16,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBenchmarkSupport.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -33,20 +34,6 @@ namespace
 const int kComponents = 100;
 const int kChildren = 8;
 const float kClipLength = 2.0F;
-
-void InitializeClasses()
-{
-    static bool initialized = false;
-    if (initialized)
-        return;
-    initialized = true;
-    RuntimeInitialize();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Zuvev::GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    Zuvev::GameObject::InitializeMessageHandlers();
-}
 
 Zuvev::GameObject* NewGameObject(const std::string& name, Transform* parent)
 {
@@ -103,7 +90,7 @@ struct Scene
 
     Scene()
     {
-        InitializeClasses();
+        InitializeAnimationBenchmarkClasses();
         Object* object = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
         time = dynamic_instanceID_cast_object<TimeManager>(object);
         SetManagerPtrInContext(ManagerContext::kTimeManager, time);

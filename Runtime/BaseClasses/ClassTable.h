@@ -69,7 +69,7 @@
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
     X(92, GUILayer, 8, false, false, LINKED) \
-    X(93, RuntimeAnimatorController, 130, true, false, TABLE) \
+    X(93, RuntimeAnimatorController, 130, true, false, LINKED) \
     X(94, ScriptMapper, 6, false, false, LINKED) \
     X(95, Animator, 320, false, false, TABLE) \
     X(96, TrailRenderer, 25, false, false, LINKED) \

@@ -80,3 +80,28 @@ bool CameraUnProject(const Vector3f& s, const Matrix4x4f& cameraToWorld, const M
         out = cameraPosition + d * (s.z / depth);
     return true;
 }
+
+namespace
+{
+    // The rows of each face's view rotation.
+    const Vector3f kCubemapOrthoBases[6][3] = {
+        { Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0) },
+        { Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0) },
+        { Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0) },
+        { Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0) },
+        { Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1) },
+        { Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1) },
+    };
+}
+
+Matrix4x4f CalculateCubeFaceViewMatrix(int face, const Vector3f& position)
+{
+    const Vector3f* rows = kCubemapOrthoBases[face];
+    Matrix4x4f rotation;
+    rotation.SetBasisTransposed(rows[0], rows[1], rows[2]);
+    Matrix4x4f translation;
+    translation.SetTranslate(-position);
+    return rotation * translation;
+}
+
+Vector3f GetCubeFaceDirection(int face) { return -kCubemapOrthoBases[face][2]; }

@@ -181,3 +181,9 @@ bool CameraProject(const Vector3f& point, const Matrix4x4f& cameraToWorld, const
 // Screen point (x, y in viewport pixels, z the depth in front of the camera)
 // to world. False with (0, 0, 0) for a degenerate clip-to-world matrix.
 bool CameraUnProject(const Vector3f& point, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld, const RectInt& viewport, Vector3f& out);
+
+// The view of cube face `face` (+X, -X, +Y, -Y, +Z, -Z) from a position: the
+// face's direction maps to -z.
+Matrix4x4f CalculateCubeFaceViewMatrix(int face, const Vector3f& position);
+// The world direction the face looks along.
+Vector3f GetCubeFaceDirection(int face);

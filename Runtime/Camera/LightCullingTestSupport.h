@@ -94,6 +94,7 @@ protected:
         p.cullLights = true;
         p.renderPath = 1;
         p.forwardRendering = true;
+        p.shadows = true;
         p.cullingOutput = &results.sceneCullingOutput;
         SetupShadowCullData(*m_Camera, m_Camera->GetPosition(), results.shaderReplaceData, &p, results.shadowCullDataStorage);
         results.shadowCullData = &results.shadowCullDataStorage;

@@ -1,12 +1,10 @@
 #pragma once
-// Stand-in for shadows, probes, the skybox, flares and halos until they are
-// built. The lights themselves, their culling and forward setup are real
-// (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h); here no
-// light casts a shadow, and there are no reflection or light probes, skybox,
-// halo or flares: every caster, shadow and probe query answers empty, false,
-// null or zero. What does work: SetShadowsKeywords and SetNoShadowsKeywords
-// switch the pass context's shadow keywords as the render loops expect.
-// The skybox (45) and flare layer (124) components and the flare asset (121)
+// Stand-in for probes, the skybox, flares and halos until they are built.
+// The lights themselves, their culling, forward setup and shadows are real
+// (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h,
+// ShadowCasterCulling.h, ShadowMaps.h, Shadows.h); here there are no
+// reflection or light probes, skybox, halo or flares: every probe query
+// answers empty, false, null or zero. The skybox (45) and flare layer (124) components and the flare asset (121)
 // stay unregistered; lights register no halo or flare.
 //
 // Threads: main thread.
@@ -38,82 +36,6 @@ class Transform;
 struct ShaderPassContext;
 struct VisibleNode;
 namespace Zuvev { class Material; }
-
-// ---------------------------------------------------------------------------
-// Shadow casters of the culled lights
-
-// A light casting shadows this frame.
-struct ShadowedLight
-{
-    int activeLightIndex = -1;
-};
-
-// Shadow caster culling of the directional shadowed lights; answers the
-// number of shadowed lights after it: the count it was given.
-int CullDirectionalShadowCasters(ActiveLights& activeLights, int shadowedLightCount, const ShadowCullData& cullData);
-// Shadow caster culling of the local shadowed lights from firstShadowedLight on.
-void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLight, bool forward, const ShadowCullData& cullData);
-
-// ---------------------------------------------------------------------------
-// Shadows
-
-// Whether quality and device allow shadows: false.
-bool ShouldUseShadows(bool requireShadowDistance);
-// Whether soft shadows are rendered: false.
-bool GetSoftShadowsEnabled();
-
-// The pass context's shadow keywords for one shadowed light: SHADOWS_SOFT for
-// soft shadows when soft is allowed; SHADOWS_SPLIT_SPHERES for a directional
-// shadowed light (the stable-fit projection every quality level has); then
-// SHADOWS_SCREEN for screen-space shadows, SHADOWS_CUBE for a point light,
-// SHADOWS_DEPTH otherwise, with SHADOWS_NATIVE where the device samples shadow
-// maps with depth comparison (screen-space shadows are off in the graphics
-// settings). SHADOWS_SINGLE_CASCADE stays as it is.
-void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowType shadowType, bool screenSpace, bool soft);
-// Clears every shadow keyword and sets SHADOWS_OFF.
-void SetNoShadowsKeywords(ShaderPassContext& context);
-
-// No shadow map exists to resolve: null.
-RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
-                                           ShadowType shadowType, ShaderPassContext& context);
-// Uploads nothing: no cascades are ever rendered.
-void SetCascadedShadowShaderParams(const Matrix4x4f* matrices, int cascadeCount, const float* splitDistances,
-                                   const Vector4f* splitSpheres, const Vector2f& texelSize, ShaderPassContext& context);
-
-// A rendered shadow map and its cascades, as cached per camera.
-struct ShadowCachingData
-{
-    RenderTexture* shadowMap = nullptr;
-    Matrix4x4f cascadeMatrices[4];
-    int cascadeCount = 0;
-    Vector4f splitSpheres[4];
-    float splitRadii[4] = { 0.0F, 0.0F, 0.0F, 0.0F };
-    float splitDistances[5] = { 0.0F, 0.0F, 0.0F, 0.0F, 0.0F };
-};
-
-// A camera's shadow maps by light; nothing is ever stored.
-struct ShadowMapCache
-{
-};
-ShadowMapCache* CreateShadowMapCache();
-void DestroyShadowMapCache(ShadowMapCache* cache);
-void ClearShadowMapCache(ShadowMapCache* cache);
-ShadowCachingData* FindShadowMapInCache(ShadowMapCache* cache, uint64_t key);
-void StoreShadowMapInCache(ShadowMapCache* cache, const ShadowCachingData& data, uint64_t key);
-
-// The shadow-map jobs of one light; PrepareShadowMaps never starts any.
-struct ShadowMapJobHeader
-{
-    Matrix4x4f worldToShadow[4];
-    float splitDistances[5] = { 0.0F, 0.0F, 0.0F, 0.0F, 0.0F };
-    Vector4f splitSpheres[4];
-    int cascadeCount = 0;
-    int refCount = 1;
-    // Drops one reference; the last frees the header.
-    void Release();
-};
-ShadowMapJobHeader* PrepareShadowMaps(const void* cullResults, const ActiveLight& light, const AABB& receiverBounds);
-RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& context);
 
 // ---------------------------------------------------------------------------
 // Reflection probes

@@ -61,6 +61,12 @@ SharedLightData::SharedLightData(const SharedLightData& other)
 
 SharedLightData::~SharedLightData() { MainThreadCleanup(); }
 
+void ExecuteLightEvent(const SharedLightData& light, int event, ShaderPassContext& passContext)
+{
+    if (light.m_Events != nullptr && light.m_EventsFunctions != nullptr && light.m_EventsFunctions->execute != nullptr)
+        light.m_EventsFunctions->execute(*light.m_Events, event, passContext, light.m_LightInstanceID);
+}
+
 void SharedLightData::MainThreadCleanup()
 {
     if (m_Events != nullptr)

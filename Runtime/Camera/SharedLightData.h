@@ -20,6 +20,7 @@ class Flare;
 class RenderEventsContext;
 class Texture;
 class Transform;
+struct ShaderPassContext;
 
 enum LightType
 {
@@ -86,6 +87,9 @@ struct LightRenderEventsFunctions
 {
     RenderEventsContext* (*copy)(const RenderEventsContext& events);  // new references to the same buffers
     void (*destroy)(RenderEventsContext* events);                     // releases every buffer
+    // Runs the buffers of one event (code below the command buffers calls it
+    // through ExecuteLightEvent).
+    void (*execute)(const RenderEventsContext& events, int event, ShaderPassContext& passContext, int instanceID);
 };
 
 class SharedLightData : public ThreadSharedObject
@@ -148,3 +152,6 @@ public:
     RenderEventsContext* m_Events = nullptr;
     const LightRenderEventsFunctions* m_EventsFunctions = nullptr;
 };
+
+// The light's command buffers of one event; nothing when none was attached.
+void ExecuteLightEvent(const SharedLightData& light, int event, ShaderPassContext& passContext);

@@ -87,6 +87,10 @@ def main():
         print(run.stdout[-4000:])
         print("WRONG: the screenshot was not queued at tick %d" % SHOT)
         return 1
+    if "Player: shadow maps prepared: 0\n" not in run.stdout:
+        print(run.stdout[-4000:])
+        print("WRONG: the game's frames prepared shadow maps, though its light casts none")
+        return 1
     images = [("the screenshot", decode_png(shot)), ("the frame shown", read_ppm(shot + ".frame"))]
     width, height, _ = images[1][1]
     if images[0][1][:2] != (width, height):

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Animation/Director/TestController.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
@@ -358,7 +359,7 @@ namespace GraphicsTests
         s->DoStateTransition(State::Pressed, false);
         EXPECT_TRUE(native.m_TriggerCalls.empty()) << "no controller";
 
-        RuntimeAnimatorController* controller = CreateObjectFromCode<RuntimeAnimatorController>();
+        RuntimeAnimatorController* controller = CreateObjectFromCode<TestAnimatorController>();
         native.m_ControllerID = controller->GetInstanceID();
         s->DoStateTransition(State::Highlighted, false);
         const std::vector<std::string> expected = {"Reset Normal", "Reset Pressed", "Reset Highlighted", "Reset Disabled", "Set Highlighted"};

@@ -331,6 +331,7 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
 {
     ActiveLights& active = results.activeLights;
     ReleaseActiveLights(active);
+    ReleaseShadowedLights(results.shadowedLights.data(), results.shadowedLights.size());
     results.shadowedLights.clear();
     active.hasMainLight = false;
     active.hasShadowedDirLight = false;
@@ -363,18 +364,19 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     LocalLightCullResults culled;
     JobFence localLightsCulled;
     CullLocalLights(localLightsCulled, results.occlusionBufferIsReady, parameters, local, active.localLightSpheres, cullData, culled);
-    CullDirectionalShadowCasters(active, (int)results.shadowedLights.size(), cullData);
+    CullDirectionalShadowCasters((int)results.shadowedLights.size(), parameters, results);
     SyncFence(localLightsCulled);
     AddActiveLocalLights(cullData, local, active.localLightSpheres, culled, active);
 
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool shadows = quality != nullptr && quality->HasCurrentLevel() && quality->GetCurrent().shadows != 0;
-    if (shadows && parameters.renderPath != 0)
+    if (shadows && parameters.shadows && parameters.renderPath != 0)
     {
         const int first = (int)results.shadowedLights.size();
         FindShadowCastingLights(active, active.numDirLights, (uint32_t)active.lights.size(), results.shadowedLights);
-        if ((int)results.shadowedLights.size() > first)
-            CullLocalLightShadowCasters(active, first, parameters.forwardRendering, cullData);
+        const int end = (int)results.shadowedLights.size();
+        if (end > first)
+            CullLocalLightShadowCasters(first, end, parameters.umbraTome != nullptr, results);
     }
 }
 
@@ -437,6 +439,7 @@ CullResults::~CullResults()
         sceneCullingOutput.umbraVisibility = nullptr;
     }
     DestroyCullingOutput(sceneCullingOutput);
+    ReleaseShadowedLights(shadowedLights.data(), shadowedLights.size());
     ReleaseActiveLights(activeLights);
 }
 
@@ -577,6 +580,10 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
             callbacks[i](list.data(), (int)list.size(), camera);
     }
 
+    // The spot lights' caster jobs read the renderers' transform info, which
+    // the scripts below may change and the refresh after them rewrites.
+    for (ShadowedLight& shadowed : results.shadowedLights)
+        SyncFence(shadowed.casterCullingFence);
     InvokeOnWillRenderObject(results.renderersWithWillRenderObject, results.willRenderObjectNodes);
     if (scene.HasPendingRemovals())
         DropRemovedVisibleNodes(parameters, results);

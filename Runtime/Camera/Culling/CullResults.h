@@ -15,7 +15,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/LightCulling.h"
-#include "Runtime/Camera/LightingStandIn.h"  // the shadowed-light record
+#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/Culling/CullingOutput.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"

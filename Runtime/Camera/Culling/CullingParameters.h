@@ -86,6 +86,11 @@ struct SceneCullingParameters : CullingParameters
     Umbra::Visibility* sceneVisibility = nullptr;
     void* customOcclusion = nullptr;
     int occlusionQueryValue = 0;
+    // Whether the camera draws shadows this pass; without, no light gets casters.
+    bool shadows = false;
+    // The scene's lightmaps are in use: renderers with a lightmap index cast
+    // no realtime shadow from lights baked into them.
+    bool excludeLightmappedShadowCasters = false;
     CullingFilterCallback filterCallback = nullptr;
     void* filterCallbackUserData = nullptr;
 };

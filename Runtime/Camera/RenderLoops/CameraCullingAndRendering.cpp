@@ -11,6 +11,9 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
@@ -52,6 +55,8 @@ namespace
         RenderLoop* loop;
         RenderEventsContext* events;
         ImageFilters* filters;
+        // The light shadow maps the camera's passes share within a frame.
+        ShadowMapCache* shadowCache;
     };
 
     void ReleaseFrameState(void* stored)
@@ -60,6 +65,7 @@ namespace
         DeleteRenderLoop(state->loop);
         ZUVEV_DELETE(state->events, kMemRenderer);
         ZUVEV_DELETE(state->filters, kMemRenderer);
+        DestroyShadowMapCache(state->shadowCache);
         ZUVEV_DELETE(state, kMemRenderer);
     }
 
@@ -68,7 +74,8 @@ namespace
         if (CameraFrameState* state = static_cast<CameraFrameState*>(camera.GetFrameState()))
             return *state;
         CameraFrameState* state = ZUVEV_NEW(CameraFrameState, kMemRenderer)(CameraFrameState{
-            CreateRenderLoop(camera), ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount), ZUVEV_NEW(ImageFilters, kMemRenderer)() });
+            CreateRenderLoop(camera), ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount), ZUVEV_NEW(ImageFilters, kMemRenderer)(),
+            CreateShadowMapCache() });
         camera.SetFrameState(state, &ReleaseFrameState);
         return *state;
     }
@@ -201,6 +208,10 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
     sceneParameters.cullLights = (parameters.flags & CameraCullingParameters::kCullFlagNeedsLighting) != 0;
     sceneParameters.forwardRendering = renderingPath == 1;
     sceneParameters.renderPath = renderingPath;
+    // An oblique projection bends the frustum the shadow fit relies on.
+    sceneParameters.shadows = ShouldUseShadows(true) && !HasObliqueProjection(camera);
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    sceneParameters.excludeLightmappedShadowCasters = lightmaps != nullptr && !lightmaps->GetLightmaps().empty();
     results.sceneCullingOutput.useUmbraOcclusion = false;
 
     if (CullingGroupManager* groups = GetCullingGroupManagerPtr())
@@ -516,7 +527,10 @@ void DoRender(Camera& camera, CullResults& results, ShaderPassContext& passConte
     if (loop != nullptr)
         loop(camera, results, passContext);
     else
-        DoRenderLoop(GetRenderLoop(camera), results.sceneCullParameters.renderPath, results, nullptr, false);
+    {
+        CameraFrameState& state = GetFrameState(camera);
+        DoRenderLoop(*state.loop, results.sceneCullParameters.renderPath, results, state.shadowCache, false);
+    }
     if (Object::IDToPointer(id) != &camera)
         return;
     if ((renderFlags & Camera::kRenderFlagReplacementShader) == 0)
@@ -603,10 +617,19 @@ void DoRenderGUILayer(Camera& camera)
         layer->RenderGUILayer();
 }
 
-void CleanupAfterRendering(Camera& camera, CullResults*)
+void CleanupAfterRendering(Camera& camera, CullResults* results)
 {
-    // The cull's lights carry no command buffers until lights exist.
     CameraFrameState& state = GetFrameState(camera);
+    ClearShadowMapCache(state.shadowCache);
+    if (results != nullptr)
+    {
+        for (const ShadowedLight& shadowed : results->shadowedLights)
+        {
+            const SharedLightData* light = results->activeLights.lights[shadowed.activeLightIndex].light;
+            if (light != nullptr && light->m_Events != nullptr)
+                light->m_Events->ReleaseTempRTs();
+        }
+    }
     state.events->ReleaseTempRTs();
     CleanupAfterRenderLoop(*state.loop);
     CleanupDepthTextures(camera);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -174,27 +175,6 @@ RenderTexture* GetBuiltinRenderTexture(Camera& camera, int builtinType)
 
 namespace
 {
-    // The rows of each face's view rotation (+X, -X, +Y, -Y, +Z, -Z).
-    const float kCubemapOrthoBases[6][3][3] = {
-        { { 0, 0, -1 }, { 0, -1, 0 }, { -1, 0, 0 } },
-        { { 0, 0, 1 }, { 0, -1, 0 }, { 1, 0, 0 } },
-        { { 1, 0, 0 }, { 0, 0, 1 }, { 0, -1, 0 } },
-        { { 1, 0, 0 }, { 0, 0, -1 }, { 0, 1, 0 } },
-        { { 1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 } },
-        { { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 1 } },
-    };
-
-    Matrix4x4f FaceViewMatrix(int face, const Vector3f& position)
-    {
-        const float (*rows)[3] = kCubemapOrthoBases[face];
-        Matrix4x4f rotation;
-        rotation.SetBasisTransposed(Vector3f(rows[0][0], rows[0][1], rows[0][2]), Vector3f(rows[1][0], rows[1][1], rows[1][2]),
-                                    Vector3f(rows[2][0], rows[2][1], rows[2][2]));
-        Matrix4x4f translation;
-        translation.SetTranslate(-position);
-        return rotation * translation;
-    }
-
     void LogCubemapError(const char* message, const Camera* context)
     {
         DebugStringToFile(message, 0, __FILE__, __LINE__, kError, context != nullptr ? context->GetInstanceID() : 0);
@@ -299,7 +279,7 @@ bool StandaloneRenderToCubemap(Camera& camera, Texture* texture, int faceMask, C
         if ((faceMask & (1 << face)) == 0)
             continue;
         RenderTexture::SetActive(temporary, 0, -1, 0);
-        camera.SetWorldToCameraMatrix(FaceViewMatrix(face, position));
+        camera.SetWorldToCameraMatrix(CalculateCubeFaceViewMatrix(face, position));
         CullResults results;
         results.sceneCullParameters.filterCallback = filter;
         results.sceneCullParameters.filterCallbackUserData = filterData;

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 
 #include <cmath>
@@ -191,10 +193,7 @@ void SetupLightContext(LightingContext& context, const ActiveLight& light, const
     const int shadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
     if (context.cachedShadows == nullptr && light.shadowedLight != nullptr && shadows != 0)
     {
-        AABB box;
-        box.GetCenter() = bounds.GetCenter();
-        box.GetExtent() = bounds.GetExtent();
-        context.shadowJob = PrepareShadowMaps(results, light, box);
+        context.shadowJob = PrepareShadowMaps(results, light, bounds);
     }
 }
 

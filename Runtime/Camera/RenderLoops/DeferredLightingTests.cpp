@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/DeferredTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ScreenClearShaderTestSupport.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/CameraUtils.h"

@@ -1,6 +1,10 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,9 +31,6 @@ namespace
     // Room reserved per object for its lights block.
     enum { kLightsBytesPerObject = 160 };
     const uint32_t kReceivesShadowsBit = 1u << 16;
-    // "zuvev_ShadowFadeCenterAndType" of the built-in vectors.
-    enum { kShaderVecShadowFadeCenterAndType = 59 };
-
     int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
     // The keys both sorters share, in order: lightmaps, static batch (greater
@@ -316,8 +317,7 @@ void ForwardShaderRenderLoop::SetupLightContext(ForwardShadowMap& map, bool addi
     }
     const Vector3f widen(0.01F, 0.01F, 0.01F);
     map.receiverBounds = MinMaxAABB(map.receiverBounds.GetMin() - widen, map.receiverBounds.GetMax() + widen);
-    const AABB bounds(map.receiverBounds);
-    map.jobHeader = ::PrepareShadowMaps(m_Context.m_CullResults, *map.light, bounds);
+    map.jobHeader = ::PrepareShadowMaps(m_Context.m_CullResults, *map.light, map.receiverBounds);
 }
 
 const ActiveLight* ForwardShaderRenderLoop::PrepareShadowMaps()
@@ -349,7 +349,6 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
         {
             data.cascadeMatrices[i] = map.jobHeader->worldToShadow[i];
             data.splitSpheres[i] = map.jobHeader->splitSpheres[i];
-            data.splitRadii[i] = map.jobHeader->splitSpheres[i].w;
         }
         for (int i = 0; i < 5; ++i)
             data.splitDistances[i] = map.jobHeader->splitDistances[i];
@@ -357,10 +356,70 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
     map.texture = data.shadowMap;
     map.matrix = data.cascadeMatrices[0];
     map.releaseFlag = false;
-    // The graphics settings never ask for screen-space shadows here.
-    SetNoShadowsKeywords(context);
+    const bool screenSpace = UseScreenSpaceShadows();
+    const bool stereo = m_Context.m_Camera != nullptr && m_Context.m_Camera->GetStereoEnabled();
+    if (screenSpace && map.texture != nullptr && light.GetType() == kLightDirectional)
+    {
+        if (stereo || !cached)
+        {
+            SetShadowsKeywords(context, kLightDirectional, light.GetShadowType(), true, soft);
+            map.texture = CollectShadows(light, data, context);
+            if (stereo)
+                map.releaseFlag = true;
+            else
+                data.shadowMap = map.texture;
+        }
+        // Without the collect pass the light draws unshadowed.
+        if (map.texture == nullptr)
+            SetNoShadowsKeywords(context);
+    }
+    else
+        SetNoShadowsKeywords(context);
     if (!cached && data.shadowMap != nullptr)
         StoreShadowMapInCache(m_Context.m_ShadowMapCache, data, light.m_LightInstanceID);
+}
+
+RenderTexture* ForwardShaderRenderLoop::CollectShadows(const SharedLightData& light, const ShadowCachingData& data, ShaderPassContext& context)
+{
+    if (m_Context.m_Camera == nullptr)
+        return nullptr;
+    const RenderLoopCameraHooks& hooks = GetRenderLoopCameraHooks();
+    if (hooks.setupRender != nullptr)
+        hooks.setupRender(*m_Context.m_Camera, context, 0);
+    SetLightShadowProps(light, data.shadowMap, data.cascadeMatrices[0], context);
+    SetCascadedShadowShaderParams(data.cascadeMatrices, data.cascadeCount, data.splitDistances, data.splitSpheres, Vector2f(0.0F, 0.0F),
+                                  context);
+    SetupLightShaderProperties(light, 1.0F, context);
+    return ComputeScreenSpaceShadowMap(*m_Context.m_Camera, light, data.shadowMap, light.GetShadowType(), context);
+}
+
+void ForwardShaderRenderLoop::SetLightShadowProps(const SharedLightData& light, RenderTexture* texture, const Matrix4x4f& matrix,
+                                                  ShaderPassContext& context)
+{
+    static const DadedoRoz::FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    values.SetMatrixParam(kShaderMatWorldToShadow, matrix);
+    context.m_GlobalProperties.SetTexture(s_ShadowMapTexture, texture);
+    if (light.GetType() == kLightPoint)
+    {
+        const Vector3f position = light.m_LocalToWorld.GetPosition();
+        values.SetVectorParam(kShaderVecLightPositionRange, Vector4f(position.x, position.y, position.z, 1.0F / light.m_Range));
+    }
+    if (m_Context.m_Camera != nullptr)
+    {
+        Vector4f fade;
+        CalculateLightShadowFade(*m_Context.m_Camera, light.m_Shadows.m_Strength, m_ShadowFadeStart, m_ShadowFadeEnd, fade);
+        values.SetVectorParam(kShaderVecLightShadowData, fade);
+        values.SetVectorParam(kShaderVecLightmapFade, fade);
+    }
+    if (texture == nullptr)
+        return;
+    const float d = 0.5F / (float)texture->GetGLWidth();
+    const float e = 0.5F / (float)texture->GetGLHeight();
+    values.SetVectorParam(kShaderVecShadowOffsets0 + 0, Vector4f(-d, -e, 0.0F, 0.0F));
+    values.SetVectorParam(kShaderVecShadowOffsets0 + 1, Vector4f(d, -e, 0.0F, 0.0F));
+    values.SetVectorParam(kShaderVecShadowOffsets0 + 2, Vector4f(-d, e, 0.0F, 0.0F));
+    values.SetVectorParam(kShaderVecShadowOffsets0 + 3, Vector4f(d, e, 0.0F, 0.0F));
 }
 
 void ForwardShaderRenderLoop::CleanupShadowJobHeaders()
@@ -510,7 +569,10 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
                 const ForwardShadowMap* map = receivesShadows && CastsShadows(&light) ? FindShadowMap(&light) : nullptr;
                 const bool shadowKeywords = map != nullptr && map->texture != nullptr;
                 if (shadowKeywords)
+                {
+                    SetLightShadowProps(*light.light, map->texture, map->matrix, passContext);
                     SetShadowsKeywords(passContext, light.light->GetType(), light.light->GetShadowType(), directional, soft);
+                }
                 const ChannelAssigns* addChannels =
                     object.material->SetPassFast(record.pass, passContext, object.shader, record.GetPassIndex());
                 if (addChannels != nullptr)
@@ -540,6 +602,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
                 if (map != nullptr && map->texture != nullptr)
                 {
                     const SharedLightData& light = *block.mainLight->light;
+                    SetLightShadowProps(light, map->texture, map->matrix, passContext);
                     SetShadowsKeywords(passContext, light.GetType(), light.GetShadowType(), map == &m_MainShadowMap || light.GetType() == kLightDirectional,
                                        soft);
                 }

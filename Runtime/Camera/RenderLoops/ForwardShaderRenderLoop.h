@@ -14,6 +14,8 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Camera/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -152,6 +154,12 @@ private:
     void CollectShadowLights(const RenderObjectData& object, const ForwardLightsBlock& block, const DadedoRoz::SubShader& subShader);
     void SetupLightContext(ForwardShadowMap& map, bool additional);
     void RenderLightShadowMaps(ForwardShadowMap& map, bool soft, ShaderPassContext& context);
+    // The screen-space texture collected from a directional light's map
+    // (null when it could not be made).
+    RenderTexture* CollectShadows(const SharedLightData& light, const ShadowCachingData& data, ShaderPassContext& context);
+    // The receivers' shadow values: world-to-shadow, the map, the point
+    // light's range, the fade and the sample offsets.
+    void SetLightShadowProps(const SharedLightData& light, RenderTexture* texture, const Matrix4x4f& matrix, ShaderPassContext& context);
     void CleanupShadowJobHeaders();
     const ForwardShadowMap* FindShadowMap(const ActiveLight* light) const;
 

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/BaseClasses/InstanceID.h"

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Camera/RenderLoops/QSortMT.h"
@@ -19,9 +20,6 @@
 
 namespace
 {
-    // "zuvev_LightShadowBias" of the built-in vectors.
-    enum { kShaderVecLightShadowBias = 50 };
-
     float ViewDepth(const Matrix4x4f& m, const Vector3f& c)
     {
         const float* d = m.m_Data;

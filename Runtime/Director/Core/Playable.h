@@ -162,6 +162,8 @@ public:
     int GetInputCount() const { return (int)m_Connections->inputs.size(); }
     int GetOutputCount() const { return (int)m_Connections->outputs.size(); }
     int16_t GetScriptMethodsIndex() const { return m_ScriptMethodsIndex; }
+    // An animation playable (Runtime/Animation/Director).
+    bool IsAnimationNode() const { return m_IsAnimationNode; }
 
     // The two visitors of RecursivePlayableTraverser.
     static void PrepareFrameVisitor(const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer* player, int port, void* userData);
@@ -174,6 +176,9 @@ protected:
     // 1-based into the director manager's script methods; -1 none; 0 not looked up yet.
     int16_t m_ScriptMethodsIndex;
     ScriptingGCHandle m_GCHandle;
+    // Set by the animation nodes, so that a graph walk finds them among a
+    // node's inputs without a dynamic cast.
+    bool m_IsAnimationNode = false;
 
 private:
     void AdoptScriptInstance(ScriptingObjectPtr instance);

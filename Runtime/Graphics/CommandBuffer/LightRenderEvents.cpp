@@ -17,7 +17,12 @@ namespace
 
     void DestroyEvents(RenderEventsContext* events) { ZUVEV_DELETE(events, kMemRenderer); }
 
-    const LightRenderEventsFunctions kFunctions = { &CopyEvents, &DestroyEvents };
+    void ExecuteEvents(const RenderEventsContext& events, int event, ShaderPassContext& passContext, int instanceID)
+    {
+        events.ExecuteCommandBuffers(event, passContext, "Light", instanceID);
+    }
+
+    const LightRenderEventsFunctions kFunctions = { &CopyEvents, &DestroyEvents, &ExecuteEvents };
 }
 
 RenderEventsContext& GetLightRenderEvents(Light& light)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
@@ -90,8 +91,6 @@ int AnimatorStringToHash(const std::string& name)
 void RegisterAnimationStandIn()
 {
     SetClassTableStandIn(Animator::GetClassIDStatic(), &ProduceObject<Animator>, (int)sizeof(Animator));
-    SetClassTableStandIn(RuntimeAnimatorController::GetClassIDStatic(), &ProduceObject<RuntimeAnimatorController>,
-                         (int)sizeof(RuntimeAnimatorController));
     const char* const states[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK"};
     int slot = kFirstRegisteredSlot;
     for (const char* name : states)

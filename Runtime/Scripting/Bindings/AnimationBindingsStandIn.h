@@ -1,6 +1,7 @@
 #pragma once
 // The animator until its subsystem exists: an Animator on its class-table
-// row with the plain fields the script calls reach, its internal calls, the
+// row with the plain fields the script calls reach (its controller is the
+// abstract controller asset of Runtime/Animation), its internal calls, the
 // animator's name hash (CRC-32), and the validators of the state-machine
 // callbacks, which fill the method-cache slots 21 to 27.
 //
@@ -14,15 +15,6 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
-
-// An animator controller asset: only its existence; tests make one and give it to an animator.
-class RuntimeAnimatorController : public NamedObject
-{
-public:
-    RuntimeAnimatorController(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 93; }
-};
 
 class Animator : public Behaviour
 {
@@ -49,6 +41,6 @@ public:
 // The hash of every animator name: the CRC-32 of its UTF-8 bytes.
 int AnimatorStringToHash(const std::string& name);
 
-// Gives the rows their stand-ins and registers the state-machine
+// Gives the animator's row its stand-in and registers the state-machine
 // validators (what the animator's class initialization does).
 void RegisterAnimationStandIn();

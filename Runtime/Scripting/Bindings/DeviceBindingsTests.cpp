@@ -14,7 +14,6 @@
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
-#include "Runtime/Misc/ShadowsStandIn.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
@@ -31,11 +30,7 @@ namespace
             RegisterAllInternalCalls();
         }
         void SetUp() override { m_SavedCaps = GetGraphicsCaps(); }
-        void TearDown() override
-        {
-            GetGraphicsCaps() = m_SavedCaps;
-            SetPlatformSupportsShadows(false);
-        }
+        void TearDown() override { GetGraphicsCaps() = m_SavedCaps; }
 
         template<class Fn>
         static Fn Call(const char* name) { return Vu2Rid::InternalCall<Fn>(name); }
@@ -63,20 +58,24 @@ TEST_F(DeviceBindings, DeviceType_IsAlwaysHandheld)
     EXPECT_EQ(iphone::GetDeviceGeneration(), Call<IntGetter>("ZuvevEngine.iOS.Device::get_generation()")());
 }
 
-TEST_F(DeviceBindings, SupportsShadows_NeedsRenderTextures_BeforeThePlatformIsAsked)
+TEST_F(DeviceBindings, SupportsShadows_NeedsRenderTexturesCubeTargetsShadowMapsAndAnySize)
 {
     auto supportsShadows = Call<BoolGetter>("ZuvevEngine.SystemInfo::get_supportsShadows()");
     struct Case
     {
-        bool renderTextures, platform, expected, asks;
-    } cases[] = {{false, true, false, false}, {false, false, false, false}, {true, false, false, true}, {true, true, true, true}};
+        bool renderTextures, cubeTargets, shadowMaps;
+        int npotRenderTextures;
+        bool expected;
+    } cases[] = {{false, true, true, kNPOTFull, false}, {true, true, true, kNPOTFull, true}, {true, true, true, kNPOTRestricted, true},
+                 {true, false, true, kNPOTFull, false}, {true, true, false, kNPOTFull, false}, {true, true, true, kNPOTNone, false}};
     for (const Case& c : cases)
     {
-        GetGraphicsCaps().hasRenderToTexture = c.renderTextures;
-        SetPlatformSupportsShadows(c.platform);
-        const int asked = GetPlatformSupportsShadowsQueryCount();
-        EXPECT_EQ(c.expected, supportsShadows()) << c.renderTextures << c.platform;
-        EXPECT_EQ(c.asks ? asked + 1 : asked, GetPlatformSupportsShadowsQueryCount()) << c.renderTextures << c.platform;
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = c.renderTextures;
+        caps.hasRenderToCubemap = c.cubeTargets;
+        caps.hasShadows = c.shadowMaps;
+        caps.npotRenderTextures = c.npotRenderTextures;
+        EXPECT_EQ(c.expected, supportsShadows()) << c.renderTextures << c.cubeTargets << c.shadowMaps << c.npotRenderTextures;
     }
 
     auto supportsImageEffects = Call<BoolGetter>("ZuvevEngine.SystemInfo::get_supportsImageEffects()");

@@ -5,7 +5,7 @@
 
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
-#include "Runtime/Misc/ShadowsStandIn.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Shaders/GraphicsCaps.h"

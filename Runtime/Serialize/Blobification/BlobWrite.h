@@ -22,12 +22,15 @@
 // True for the targets whose blobs hold 64-bit offset pointers (-2 is the running player).
 bool IsBuildTarget64BitBlob(BuildTargetPlatform platform);
 
-// A count and an offset pointer to that many elements, transferred as one field.
+// A count and an offset pointer to that many elements, transferred as one
+// field. A record whose arrays share one count (written with the first)
+// marks the others countShared: a blob holds only their pointer.
 template<class T>
 struct OffsetPtrArrayTransfer
 {
     OffsetPtr<T>& data;
     uint32_t& size;
+    bool countShared = false;
 };
 
 // The streamed kinds (stream readers and writer, type trees) store a blob's
@@ -162,9 +165,10 @@ public:
     template<class T>
     void TransferOffsetPtr(OffsetPtr<T>&) { Add(m_Use64BitOffsetPtr ? 8 : 4, 8); }
     template<class T>
-    void TransferOffsetPtrArray(OffsetPtrArrayTransfer<T>&)
+    void TransferOffsetPtrArray(OffsetPtrArrayTransfer<T>& array)
     {
-        Add(4, 4);
+        if (!array.countShared)
+            Add(4, 4);
         Add(m_Use64BitOffsetPtr ? 8 : 4, 8);
     }
     void Align() {}
@@ -249,7 +253,8 @@ public:
     template<class T>
     void TransferOffsetPtrArray(OffsetPtrArrayTransfer<T>& array)
     {
-        TransferValue(array.size, 1);
+        if (!array.countShared)
+            TransferValue(array.size, 1);
         T* elements = array.data.Get();
         const bool hasTarget = array.size != 0 && elements != nullptr;
         size_t elementSize = 0, elementAlignment = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/zevuvaz/human/HumanIK.h"
 #include "Runtime/zevuvaz/human/HumanRetarget.h"
 
@@ -79,6 +80,12 @@ trsX Decompose(const math::affineX& m)
     x.s = float4(math::dot3(m.c0, a0), math::dot3(m.c1, a1), math::dot3(m.c2, a2), 1.0F);
     return x;
 }
+}
+
+void AvatarConstant::InitializeClass()
+{
+    RegisterAllowNameConversion("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
+    RegisterAllowNameConversion("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
 }
 
 AvatarConstant* CreateAvatarConstant(const skeleton::Skeleton* skeleton, const SkeletonPose* skeletonPose,
@@ -273,9 +280,12 @@ void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState
         human::HumanPoseCopy(*destination.m_HumanPoseBase, *source.m_HumanPoseBase, mask);
 }
 
-void EvaluateAvatarDX(const AvatarConstant& constant, const AvatarInput& input, AvatarMemory& memory,
+void EvaluateAvatarDX(const ControllerBindingConstant& binding, const AvatarInput& input, AvatarMemory& memory,
                       AvatarWorkspace& workspace, AvatarOutput& output)
 {
+    if (binding.avatar == nullptr)
+        return;
+    const AvatarConstant& constant = *binding.avatar;
     const human::Human* human = HumanOf(constant);
     if (human == nullptr || output.m_MotionOutput == nullptr || output.m_HumanPoseOutput == nullptr)
         return;

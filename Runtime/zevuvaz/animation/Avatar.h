@@ -19,6 +19,129 @@
 #include "Runtime/zevuvaz/memory/Allocator.h"
 #include "Runtime/zevuvaz/skeleton/Skeleton.h"
 
+// The stored forms of what an avatar constant points to: offset-pointer
+// arrays as a count and its elements, fixed arrays as static vectors.
+template<>
+struct SerializeTraits<zevuvaz::skeleton::SkeletonNode>
+{
+    static const char* GetTypeString() { return "Node"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 8;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::skeleton::SkeletonNode& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_Parent, "m_Parent");
+        transfer.Transfer(data.m_AxesIndex, "m_AxesIndex");
+    }
+};
+
+template<>
+struct SerializeTraits<zevuvaz::skeleton::JointAxes>
+{
+    static const char* GetTypeString() { return "Axes"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 88;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::skeleton::JointAxes& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_PreRotation, "m_PreRotation");
+        transfer.Transfer(data.m_PostRotation, "m_PostRotation");
+        transfer.Transfer(data.m_Sign, "m_Sign");
+        transfer.Transfer(data.m_MinLimit, "m_MinLimit");
+        transfer.Transfer(data.m_MaxLimit, "m_MaxLimit");
+        transfer.Transfer(data.m_BoneLength, "m_BoneLength");
+        transfer.Transfer(data.m_AxesType, "m_AxesType");
+    }
+};
+
+template<>
+struct SerializeTraits<zevuvaz::skeleton::Skeleton>
+{
+    static const char* GetTypeString() { return "Skeleton"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 8;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::skeleton::Skeleton& data, TransferFunction& transfer)
+    {
+        // Both node arrays share the node count.
+        OffsetPtrArrayTransfer<zevuvaz::skeleton::SkeletonNode> nodes{data.m_Nodes, data.m_NodeCount};
+        transfer.Transfer(nodes, "m_Nodes");
+        OffsetPtrArrayTransfer<uint32_t> ids{data.m_NodeIDs, data.m_NodeCount, true};
+        transfer.Transfer(ids, "m_NodeIDs");
+        OffsetPtrArrayTransfer<zevuvaz::skeleton::JointAxes> axes{data.m_Axes, data.m_AxesCount};
+        transfer.Transfer(axes, "m_Axes");
+    }
+};
+
+template<>
+struct SerializeTraits<zevuvaz::skeleton::SkeletonPose>
+{
+    static const char* GetTypeString() { return "SkeletonPose"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 4;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::skeleton::SkeletonPose& data, TransferFunction& transfer)
+    {
+        OffsetPtrArrayTransfer<math::trsX> transforms{data.m_Transforms, data.m_NodeCount};
+        transfer.Transfer(transforms, "m_Transforms");
+    }
+};
+
+template<>
+struct SerializeTraits<zevuvaz::hand::Hand>
+{
+    static const char* GetTypeString() { return "Hand"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 4 * zevuvaz::hand::s_PhalangeCount;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::hand::Hand& data, TransferFunction& transfer)
+    {
+        zevuvaz::animation::TransferStaticVector(data.m_PhalangeNodeIndex, "m_PhalangeNodeIndex", transfer);
+    }
+};
+
+template<>
+struct SerializeTraits<zevuvaz::human::Human>
+{
+    static const char* GetTypeString() { return "Human"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 48;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(zevuvaz::human::Human& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_ReferenceBodyX, "m_ReferenceBodyX");
+        transfer.Transfer(data.m_HumanSkeleton, "m_HumanSkeleton");
+        transfer.Transfer(data.m_ReferencePose, "m_ReferencePose");
+        transfer.Transfer(data.m_LeftHandRig, "m_LeftHandRig");
+        transfer.Transfer(data.m_RightHandRig, "m_RightHandRig");
+        zevuvaz::animation::TransferStaticVector(data.m_BoneNodeIndex, "m_BoneNodeIndex", transfer);
+        zevuvaz::animation::TransferStaticVector(data.m_BoneMass, "m_BoneMass", transfer);
+        transfer.Transfer(data.m_HumanScale, "m_HumanScale");
+        transfer.Transfer(data.m_UpperArmTwist, "m_UpperArmTwist");
+        transfer.Transfer(data.m_ForearmTwist, "m_ForearmTwist");
+        transfer.Transfer(data.m_UpperLegTwist, "m_UpperLegTwist");
+        transfer.Transfer(data.m_LowerLegTwist, "m_LowerLegTwist");
+        transfer.Transfer(data.m_ArmStretch, "m_ArmStretch");
+        transfer.Transfer(data.m_LegStretch, "m_LegStretch");
+        transfer.Transfer(data.m_FeetSpacing, "m_FeetSpacing");
+        transfer.Transfer(data.m_LeftHandPresent, "m_LeftHandPresent");
+        transfer.Transfer(data.m_RightHandPresent, "m_RightHandPresent");
+        transfer.Transfer(data.m_TDoFPresent, "m_TDoFPresent");
+    }
+};
+
 namespace zevuvaz
 {
 namespace animation
@@ -44,17 +167,45 @@ struct AvatarConstant
 
     // A human whose skeleton has nodes.
     bool isHuman() const { return !m_Human.IsNull() && !m_Human->m_HumanSkeleton.IsNull() && m_Human->m_HumanSkeleton->m_NodeCount > 0; }
+
+    // Registers the stored data's older field names (main thread, at class
+    // initialisation): "m_Skeleton" and "m_SkeletonPose".
+    static void InitializeClass();
+
+    static const char* GetTypeString() { return "AvatarConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_AvatarSkeleton, "m_AvatarSkeleton");
+        transfer.Transfer(m_AvatarSkeletonPose, "m_AvatarSkeletonPose");
+        transfer.Transfer(m_DefaultPose, "m_DefaultPose");
+        OffsetPtrArrayTransfer<uint32_t> nameIDs{m_SkeletonNameIDArray, m_SkeletonNameIDCount};
+        transfer.Transfer(nameIDs, "m_SkeletonNameIDArray");
+        transfer.Transfer(m_Human, "m_Human");
+        OffsetPtrArrayTransfer<int32_t> humanIndices{m_HumanSkeletonIndexArray, m_HumanSkeletonIndexCount};
+        transfer.Transfer(humanIndices, "m_HumanSkeletonIndexArray");
+        OffsetPtrArrayTransfer<int32_t> reverseIndices{m_HumanSkeletonReverseIndexArray, m_HumanSkeletonReverseIndexCount};
+        transfer.Transfer(reverseIndices, "m_HumanSkeletonReverseIndexArray");
+        transfer.Transfer(m_RootMotionBoneIndex, "m_RootMotionBoneIndex");
+        transfer.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
+        transfer.Transfer(m_RootMotionSkeleton, "m_RootMotionSkeleton");
+        transfer.Transfer(m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose");
+        OffsetPtrArrayTransfer<int32_t> rootMotionIndices{m_RootMotionSkeletonIndexArray, m_RootMotionSkeletonIndexCount};
+        transfer.Transfer(rootMotionIndices, "m_RootMotionSkeletonIndexArray");
+    }
 };
 
 struct AvatarInput
 {
     float m_DeltaTime = 0.0F;
-    int32_t m_TargetIndex = -1;  // read by the Animator only
-    float m_TargetTime = 1.0F;   // read by the Animator only
+    int32_t m_TargetIndex = -1;  // target matching: read by the Animator and clip playables
+    float m_TargetTime = 1.0F;
     float m_FeetPivotActive = 1.0F;
     bool m_StabilizeFeet = false;
     bool m_NoSecondHumanPose = false;
-    bool m_ForceStateTime = false;  // set by the Animator every step
+    // Copied from the Animator every step: node velocities blend as they
+    // are, not as the step's deltas (the animation playables read it).
+    bool m_LinearVelocityBlending = false;
     bool m_IKOnFeet = false;
 };
 
@@ -134,6 +285,24 @@ struct SkeletonTQSMap
     int32_t m_SIndex;
 };
 
+struct ControllerConstant;
+struct AnimationSet;
+
+// What an Animator's controller evaluation binds to: the set's value layout
+// cut to the values it writes with their defaults, where each avatar
+// skeleton node's channels live in the values, which layers carry root
+// motion, and the avatar, controller and set it was made for (neither owned).
+struct ControllerBindingConstant
+{
+    ValueArrayConstant* valueConstant = nullptr;
+    ValueArray* defaultValues = nullptr;
+    SkeletonTQSMap* skeletonTQSMap = nullptr;  // one per avatar skeleton node; null without nodes
+    bool* layerRootMotion = nullptr;           // one per controller layer; null without a controller
+    const AvatarConstant* avatar = nullptr;
+    const ControllerConstant* controller = nullptr;
+    const AnimationSet* animationSet = nullptr;
+};
+
 // Which of a clip's curves feed each value of the set's layout (-1: none),
 // per kind; the Euler rotation order of each rotation fed by Euler curves;
 // the clip's referenced objects, stride bytes apart, as object-reference
@@ -194,8 +363,9 @@ AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool hasTransfo
                                  memory::Allocator& alloc);
 void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& alloc);
 
-// The feet pivot and the predicted avatar transform of the step.
-void EvaluateAvatarDX(const AvatarConstant& constant, const AvatarInput& input, AvatarMemory& memory,
+// The feet pivot and the predicted avatar transform of the step, for the
+// binding's avatar.
+void EvaluateAvatarDX(const ControllerBindingConstant& binding, const AvatarInput& input, AvatarMemory& memory,
                       AvatarWorkspace& workspace, AvatarOutput& output);
 // Root motion accumulated into m_AvatarX.
 void EvaluateAvatarX(const AvatarConstant& constant, const AvatarInput& input, AvatarOutput& output,

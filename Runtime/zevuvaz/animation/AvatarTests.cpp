@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/zevuvaz/human/HumanRetarget.h"
 #include "Runtime/zevuvaz/human/TestHumanoid.h"
 #include "Runtime/zevuvaz/math/Float4TestSupport.h"
@@ -26,6 +29,7 @@ struct AvatarRecords
     AvatarRecords(memory::CountingAllocator& a, const AvatarConstant* c, bool hierarchy = true, bool needsMotion = false)
         : alloc(a), constant(c)
     {
+        binding.avatar = c;
         input = CreateAvatarInput(*c, a);
         memory = CreateAvatarMemory(*c, a);
         workspace = CreateAvatarWorkspace(*c, a);
@@ -40,11 +44,12 @@ struct AvatarRecords
         DestroyAvatarWorkspace(workspace, alloc);
         DestroyAvatarOutput(output, alloc);
     }
-    void DX() { EvaluateAvatarDX(*constant, *input, *memory, *workspace, *output); }
+    void DX() { EvaluateAvatarDX(binding, *input, *memory, *workspace, *output); }
     void X() { EvaluateAvatarX(*constant, *input, *output, *memory, *workspace); }
 
     memory::CountingAllocator& alloc;
     const AvatarConstant* constant;
+    ControllerBindingConstant binding;
     AvatarInput* input;
     AvatarMemory* memory;
     AvatarWorkspace* workspace;
@@ -269,6 +274,89 @@ TEST(AvatarMemoryBlob, TransformsAre16AlignedAndReadBackEqualSwappedToo)
         EXPECT_FALSE(back.m_FirstEval);
         EXPECT_TRUE(back.m_SkeletonPoseOutputReady);
         EXPECT_EQ(offsetof(AvatarMemory, m_Pivot), 144u);
+    }
+}
+
+TEST_F(AvatarTest, TheConstantsBlobHoldsTheSkeletonsPosesHumanAndIndexListsSwappedToo)
+{
+    // 32-bit offset pointers, as a 32-bit player stores them: every array
+    // and record lands where the layout rules put it.
+    const BuildTargetPlatform kTarget32 = 5;
+    ASSERT_FALSE(IsBuildTarget64BitBlob(kTarget32));
+    for (BuildTargetPlatform target : {(BuildTargetPlatform)-2, kTarget32})
+    {
+        BlobWrite::container_type plain(kMemDefault), swapped(kMemDefault);
+        BlobWrite(plain, 0, target).Transfer(*human, "Base");
+        BlobWrite(swapped, kSwapEndianess, target).Transfer(*human, "Base");
+        ASSERT_EQ(plain.size(), swapped.size());
+        size_t size = 0, alignment = 0;
+        BlobSize::Compute(*human, IsBuildTarget64BitBlob(target), size, alignment);
+        EXPECT_EQ(16u, alignment);
+        if (target != -2)
+        {
+            // Swapped, the human index list's ints keep their places, each one's bytes reversed.
+            const uint32_t count = human->m_HumanSkeletonIndexCount;
+            ASSERT_GT(count, 2u);
+            size_t at = 0;
+            for (; at + 4 * count <= plain.size(); at += 4)
+                if (std::memcmp(plain.data() + at, human->m_HumanSkeletonIndexArray.Get(), 4 * count) == 0)
+                    break;
+            ASSERT_LE(at + 4 * count, plain.size()) << "the human index list is not stored as consecutive ints";
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                int32_t value;
+                std::memcpy(&value, swapped.data() + at + 4 * i, 4);
+                SwapEndianBytes(value);
+                EXPECT_EQ(human->m_HumanSkeletonIndexArray[i], value);
+            }
+            continue;
+        }
+        // The running player's form moves with a byte copy and reads back equal.
+        std::vector<float4> storage(plain.size() / sizeof(float4) + 1);
+        std::memcpy(storage.data(), plain.data(), plain.size());
+        const AvatarConstant& back = *reinterpret_cast<const AvatarConstant*>(storage.data());
+        ASSERT_FALSE(back.m_AvatarSkeleton.IsNull());
+        const skeleton::Skeleton& skeleton = humanoid.Skeleton();
+        ASSERT_EQ(skeleton.m_NodeCount, back.m_AvatarSkeleton->m_NodeCount);
+        for (uint32_t n = 0; n < skeleton.m_NodeCount; ++n)
+        {
+            EXPECT_EQ(skeleton.m_Nodes[n].m_Parent, back.m_AvatarSkeleton->m_Nodes[n].m_Parent);
+            EXPECT_EQ(skeleton.m_NodeIDs[n], back.m_AvatarSkeleton->m_NodeIDs[n]);
+            ExpectNear4(humanoid.ReferencePose().m_Transforms[n].q, back.m_AvatarSkeletonPose->m_Transforms[n].q, 0.0F);
+            EXPECT_EQ(human->m_HumanSkeletonReverseIndexArray[n], back.m_HumanSkeletonReverseIndexArray[n]);
+        }
+        EXPECT_TRUE(skeleton::SkeletonIsValid(*back.m_AvatarSkeleton));
+        EXPECT_EQ(skeleton.m_AxesCount, back.m_AvatarSkeleton->m_AxesCount);
+        ASSERT_GT(skeleton.m_AxesCount, 0u);
+        ExpectNear4(skeleton.m_Axes[0].m_MaxLimit, back.m_AvatarSkeleton->m_Axes[0].m_MaxLimit, 0.0F);
+        ASSERT_TRUE(back.isHuman());
+        const human::Human& h = humanoid.GetHuman();
+        EXPECT_EQ(0, std::memcmp(h.m_BoneNodeIndex, back.m_Human->m_BoneNodeIndex, sizeof h.m_BoneNodeIndex));
+        EXPECT_EQ(h.m_FeetSpacing, back.m_Human->m_FeetSpacing);
+        EXPECT_EQ(h.m_TDoFPresent, back.m_Human->m_TDoFPresent);
+        ASSERT_FALSE(back.m_Human->m_LeftHandRig.IsNull());
+        EXPECT_EQ(h.m_LeftHandRig->m_PhalangeNodeIndex[4], back.m_Human->m_LeftHandRig->m_PhalangeNodeIndex[4]);
+        EXPECT_EQ(human->m_HumanSkeletonIndexCount, back.m_HumanSkeletonIndexCount);
+        EXPECT_EQ(-1, back.m_RootMotionBoneIndex);
+        EXPECT_EQ(0u, back.m_RootMotionSkeletonIndexCount);
+        EXPECT_TRUE(back.m_RootMotionSkeletonIndexArray.IsNull());
+    }
+}
+
+TEST(AvatarConstantClass, OlderStoredFieldNamesReadAsTheSkeletonAndItsPose)
+{
+    AvatarConstant::InitializeClass();
+    const struct
+    {
+        const char* field;
+        const char* old;
+    } renames[] = {{"m_AvatarSkeleton", "m_Skeleton"}, {"m_AvatarSkeletonPose", "m_SkeletonPose"}};
+    for (const auto& rename : renames)
+    {
+        const AllowNameConversions::OldNames* old =
+            GetAllowNameConversions(&GetGlobalAllowNameConversions(), "AvatarConstant", rename.field);
+        ASSERT_NE(nullptr, old) << rename.field;
+        EXPECT_EQ(1u, old->count(rename.old)) << rename.field;
     }
 }
 

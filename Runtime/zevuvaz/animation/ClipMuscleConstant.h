@@ -92,13 +92,22 @@ struct StaticVectorTransfer
     dynamic_array<T> stored{kMemTempAlloc};
 };
 
+// In a blob (BlobWrite, BlobSize) the array lies in its record, element by element.
 template<class T, size_t N, class TransferFunction>
 void TransferStaticVector(T (&values)[N], const char* name, TransferFunction& transfer)
 {
-    StaticVectorTransfer<T, N> array{values};
-    transfer.Transfer(array, name);
-    if (transfer.IsReading())
-        std::copy(array.stored.begin(), array.stored.begin() + std::min(array.stored.size(), N), values);
+    if constexpr (requires(OffsetPtr<T>& pointer) { transfer.TransferOffsetPtr(pointer); })
+    {
+        for (T& value : values)
+            transfer.Transfer(value, name);
+    }
+    else
+    {
+        StaticVectorTransfer<T, N> array{values};
+        transfer.Transfer(array, name);
+        if (transfer.IsReading())
+            std::copy(array.stored.begin(), array.stored.begin() + std::min(array.stored.size(), N), values);
+    }
 }
 }
 }
