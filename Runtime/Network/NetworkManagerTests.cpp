@@ -107,6 +107,33 @@ namespace
             return accepted->systemAddress;
         }
 
+        // A server on 127.0.0.1 registering with relay as its relay server;
+        // the server's address as the relay knows it.
+        SystemAddress ServeThroughRelay(LoopbackPeer& relay)
+        {
+            manager->SetUseRelayServer(true);
+            manager->SetRelayServerAddress(relay.Address());
+            EXPECT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            EXPECT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
+            Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
+            EXPECT_NE(nullptr, registration);
+            return registration != nullptr ? registration->systemAddress : UNASSIGNED_SYSTEM_ADDRESS;
+        }
+        // A client's initialisation request as the relay forwards it: 135,
+        // the complemented address and port, 131.
+        static RakNet::BitStream RelayedRequest(const SystemAddress& client)
+        {
+            const uint32_t complemented = ~client.binaryAddress;
+            RakNet::BitStream relayed;
+            relayed.Write((uint8_t)ID_PROXY_MESSAGE);
+            relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+            relayed.Write(client.port);
+            relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+            relayed.Write((int32_t)1);
+            relayed.Write((int32_t)1);
+            return relayed;
+        }
+
         // A packet handed to the dispatcher as if the peer had received it.
         void Dispatch(std::vector<uint8_t> bytes, const SystemAddress& from)
         {
@@ -691,13 +718,8 @@ TEST_F(NetworkViewState, AFailedReliableSend_ClearsThePlayersInitialState_SoItGe
 TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitialisationWrappedForTheRelay)
 {
     LoopbackPeer relay;
-    manager->SetUseRelayServer(true);
-    manager->SetRelayServerAddress(relay.Address());
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
-    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
-    ASSERT_NE(nullptr, registration);
-    const SystemAddress server = registration->systemAddress;
+    const SystemAddress server = ServeThroughRelay(relay);
+    ASSERT_NE(UNASSIGNED_SYSTEM_ADDRESS, server);
 
     struct Case
     {
@@ -719,14 +741,7 @@ TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitial
     // 10.0.0.5:30000 asks through the relay: 135, its complemented address and port, 131.
     const SystemAddress client = Address("10.0.0.5", 30000);
     const uint32_t complemented = ~client.binaryAddress;
-    RakNet::BitStream relayed;
-    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
-    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-    relayed.Write(client.port);
-    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
-    relayed.Write((int32_t)1);
-    relayed.Write((int32_t)1);
-    ASSERT_TRUE(relay.SendStream(relayed, server));
+    ASSERT_TRUE(relay.SendStream(RelayedRequest(client), server));
     Packet* wrapped = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
     ASSERT_NE(nullptr, wrapped);
     ASSERT_EQ(1, manager->GetConnectionCount());
@@ -1255,27 +1270,15 @@ TEST_F(NetworkInstantiation, UnusableOrHostileCalls_AreLoggedAndMakeNothingUnles
 TEST_F(NetworkRPC, CallsToARelayedPlayer_GoThroughTheRelayServerWrappedIn134)
 {
     LoopbackPeer relay;
-    manager->SetUseRelayServer(true);
-    manager->SetRelayServerAddress(relay.Address());
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
-    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
-    ASSERT_NE(nullptr, registration);
-    const SystemAddress server = registration->systemAddress;
+    const SystemAddress server = ServeThroughRelay(relay);
+    ASSERT_NE(UNASSIGNED_SYSTEM_ADDRESS, server);
     RakNet::BitStream arguments;
     arguments.Write((int32_t)42);
     manager->AddRPC("Buffered", 0, kCalledView, 0, arguments);
 
     const SystemAddress client = Address("10.0.0.5", 30000);
     const uint32_t complemented = ~client.binaryAddress;
-    RakNet::BitStream relayed;
-    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
-    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-    relayed.Write(client.port);
-    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
-    relayed.Write((int32_t)1);
-    relayed.Write((int32_t)1);
-    ASSERT_TRUE(relay.SendStream(relayed, server));
+    ASSERT_TRUE(relay.SendStream(RelayedRequest(client), server));
     ASSERT_NE(nullptr, relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager}));
     ASSERT_EQ(1, manager->GetConnectionCount());
 
