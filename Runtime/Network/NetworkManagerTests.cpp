@@ -925,6 +925,19 @@ namespace
             return names;
         }
         PlayerTable& Record(int index) { return NetworkManagerTestAccess::Players(*manager)[index]; }
+        // The first allocated ids of the player's batches on this server.
+        std::vector<NetworkViewID> IDsOfPlayer(int player, size_t count) const
+        {
+            std::vector<NetworkViewID> ids;
+            for (uint32_t n = 1; n < 1000 && ids.size() < count; ++n)
+            {
+                NetworkViewID id;
+                id.SetAllocatedID(n);
+                if (manager->GetNetworkViewIDOwner(id) == player)
+                    ids.push_back(id);
+            }
+            return ids;
+        }
     };
 }
 
@@ -1042,14 +1055,7 @@ TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEven
     other.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkDestroyRPC, &RecordCall);
     ServeOneClient(owner);
     const SystemAddress server = ServeOneClient(other);
-    std::vector<NetworkViewID> ownersIDs;
-    for (uint32_t n = 1; n < 1000 && ownersIDs.size() < 2; ++n)
-    {
-        NetworkViewID id;
-        id.SetAllocatedID(n);
-        if (manager->GetNetworkViewIDOwner(id) == 1)
-            ownersIDs.push_back(id);
-    }
+    const std::vector<NetworkViewID> ownersIDs = IDsOfPlayer(1, 2);
     ASSERT_EQ(2u, ownersIDs.size());
     Zuvev::GameObject& owned = Make("Owned", "NetworkView");
     Zuvev::GameObject& serverOwned = Make("ServerOwned", "NetworkView");
@@ -1123,13 +1129,7 @@ namespace
             ServeOneClient(owner);
             ServeOneClient(other);
             ownerAddress = Record(0).peerAddress;
-            for (uint32_t n = 1; n < 1000 && ownersIDs.size() < 3; ++n)
-            {
-                NetworkViewID id;
-                id.SetAllocatedID(n);
-                if (manager->GetNetworkViewIDOwner(id) == 1)
-                    ownersIDs.push_back(id);
-            }
+            ownersIDs = IDsOfPlayer(1, 3);
             ASSERT_EQ(3u, ownersIDs.size());
         }
         void TearDown() override
