@@ -5,7 +5,9 @@
 // settings. Every frame NetworkUpdate drains the peer's packets into the
 // message dispatcher (NetworkMessageDispatch.cpp) and, at the send rate, has
 // every synchronised view send its state; all script notifications of
-// connection events leave from here (NetworkUtility.h).
+// connection events leave from here (NetworkUtility.h). Remote calls, the
+// server's call buffer and network destruction are in NetworkRPC.cpp, the
+// receiving side of network instantiation in NetworkInstantiate.cpp.
 //
 // Every peer on the other side is untrusted: an engine message that breaks
 // its layout drops the sender ("Dropped connection to %s: malformed message
