@@ -1,7 +1,9 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -106,17 +108,25 @@ void NetworkManager::MainThreadCleanup()
     GlobalGameManager::MainThreadCleanup();
 }
 
-bool NetworkManager::InitializeServer(int connections, int port, const char* bindAddress)
+bool NetworkManager::InitializeServer(int connections, int port, const char* bindAddress, bool useNat)
 {
-    if (connections < 0 || connections > 0xFFFF || port < 0 || port > 0xFFFF)
+    // The facilitator's connection comes on top of the clients'.
+    const int peers = connections + (useNat ? 1 : 0);
+    if (connections < 0 || peers > 0xFFFF || port < 0 || port > 0xFFFF)
     {
         NetworkError(this, "Cannot start a server for %d connections on port %d", connections, port);
         return false;
     }
-    if (!m_Peer->Startup((unsigned short)connections, 1, (unsigned short)port, bindAddress))
+    if (!m_Peer->Startup((unsigned short)peers, 1, (unsigned short)port, bindAddress))
     {
         NetworkError(this, "Failed to initialize network interface. Is the listen port already in use?");
         return false;
+    }
+    if (useNat)
+    {
+        EnableNat();
+        if (m_FacilitatorAddress.binaryAddress == 0 || !ConnectTo(m_FacilitatorAddress, std::string()))
+            ErrorString(Format("Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str()).c_str());
     }
     m_PeerRole = kServer;
     m_LocalPlayerID = 0;
@@ -137,10 +147,74 @@ int NetworkManager::ConnectToServer(const char* host, int port, const std::strin
     return Connect(host != nullptr ? host : "", port, password);
 }
 
+int NetworkManager::ConnectToServerByGUID(const std::string& guid, const std::string& password)
+{
+    RakNetGUID target;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = guid.empty() ? 0 : std::strtoull(guid.c_str(), &end, 10);
+    if (guid.empty() || guid[0] < '0' || guid[0] > '9' || errno != 0 || end == nullptr || *end != '\0' || value == UNASSIGNED_RAKNET_GUID.g)
+    {
+        NetworkError(this, "Cannot connect by GUID: '%s' is not a GUID", guid.c_str());
+        return -3;
+    }
+    target.g = value;
+    // The facilitator's connection and the server's.
+    if (!m_Peer->IsActive() && !m_Peer->Startup(2, 1, 0))
+    {
+        NetworkError(this, "Failed to initialize network interface.");
+        return -3;
+    }
+    if (m_FacilitatorAddress.binaryAddress == 0 || !ConnectTo(m_FacilitatorAddress, std::string()))
+    {
+        ErrorString(Format("Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str()).c_str());
+        return -3;
+    }
+    EnableNat();
+    m_NatTargetGUID = target;
+    if (!password.empty())
+        m_ServerPassword = password;
+    NetworkInfo(this, "Running as client. No player ID set yet.");
+    return 0;
+}
+
+bool NetworkManager::ConnectToServerInternally(const std::vector<std::string>& hosts, int port, const std::string& password)
+{
+    if (port <= 0 || port > 0xFFFF || (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0)))
+    {
+        NetworkError(this, "Failed to initialize network interface.");
+        return false;
+    }
+    bool pinged = false;
+    for (const std::string& host : hosts)
+        pinged = m_Peer->Ping(host.c_str(), (unsigned short)port, true) || pinged;
+    if (!pinged)
+    {
+        NetworkError(this, "Unable to connect internally to NAT target(s), no address could be pinged.");
+        return false;
+    }
+    m_ServerPassword = password;
+    m_InternalConnectPending = true;
+    m_InternalConnectStart = WallClockNow();
+    return true;
+}
+
+void NetworkManager::EnableNat()
+{
+    m_NatEnabled = true;
+    m_Peer->AttachPlugin(&m_NatClient);
+}
+
+void NetworkManager::DisableNat()
+{
+    m_NatEnabled = false;
+    m_Peer->DetachPlugin(&m_NatClient);
+}
+
 int NetworkManager::Connect(const std::string& host, int port, const std::string& password)
 {
     if (m_NatEnabled)
-        m_NatEnabled = false;
+        DisableNat();
     if (m_UseRelayServer)
     {
         if (m_RelayServerAddress.binaryAddress == 0)
@@ -214,7 +288,8 @@ void NetworkManager::NetworkOnApplicationQuit()
 {
     Disconnect(100, true);
     m_MinFreeViewIDs = 100;
-    m_NatEnabled = false;
+    if (m_NatEnabled)
+        DisableNat();
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);
     m_TesterAddress = AddressOf(0, kDefaultTesterPort);
     m_TestResult = -1;
@@ -262,7 +337,7 @@ void NetworkManager::NetworkUpdate()
     m_Packet = nullptr;
     Packet* packet = m_ProcessIncoming ? m_Peer->ReceiveIgnoreRPC() : nullptr;
 
-    if (m_InternalConnectPending && std::time(nullptr) - m_InternalConnectStart >= kInternalConnectTimeoutSeconds)
+    if (m_InternalConnectPending && WallClockNow() - m_InternalConnectStart >= kInternalConnectTimeoutSeconds)
     {
         m_InternalConnectPending = false;
         NetworkError(this, "Unable to connect internally to NAT target(s), no response.");

@@ -15,10 +15,12 @@
 //
 // Threads: main thread only (the player loop).
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Platform/Net/NatPunchthroughClient.h"
 #include "Platform/Net/RakPeerInterface.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
@@ -112,8 +114,25 @@ public:
     // port (0: any free one) for that many clients, bound to bindAddress
     // (null: every interface); a client connecting to host and port. False
     // when the peer cannot start; ConnectToServer answers as Connect does.
-    bool InitializeServer(int connections, int port, const char* bindAddress = nullptr);
+    // A server with useNat also connects to the facilitator (which takes no
+    // client's place), so that clients can reach it by its GUID.
+    bool InitializeServer(int connections, int port, const char* bindAddress = nullptr, bool useNat = false);
     int ConnectToServer(const char* host, int port, const std::string& password);
+    // A client reaching a server behind a NAT by its GUID (as GetGUID gives
+    // it): connects to the facilitator, which opens the path (OpenNAT) once
+    // the connection is accepted; punched through, the client connects on
+    // it. 0 started, -3 the layer refused or the GUID is not one.
+    int ConnectToServerByGUID(const std::string& guid, const std::string& password);
+    // The internal NAT probe: pings the server at each of its internal
+    // hosts; the first pong connects there (Connect). Without one within
+    // 6 s of the wall clock, "OnFailedToConnect" -5. False when no ping left.
+    bool ConnectToServerInternally(const std::vector<std::string>& hosts, int port, const std::string& password);
+    bool IsInternalConnectPending() const { return m_InternalConnectPending; }
+    // The wall clock of the internal probe's timeout (null: the C library's time).
+    typedef time_t (*WallClock)();
+    void SetWallClock(WallClock clock) { m_WallClock = clock; }
+    // The punch-through plug-in, attached to the peer while NAT is in use.
+    NatPunchthroughClient& GetNatPunchthroughClient() { return m_NatClient; }
 
     // Connects to a server, through the relay when it is in use: 0 started,
     // -2 the relay server cannot be reached, -3 the layer refused.
@@ -235,6 +254,9 @@ private:
     bool IsRelayServer(const SystemAddress& address) const { return m_UseRelayServer && address == m_RelayServerAddress; }
     void ResetServerAddress() { m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS; }
     bool ConnectTo(const SystemAddress& address, const std::string& password);
+    void EnableNat();
+    void DisableNat();
+    time_t WallClockNow() const { return m_WallClock != nullptr ? m_WallClock() : std::time(nullptr); }
 
     // The engine remote procedures of view-id batches.
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -270,9 +292,11 @@ private:
     std::vector<PlayerTable> m_Players;
     NetworkViewIDAllocator m_ViewIDAllocator;
     bool m_NatEnabled = false;
+    NatPunchthroughClient m_NatClient;
     SystemAddress m_FacilitatorAddress;
     bool m_InternalConnectPending = false;
     time_t m_InternalConnectStart = 0;
+    WallClock m_WallClock = nullptr;
     SystemAddress m_PreviousMasterServerAddress;
     SystemAddress m_PreviousFacilitatorAddress;
     dynamic_bitset m_UsedInitSlots;

@@ -1,9 +1,13 @@
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Platform/Net/Testing/LoopbackNatFacilitator.h"
+#include "Platform/Net/Testing/LoopbackRelayServer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
@@ -834,4 +838,217 @@ TEST_F(NetworkTest, LosingThePreviousMasterServerOrFacilitatorChangesNothing_Los
     EXPECT_NE(nullptr, facilitator.WaitFor(ID_NEW_INCOMING_CONNECTION, {manager}));
     EXPECT_EQ(1, manager->GetConnectionCount());
     EXPECT_TRUE(Notifications().empty());
+}
+
+namespace
+{
+    // Two engines in one process: the fixture's manager as the server and a
+    // second manager as the client, each updated with itself in the slot (as
+    // its own engine would), so that the views made meanwhile are its own.
+    class NetworkTwoEngines : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            client = MakeManager<NetworkManager>();
+            client->Reset();
+        }
+        void TearDown() override
+        {
+            DestroySingleObject(client);
+            NetworkTest::TearDown();
+        }
+
+        void AsEngine(NetworkManager* engine, const std::function<void()>& work)
+        {
+            SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
+            work();
+            SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
+        }
+        // Updates both engines until done, at most 200 rounds 5 ms apart.
+        bool PumpUntil(const std::function<bool()>& done)
+        {
+            for (int round = 0; round < 200; ++round)
+            {
+                for (NetworkManager* engine : {manager, client})
+                    AsEngine(engine, [engine] { engine->NetworkUpdate(); });
+                if (done())
+                    return true;
+                RakSleep(5);
+            }
+            return done();
+        }
+
+        // The server behind the facilitator, connected to it.
+        void ServeBehind(const LoopbackNatFacilitator& facilitator)
+        {
+            manager->SetFacilitatorAddress(facilitator.GetAddress());
+            client->SetFacilitatorAddress(facilitator.GetAddress());
+            ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1", true));
+            ASSERT_TRUE(PumpUntil([&] { return manager->GetPeer().IsConnected(facilitator.GetAddress()); }));
+            Notifications().clear();
+        }
+
+        NetworkManager* client = nullptr;
+    };
+
+    time_t s_WallClock = 0;
+    time_t TestWallClock() { return s_WallClock; }
+}
+
+TEST_F(NetworkTwoEngines, AClientReachesAServerBehindTheFacilitatorByItsGUID_AndFinishesTheHandshakeOnThePunchedPath)
+{
+    LoopbackNatFacilitator facilitator;
+    ASSERT_TRUE(facilitator.Start());
+    ServeBehind(facilitator);
+    ASSERT_TRUE(manager->GetUseNat());
+
+    client->SetDebugLevel(1);
+    LogCapture log;
+    ASSERT_EQ(0, client->ConnectToServerByGUID(manager->GetGUID(), std::string()));
+    EXPECT_TRUE(client->GetUseNat());
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient() && !Values("OnPlayerConnected").empty(); })) << log.Text();
+    EXPECT_EQ(1, client->GetPlayerID());
+    EXPECT_EQ(std::vector<int>{1}, Values("OnPlayerConnected"));
+    EXPECT_EQ(1u, Values("OnConnectedToServer").size());
+    EXPECT_TRUE(Values("OnFailedToConnect").empty());
+    EXPECT_EQ(manager->GetPort(), client->GetServerAddress().port);
+    EXPECT_EQ(1, facilitator.Requests());
+    EXPECT_TRUE(log.Contains(("Doing NAT punch through to " + manager->GetGUID()).c_str())) << log.Text();
+    EXPECT_TRUE(log.Contains("Successfully performed NAT punchthrough")) << log.Text();
+    EXPECT_EQ(1, manager->GetConnectionCount()) << "the facilitator is no player";
+
+    // The client no longer needs its facilitator: losing it leaves the server.
+    facilitator.Stop(true);
+    PumpUntil([&] { return !client->GetPeer().IsConnected(facilitator.GetAddress()); });
+    PumpUntil([] { return false; });
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_TRUE(Values("OnDisconnectedFromServer").empty());
+}
+
+TEST_F(NetworkTwoEngines, EachFacilitatorFailure_IsLoggedAndAnnouncedToTheAskingClientWithItsId)
+{
+    struct Case
+    {
+        LoopbackNatFacilitator::Answer answer;
+        bool unknownTarget;
+        int id;
+        const char* error;
+    };
+    const Case cases[] = {
+        {LoopbackNatFacilitator::Answer::kPunch, true, ID_NAT_TARGET_NOT_CONNECTED, "not connected to NAT facilitator"},
+        {LoopbackNatFacilitator::Answer::kTargetNotConnected, false, ID_NAT_TARGET_NOT_CONNECTED, "not connected to NAT facilitator"},
+        {LoopbackNatFacilitator::Answer::kTargetLost, false, ID_NAT_CONNECTION_TO_TARGET_LOST, "Connection to target"},
+        {LoopbackNatFacilitator::Answer::kPunchNowhere, false, ID_NAT_PUNCHTHROUGH_FAILED, "Initiating NAT punchthrough attempt to target"},
+    };
+    for (const Case& c : cases)
+    {
+        manager->Disconnect(0, true);
+        client->Disconnect(0, true);
+        LoopbackNatFacilitator facilitator;
+        facilitator.SetAnswer(c.answer);
+        ASSERT_TRUE(facilitator.Start());
+        ServeBehind(facilitator);
+        for (NetworkManager* engine : {manager, client})
+            engine->GetNatPunchthroughClient().SetPunchTimeout(300);
+
+        LogCapture log;
+        const std::string target = c.unknownTarget ? std::string("4660") : manager->GetGUID();
+        ASSERT_EQ(0, client->ConnectToServerByGUID(target, std::string()));
+        const bool bothSides = c.id == ID_NAT_PUNCHTHROUGH_FAILED;
+        ASSERT_TRUE(PumpUntil([&] {
+            return !Values("OnFailedToConnect").empty() && (!bothSides || log.Contains("Receiving NAT punchthrough attempt from target"));
+        })) << c.error;
+        EXPECT_EQ(std::vector<int>{c.id}, Values("OnFailedToConnect")) << "only the asking side hears it: " << c.error;
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+        EXPECT_FALSE(client->IsClient());
+        EXPECT_EQ(0, manager->GetConnectionCount());
+    }
+
+    // Not a GUID at all: refused before anything is sent.
+    for (const char* text : {"", "server", "-1", " 12", "12x", "18446744073709551615", "99999999999999999999999"})
+    {
+        LogCapture log;
+        EXPECT_EQ(-3, client->ConnectToServerByGUID(text, std::string())) << text;
+        EXPECT_TRUE(log.Contains("is not a GUID")) << text;
+    }
+}
+
+TEST_F(NetworkTwoEngines, TheInternalProbe_ConnectsWhereThePongCameFrom_OrFailsWithMinus5AfterSixSecondsOfWallClock)
+{
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(client->ConnectToServerInternally({"127.0.0.1"}, manager->GetPort(), std::string()));
+    EXPECT_TRUE(client->IsInternalConnectPending());
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }));
+    EXPECT_FALSE(client->IsInternalConnectPending());
+    EXPECT_EQ(manager->GetPort(), client->GetServerAddress().port);
+
+    // A port where nobody answers, on a clock the test moves.
+    unsigned short silent = 0;
+    {
+        RakPeerInterface gone;
+        ASSERT_TRUE(gone.Startup(1, 0, 0, "127.0.0.1"));
+        silent = gone.GetInternalID().port;
+    }
+    client->Disconnect(0, true);
+    client->SetWallClock(&TestWallClock);
+    s_WallClock = 1000;
+    ASSERT_TRUE(client->ConnectToServerInternally({"127.0.0.1"}, silent, std::string()));
+    Notifications().clear();
+    LogCapture log;
+    s_WallClock += 5;
+    PumpUntil([] { return false; });
+    EXPECT_TRUE(client->IsInternalConnectPending());
+    EXPECT_TRUE(Notifications().empty());
+    s_WallClock += 1;
+    AsEngine(client, [this] { client->NetworkUpdate(); });
+    EXPECT_FALSE(client->IsInternalConnectPending());
+    EXPECT_EQ(std::vector<int>{-5}, Values("OnFailedToConnect"));
+    EXPECT_TRUE(log.Contains("Unable to connect internally to NAT target(s), no response.")) << log.Text();
+
+    LogCapture refused;
+    EXPECT_FALSE(client->ConnectToServerInternally({"no.such.host.invalid"}, silent, std::string()));
+    EXPECT_FALSE(client->IsInternalConnectPending());
+    EXPECT_TRUE(refused.Contains("no address could be pinged")) << refused.Text();
+}
+
+TEST_F(NetworkTwoEngines, ARelayedClientsViewState_ReachesTheServersViewThroughTheRelayServer)
+{
+    LoopbackRelayServer relay;
+    ASSERT_TRUE(relay.Start());
+    for (NetworkManager* engine : {manager, client})
+    {
+        engine->SetUseRelayServer(true);
+        engine->SetRelayServerAddress(relay.GetAddress());
+    }
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
+    ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
+    EXPECT_EQ(std::vector<int>{-2}, Values("OnServerInitialized"));
+
+    ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient() && !client->GetViewIDAllocator().GetAvailableBatches().empty(); }));
+    ASSERT_EQ(1, manager->GetConnectionCount());
+    EXPECT_TRUE(manager->GetPlayerAddresses()[0].viaRelay);
+    EXPECT_EQ(std::vector<int>{1}, Values("OnPlayerConnected"));
+
+    // One view id of the client's batch, on a view in each engine.
+    NetworkViewID id;
+    id.SetAllocatedID(client->GetViewIDAllocator().GetAvailableBatches()[0].firstID);
+    Transform* theirs = nullptr;
+    Transform* mine = nullptr;
+    for (NetworkManager* engine : {manager, client})
+        AsEngine(engine, [&] {
+            Zuvev::GameObject& object = Make(engine == client ? "ClientOwned" : "ServerCopy", "NetworkView");
+            NetworkView* view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+            view->SetObserved(&object.GetComponentTransform());
+            view->SetViewID(id);
+            (engine == client ? mine : theirs) = &object.GetComponentTransform();
+        });
+    mine->SetLocalTRS(Vector3f(3, 4, 5), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    LogCapture log;
+    ASSERT_TRUE(PumpUntil([&] { return theirs->GetLocalPosition().x == 3.0F; })) << log.Text();
+    EXPECT_EQ(Vector3f(3, 4, 5), theirs->GetLocalPosition());
+    EXPECT_EQ(0, relay.MalformedMessages());
 }

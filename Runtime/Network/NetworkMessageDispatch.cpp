@@ -131,8 +131,18 @@ void NetworkManager::OnConnectionAccepted()
     const SystemAddress sender = m_Packet->systemAddress;
     const bool fromFacilitator = sender == m_FacilitatorAddress;
     const bool fromRelay = sender == m_RelayServerAddress;
-    // NAT punch-through from a client starts once the layer offers it; until
-    // then nothing enables NAT, so a facilitator only ever meets a server.
+    if (m_NatEnabled && fromFacilitator && !IsServer())
+    {
+        NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetworkInfo(nullptr, "Doing NAT punch through to %s using %s\n", m_NatTargetGUID.ToString().c_str(), sender.ToString().c_str());
+        // A request that cannot leave would leave the script waiting for ever.
+        if (!m_NatClient.OpenNAT(m_NatTargetGUID, sender))
+        {
+            ErrorString(Format("Initiating NAT punchthrough attempt to target %s failed\n", m_NatTargetGUID.ToString().c_str()).c_str());
+            SendToAllNetworkViews(kConnectionAttemptFailed, ID_NAT_PUNCHTHROUGH_FAILED);
+        }
+        return;
+    }
     if (fromFacilitator && IsServer())
     {
         NetworkInfo(nullptr, "Connected to facilitator at %s\n", sender.ToString().c_str());
@@ -247,6 +257,13 @@ void NetworkManager::OnConnectionLost(uint8_t messageID)
             LogString("Connection lost to NAT facilitator, reconnecting.\n");
         else
             ErrorString(Format("Failed to reconnect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str()).c_str());
+        return;
+    }
+    // A client needs its facilitator only until the path is open (an attempt
+    // still running reports its own failure): the server is still there.
+    if (sender == m_FacilitatorAddress && !IsServer())
+    {
+        NetworkLog(nullptr, "Lost connection to NAT facilitator at %s", sender.ToString().c_str());
         return;
     }
     if (sender == m_RelayServerAddress)
