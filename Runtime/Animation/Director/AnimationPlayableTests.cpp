@@ -91,6 +91,18 @@ protected:
         AnimationPlayableEvaluateBegin(constant, input, output);
         root.ProcessAnimation(constant, input, output);
     }
+    // A clip from 0 to stop seconds with one event; destroy it with DestroySingleObject.
+    static AnimationClip* EventClip(float stop, bool loop, float eventTime)
+    {
+        EnsureAllClassesRegistered();
+        AnimationClip* made = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GiveMuscleClip(*made);
+        made->m_MuscleClip->m_StartTime = 0.0F;
+        made->m_MuscleClip->m_StopTime = stop;
+        made->m_MuscleClip->m_LoopTime = loop;
+        made->m_Events.push_back(EventAt(eventTime, "Event"));
+        return made;
+    }
     float Value(int i) const { return state->m_Values->m_FloatValues[i]; }
     bool Written(int i) const { return state->m_Mask->m_FloatValues[i]; }
 
@@ -275,13 +287,7 @@ TEST_F(AnimationPlayableTest, AClipSamplesItsCurvesIntoTheValuesItsBindingFeeds)
 
 TEST_F(AnimationPlayableTest, EnteringAStateStartsTheEventIntervalJustOutsideTheClipsEnds)
 {
-    EnsureAllClassesRegistered();
-    AnimationClip* made = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GiveMuscleClip(*made);
-    made->m_MuscleClip->m_StartTime = 0.0F;
-    made->m_MuscleClip->m_StopTime = 1.0F;
-    made->m_MuscleClip->m_LoopTime = false;
-    made->m_Events.push_back(EventAt(0.0F, "AtStart"));
+    AnimationClip* made = EventClip(1.0F, false, 0.0F);
     AnimationClipPlayable* clip = Root<AnimationClipPlayable>();
     clip->SetClip(made);
     const struct
@@ -312,12 +318,7 @@ TEST_F(AnimationPlayableTest, EnteringAStateStartsTheEventIntervalJustOutsideThe
 
 TEST_F(AnimationPlayableTest, LeavingALoopingStateRunsTheEventIntervalOnToTheEndOfTheTransitionWithinTheClip)
 {
-    EnsureAllClassesRegistered();
-    AnimationClip* made = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GiveMuscleClip(*made);
-    made->m_MuscleClip->m_StartTime = 0.0F;
-    made->m_MuscleClip->m_StopTime = 2.0F;
-    made->m_Events.push_back(EventAt(1.9F, "NearTheEnd"));
+    AnimationClip* made = EventClip(2.0F, true, 1.9F);
     AnimationClipPlayable* clip = Root<AnimationClipPlayable>();
     clip->SetClip(made);
     statemachine::StateMachineMemory record{};
