@@ -122,7 +122,7 @@
     X(248, Effector2D, 8, true, false, LINKED) \
     X(250, PointEffector2D, 248, false, true, LINKED) \
     X(253, BuoyancyEffector2D, 248, false, true, LINKED) \
-    X(258, LightProbes, 130, false, false, TABLE) \
+    X(258, LightProbes, 130, false, false, LINKED) \
     X(271, SampleClip, 130, false, false, LINKED) \
     X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \
     X(320, DirectorPlayer, 8, true, false, LINKED)

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/BaseRenderer.h"
 
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -80,9 +80,10 @@ int BaseRenderer::FlattenToRenderQueue(RenderNodeQueue& queue, BaseRenderer& ren
 
     // An unset anchor needs no object lookup.
     Transform* anchor = renderer.m_ProbeAnchor.GetInstanceID() != 0 ? static_cast<Transform*>(renderer.m_ProbeAnchor) : nullptr;
-    const ReflectionProbe* probe = FindProbeFromAnchor(anchor, node.worldAABB);
-    node.reflectionProbe = probe != nullptr ? probe->probeValue : -1;
-    node.reflectionProbeIndex = probe != nullptr ? probe->index : -1;
+    AABB anchorBounds = node.worldAABB;
+    const ReflectionProbe* probe = FindProbeFromAnchor(anchor, anchorBounds);
+    node.reflectionProbe = probe != nullptr ? probe->m_LookupIndex : -1;
+    node.reflectionProbeIndex = probe != nullptr ? (int32_t)probe->m_LookupIndex : -1;
 
     uint8_t flags = 0;
     if (renderer.AllowsBatching())

@@ -148,7 +148,8 @@ public:
     uint32_t m_GlobalLayeringData = 0x80008000u;
     // 0 off, 1 interpolate at the anchor (or the bounds centre), 2 one fixed probe.
     int32_t m_LightProbeUsage = 0;
-    // With usage 1 the search hint of the probe lookup, with usage 2 the fixed probe.
-    int32_t m_LightProbeIndex = -1;
+    // With usage 1 the search hint of the probe lookup (rewritten by each
+    // lookup, hence mutable), with usage 2 the fixed probe.
+    mutable int32_t m_LightProbeIndex = -1;
     PPtr<Transform> m_ProbeAnchor;
 };

@@ -24,8 +24,8 @@ namespace
 
     bool SameProbe(const ReflectionSample::Probe& a, const ReflectionSample::Probe& b)
     {
-        return a.boxCenter == b.boxCenter && a.boxExtents == b.boxExtents && a.cubemap == b.cubemap && a.hdrDecode == b.hdrDecode &&
-               a.position == b.position;
+        return a.box.GetCenter() == b.box.GetCenter() && a.box.GetExtent() == b.box.GetExtent() && a.textureID == b.textureID &&
+               a.hdrDecode == b.hdrDecode && a.position == b.position && a.boxProjection == b.boxProjection;
     }
 
     bool SameSample(const ReflectionSample& a, const ReflectionSample& b)
@@ -46,14 +46,14 @@ namespace
     // One probe's five values; boxMinW is the w of its box minimum.
     void SetProbe(ApplyBuiltinInstanceProperty& writer, int texEnv, int firstVector, const ReflectionSample::Probe& probe, float boxMinW)
     {
-        const TextureID texture = probe.cubemap != nullptr ? probe.cubemap->GetTextureID() : 0;
-        writer.SetBuiltinTexture(texEnv, texture, kTexDimCube);
+        writer.SetBuiltinTexture(texEnv, probe.textureID, kTexDimCube);
         writer.SetBuiltinVector(firstVector + 0, probe.hdrDecode);
-        const Vector4f& c = probe.boxCenter;
-        const Vector4f& e = probe.boxExtents;
+        const Vector3f& c = probe.box.GetCenter();
+        const Vector3f& e = probe.box.GetExtent();
         writer.SetBuiltinVector(firstVector + 2, Vector4f(c.x - e.x, c.y - e.y, c.z - e.z, boxMinW));
         writer.SetBuiltinVector(firstVector + 1, Vector4f(c.x + e.x, c.y + e.y, c.z + e.z, 1.0F));
-        writer.SetBuiltinVector(firstVector + 3, probe.position);
+        const Vector3f& p = probe.position;
+        writer.SetBuiltinVector(firstVector + 3, Vector4f(p.x, p.y, p.z, probe.boxProjection));
     }
 }
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Math/SphericalHarmonics.h"
 #include "Runtime/Math/Vector4.h"

@@ -105,8 +105,8 @@ TEST_F(BuiltinInstancePropertiesTest, SetReflections_WritesBothProbesWithBlendIn
     Texture2D& cube0 = MakeTexture(4, 4);
     Texture2D& cube1 = MakeTexture(4, 4);
     ReflectionSample sample;
-    sample.probes[0] = { Vector4f(1, 2, 3, 0), Vector4f(1, 1, 1, 0), &cube0, Vector4f(2, 0.5F, 0, 1), Vector4f(9, 8, 7, 1) };
-    sample.probes[1] = { Vector4f(-4, 0, 4, 0), Vector4f(2, 3, 4, 0), &cube1, Vector4f(1, 1, 0, 0), Vector4f(6, 5, 4, 0) };
+    sample.probes[0] = { AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), cube0.GetTextureID(), Vector4f(2, 0.5F, 0, 1), Vector3f(9, 8, 7), 1.0F };
+    sample.probes[1] = { AABB(Vector3f(-4, 0, 4), Vector3f(2, 3, 4)), cube1.GetTextureID(), Vector4f(1, 1, 0, 0), Vector3f(6, 5, 4), 0.0F };
     sample.blend = 0.25F;
 
     GroupLoggingWriter batch(m_Device, kShaderVecSpecCube0HDR);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightMatrix.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SharedLightData.h"
@@ -222,6 +223,9 @@ void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLigh
             vertexBlend = blend;
         for (int i = 0; i < vertexCount; ++i)
             out[addCount + i] = vertex[i];
+        SphericalHarmonicsL2 probeSH;
+        if (probes && GetLightProbeCoefficients(renderer, node.worldAABB, probeSH))
+            block.sh += probeSH;
     }
 
     block.mainLight = mainLight;

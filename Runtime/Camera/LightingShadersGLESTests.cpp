@@ -7,7 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -15,6 +19,7 @@
 #include "Runtime/Math/SphericalHarmonics.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Tools/DataWriter/LightProbeMeshes.h"
 
 namespace
 {
@@ -190,6 +195,85 @@ TEST_F(LightingShadersGLESTest, ForwardBase_AnSHLight_MatchesItsSH)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(255.0F * std::min(1.0F, std::max(0.0F, EvaluateSH(sh, channel, sample.normal))), sample.pixel[channel], 3.0F)
                 << "pixel " << sample.x << "," << sample.y << " channel " << channel;
+}
+
+TEST_F(LightingShadersGLESTest, ForwardBase_AProbeLitSphere_ShowsTheMixOfItsCellsProbes_AndCrossesCellsWithoutAJump)
+{
+    // Two tetrahedra sharing the face x + y + z = 1; each probe's SH is a
+    // constant colour.
+    LightProbeMesh mesh;
+    mesh.positions = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 1, 1 } };
+    mesh.tetrahedra = { { 0, 1, 2, 3 }, { 4, 1, 2, 3 } };
+    const ColorRGBAf colours[5] = { ColorRGBAf(0.1F, 0.2F, 0.9F, 0.0F), ColorRGBAf(0.8F, 0.1F, 0.1F, 0.0F), ColorRGBAf(0.1F, 0.8F, 0.3F, 0.0F),
+                                    ColorRGBAf(0.5F, 0.5F, 0.1F, 0.0F), ColorRGBAf(0.9F, 0.7F, 0.6F, 0.0F) };
+    for (const ColorRGBAf& colour : colours)
+    {
+        SphericalHarmonicsL2 sh;
+        sh.SetZero();
+        sh.AddAmbientLight(colour);
+        mesh.coefficients.push_back(sh);
+    }
+    LightProbes* probes = Track(static_cast<LightProbes*>(Object::Produce(LightProbes::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    probes->Reset();
+    BuildLightProbes(mesh, *probes);
+    LightmapSettings* settings =
+        Track(static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    settings->Reset();
+    settings->SetLightProbesInstanceID(probes->GetInstanceID());
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, settings);
+    struct Uninstall
+    {
+        ~Uninstall() { SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr); }
+    } uninstall;
+
+    CountingRenderer renderer;
+    renderer.m_LightProbeUsage = 1;
+    ASSERT_TRUE(IsUsingLightProbesForRendering(renderer, settings->HasLightProbeTetrahedra(), settings->AreLightProbesBaked()));
+    // The sphere lit by the probes at a position: the centre pixel.
+    auto shade = [&](const Vector3f& at) {
+        SphericalHarmonicsL2 sh;
+        EXPECT_TRUE(GetLightProbeCoefficients(renderer, AABB(at, Vector3f(0.5F, 0.5F, 0.5F)), sh));
+        SetSH(sh);
+        Clear();
+        DrawPass(0, [&](const ChannelAssigns& channels) { DrawSphere(channels, Vector3f(0.0F, 0.0F, -4.0F)); });
+        return At(Pixels(), 32, 32);
+    };
+
+    // (0.2, 0.3, 0.1) in the first cell: probe 0 weighs 0.4, probes 1 to 3 their coordinates.
+    const std::vector<int> pixel = shade(Vector3f(0.2F, 0.3F, 0.1F));
+    EXPECT_EQ(0, renderer.m_LightProbeIndex);
+    const float weights[4] = { 0.4F, 0.2F, 0.3F, 0.1F };
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        float mix = 0.0F;
+        for (int probe = 0; probe < 4; ++probe)
+            mix += weights[probe] * (&colours[probe].r)[channel];
+        EXPECT_NEAR(255.0F * mix, pixel[channel], 3.0F) << "channel " << channel;
+    }
+
+    // Along the diagonal (s, s, s) through the shared face at s = 1/3: in the
+    // first cell probes 1 to 3 weigh s each and probe 0 the rest; in the
+    // second they weigh (1 - s) / 2 each and probe 4 the rest. Both meet at
+    // the face, so the pixels follow one continuous ramp.
+    std::vector<int> cells;
+    for (int step = -4; step <= 4; ++step)
+    {
+        const float s = 1.0F / 3.0F + 0.01F * (float)step;
+        const std::vector<int> current = shade(Vector3f(s, s, s));
+        cells.push_back(renderer.m_LightProbeIndex);
+        const bool first = s <= 1.0F / 3.0F;
+        const float shared = first ? s : 0.5F * (1.0F - s);
+        const ColorRGBAf& apex = first ? colours[0] : colours[4];
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            float mix = (1.0F - 3.0F * shared) * (&apex.r)[channel];
+            for (int probe = 1; probe < 4; ++probe)
+                mix += shared * (&colours[probe].r)[channel];
+            EXPECT_NEAR(255.0F * mix, current[channel], 3.0F) << "s " << s << " channel " << channel;
+        }
+    }
+    EXPECT_EQ(0, cells.front());
+    EXPECT_EQ(1, cells.back());
 }
 
 TEST_F(LightingShadersGLESTest, ForwardAdd_APointLightOverAPlane_GivesTheColourTimesTheAttenuationTexture)

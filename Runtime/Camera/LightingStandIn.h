@@ -1,10 +1,10 @@
 #pragma once
-// Stand-in for probes, the skybox, flares and halos until they are built.
-// The lights themselves, their culling, forward setup and shadows are real
-// (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h,
-// ShadowCasterCulling.h, ShadowMaps.h, Shadows.h); here there are no
-// reflection or light probes, skybox, halo or flares: every probe query
-// answers empty, false, null or zero. The skybox (45) and flare layer (124) components and the flare asset (121)
+// Stand-in for the skybox, flares and halos until they are built.
+// The lights themselves, their culling, forward setup, shadows and probes are
+// real (LightCulling.h, Culling/PerObjectLightCulling.h, ForwardLights.h,
+// ShadowCasterCulling.h, ShadowMaps.h, Shadows.h, LightProbes.h,
+// ReflectionProbes.h); here there is no skybox, halo or flare. The skybox
+// (45) and flare layer (124) components and the flare asset (121)
 // stay unregistered; lights register no halo or flare.
 //
 // Threads: main thread.
@@ -36,94 +36,6 @@ class Transform;
 struct ShaderPassContext;
 struct VisibleNode;
 namespace Zuvev { class Material; }
-
-// ---------------------------------------------------------------------------
-// Reflection probes
-
-// One probe's values in a sample; a new sample is all zero.
-struct ReflectionSample
-{
-    struct Probe
-    {
-        Vector4f boxCenter = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Vector4f boxExtents = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Texture* cubemap = nullptr;
-        Vector4f hdrDecode = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-        Vector4f position = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-    };
-    Probe probes[2];
-    float blend = 0.0F;
-};
-
-// A reflection probe as a render node stores it; none exists.
-struct ReflectionProbe
-{
-    int64_t probeValue = -1;
-    int32_t index = -1;
-    float blendDistance = 0.0F;
-    bool boxProjection = false;
-    int importance = 0;
-
-    Texture* GetTexture() const { return nullptr; }
-    Vector4f CalculateHDRDecodeValues() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
-    const AABB& GetGlobalAABB() const;
-    Vector3f GetGlobalExtents() const { return Vector3f(0.0F, 0.0F, 0.0F); }
-};
-
-class ReflectionProbes
-{
-public:
-    const dynamic_array<ReflectionProbe*>& GetProbes() const { return m_Probes; }
-    Texture* GetDefaultTexture() const { return nullptr; }
-    Vector4f CalculateHDRDecodeValuesForDefaultTexture() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
-    const ReflectionSample& GetDefaultSample() const { return m_DefaultSample; }
-    // After the off-screen cameras: nothing to update.
-    void Update() {}
-    // The render settings' default reflection: stored nowhere.
-    void SetDefaultTexture(Texture*, float) {}
-
-private:
-    dynamic_array<ReflectionProbe*> m_Probes;
-    ReflectionSample m_DefaultSample;
-};
-ReflectionProbes& GetReflectionProbes();
-
-// The reflection probe a renderer samples at its anchor (or null) and world
-// bounds: null.
-ReflectionProbe* FindProbeFromAnchor(Transform* anchor, const AABB& worldBounds);
-// The renderer's sample: the default sample.
-void GetReflectionSample(const BaseRenderer& renderer, const AABB& bounds, const ReflectionSample& defaultSample, ReflectionSample& out);
-
-// ---------------------------------------------------------------------------
-// Light probes and ambient
-
-// The light probes asset: no probes, no tetrahedra.
-class LightProbes
-{
-public:
-    struct LightProbeData
-    {
-        int GetNumProbes() const { return 0; }
-        int GetNumTetrahedra() const { return 0; }
-    };
-    const LightProbeData& GetData() const { return m_Data; }
-
-    // Probe index times the scale; with no probes the result is zero.
-    void GetCombinedProbe(int probeIndex, float scale, SphericalHarmonicsL2& out) const;
-    // Clears the result; without tetrahedra the index becomes -1.
-    void GetInterpolatedLightProbe(const Vector3f& position, float scale, int& tetrahedronIndex, Vector4f& weights, float& t,
-                                   SphericalHarmonicsL2& out) const;
-
-private:
-    LightProbeData m_Data;
-};
-
-// Whether the renderer is lit by light probes: false.
-bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBakedWithTetrahedra, bool probesBaked);
-// The object's ambient and light probe constants: the ambient probe.
-void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
-                                        SphericalHarmonicsL2& out);
-
 
 // ---------------------------------------------------------------------------
 // Skybox, flares and halos

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/ImagePixels.h"
@@ -270,6 +271,44 @@ void DidUnloadScene(int sceneHandle)
     }
 }
 
+LightProbes* LightmapSettings::GetLightProbes() const { return m_LightProbes; }
+
+bool LightmapSettings::AreLightProbesBaked() const
+{
+    const LightProbes* probes = GetLightProbes();
+    return probes != nullptr && probes->GetData().GetNumProbes() > 0;
+}
+
+bool LightmapSettings::HasLightProbeTetrahedra() const
+{
+    const LightProbes* probes = GetLightProbes();
+    return probes != nullptr && probes->GetData().GetNumTetrahedra() > 0;
+}
+
+void LightmapSettings::GetInterpolatedLightProbe(const Vector3f& position, int& tetrahedronIndex, SphericalHarmonicsL2& out) const
+{
+    const LightProbes* probes = GetLightProbes();
+    if (probes == nullptr)
+    {
+        out.SetZero();
+        return;
+    }
+    Vector4f weights;
+    float t;
+    probes->GetInterpolatedLightProbe(position, m_GISettings.m_IndirectOutputScale, tetrahedronIndex, weights, t, out);
+}
+
+bool LightmapSettings::GetNonInterpolatedLightProbe(int probeIndex, SphericalHarmonicsL2& out) const
+{
+    const LightProbes* probes = GetLightProbes();
+    if (probes == nullptr)
+    {
+        out.SetZero();
+        return false;
+    }
+    return probes->GetCombinedProbe(probeIndex, m_GISettings.m_IndirectOutputScale, out);
+}
+
 Vector3f LightProbeUtils::BarycentricCoordinates3DTriangle(const Vector3f triangle[3], const Vector3f& p)
 {
     const Vector3f& a = triangle[0];
@@ -278,6 +317,10 @@ Vector3f LightProbeUtils::BarycentricCoordinates3DTriangle(const Vector3f triang
     const Vector3f u = b - a;
     const Vector3f v = c - a;
     const Vector3f n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+    // A degenerate triangle (outer cells can make one) has no projection to
+    // divide by: its vertices weigh the same.
+    if (0.5F * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) < 1e-12F)
+        return Vector3f(1.0F / 3.0F, 1.0F / 3.0F, 1.0F / 3.0F);
     const float nx = std::fabs(n.x);
     const float ny = std::fabs(n.y);
     const float nz = std::fabs(n.z);

@@ -8,8 +8,7 @@
 // active manager and its renderers' indices shifted to match; unloading a
 // scene cuts its share out and shifts every live renderer's indices back.
 //
-// The light probes asset (class 258) is not built: its reference is kept as
-// stored, probes are never baked and have no tetrahedra.
+// The light probes (class 258, LightProbes.h) answer the probe queries.
 //
 // Threads: main thread.
 
@@ -17,6 +16,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/GISettings.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
@@ -26,12 +26,6 @@
 
 class AwakeFromLoadQueue;
 class Texture2D;
-
-// What a light probes reference names: the row of class 258, which has no class yet.
-struct LightProbesRow
-{
-    static int GetClassIDStatic() { return 258; }
-};
 
 struct LightmapData
 {
@@ -99,8 +93,16 @@ public:
     Vector4f GetLightmapDecodeValues() const;
     static Vector4f GetRealtimeLightmapDecodeValues();
 
-    bool AreLightProbesBaked() const { return false; }
-    bool HasLightProbeTetrahedra() const { return false; }
+    // The scene's light probes, or null.
+    LightProbes* GetLightProbes() const;
+    // Whether the probes hold probes, and tetrahedra.
+    bool AreLightProbesBaked() const;
+    bool HasLightProbeTetrahedra() const;
+    // The probes' SH at a position from the cached tetrahedron on, with the GI
+    // settings' indirect output scale as the realtime weight; zero without probes.
+    void GetInterpolatedLightProbe(const Vector3f& position, int& tetrahedronIndex, SphericalHarmonicsL2& out) const;
+    // One probe's combined SH; false (zero SH) without probes.
+    bool GetNonInterpolatedLightProbe(int probeIndex, SphericalHarmonicsL2& out) const;
     int GetLightProbesInstanceID() const { return m_LightProbes.GetInstanceID(); }
     void SetLightProbesInstanceID(int instanceID) { m_LightProbes.SetInstanceID(instanceID); }
 
@@ -128,7 +130,7 @@ private:
     dynamic_array<RealtimeLightmapIDData> m_RealtimeLightmapIDs;
     LightmapTextureIDPair m_EmptyLightmapTextureIDs = { 0, 0 };
     RealtimeLightmapIDData m_EmptyRealtimeLightmapIDs = { 0, 0, 0 };
-    PPtr<LightProbesRow> m_LightProbes;
+    PPtr<LightProbes> m_LightProbes;
     dynamic_array<LightmapData> m_Lightmaps;
     SceneRanges m_LightmapSceneRanges;
     int m_LightmapsMode = 1;

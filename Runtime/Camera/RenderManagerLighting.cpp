@@ -2,6 +2,7 @@
 // probes), apart from the cull results, whose light records the lighting
 // declarations would meet twice.
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 
 namespace RenderManagerLighting
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ namespace
             for (int keyword : { 20, 21, 22 })
                 GetSharedPassContext().m_Keywords.Disable(keyword);
             SetActiveColorSpaceQuery(nullptr);
+            // The default reflection sample holds this device's texture IDs.
+            ReflectionProbes::CleanupClass();
             SetGfxDevice(nullptr);
         }
 

@@ -38,6 +38,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
@@ -73,6 +74,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/DataWriter/BuiltinSkin.h"
+#include "Tools/DataWriter/LightProbeMeshes.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
@@ -589,6 +591,26 @@ std::vector<Object*> SetSeedFields(Object& object, Made& made)
     }
     else if (QualitySettings* quality = dynamic_instanceID_cast_object<QualitySettings>(&object))
         quality->SetQualitySettings(quality->GetQualitySettings(), 1);
+    else if (LightProbes* probes = dynamic_instanceID_cast_object<LightProbes>(&object))
+    {
+        // One tetrahedron, its four outer cells, one probe set.
+        LightProbeMesh mesh;
+        mesh.positions = { { 0, 0, 0 }, { 2, 0, 0 }, { 0, 2, 0 }, { 0, 0, 2 } };
+        mesh.tetrahedra = { { 0, 1, 2, 3 } };
+        for (int i = 0; i < 4; ++i)
+        {
+            SphericalHarmonicsL2 sh;
+            sh.SetZero();
+            sh.sh[0] = sh.sh[9] = sh.sh[18] = 0.25F * (float)(i + 1);
+            mesh.coefficients.push_back(sh);
+        }
+        BuildLightProbes(mesh, *probes);
+        ProbeSetIndex set;
+        set.m_Hash = Hash128(1, 2);
+        set.m_Size = 4;
+        probes->GetDataForWriting().m_ProbeSets.push_back(set);
+        probes->GetDataForWriting().m_NonTetrahedralizedProbeSetIndexMap.push_unsorted(Hash128(3, 4), 0);
+    }
     else if (NetworkManager* network = dynamic_instanceID_cast_object<NetworkManager>(&object))
     {
         // A prefab entry whose reference names no object.

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Geometry/Intersection.h"

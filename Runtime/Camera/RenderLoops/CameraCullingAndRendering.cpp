@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -831,11 +832,13 @@ void InstallCameraFrameSteps()
     hooks.renderImageFilters = &RenderImageFilters;
     hooks.drawCameraRenderables = &DrawCameraRenderables;
     SetRenderLoopCameraHooks(hooks);
+    InstallProbeRendererSteps();
 }
 
 void UninstallCameraFrameSteps()
 {
     SetCameraFrameSteps(CameraFrameSteps());
     SetRenderLoopCameraHooks(RenderLoopCameraHooks());
+    UninstallProbeRendererSteps();
 }
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -721,7 +722,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
         ReflectionSample black;
         for (ReflectionSample::Probe& probe : black.probes)
         {
-            probe.cubemap = builtintex::GetBlackCube();
+            probe.textureID = builtintex::GetBlackCubeTextureID();
             probe.hdrDecode = GetTextureDecodeValues(0, 0);
         }
         reflectionCache.SetReflections(black);
@@ -772,7 +773,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
         if (pass.lightmapsAndSH)
         {
             lightmapSTCache.Apply(renderer, object.staticBatchIndex);
-            GetAmbientAndLightProbeSHConstants(renderer, ambientProbe, probesBaked, sh);
+            GetAmbientAndLightProbeSHConstants(node, ambientProbe, lightProbes, sh);
             shCache.SetSHConstants(sh);
         }
         if (!pass.fixedReflections)

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"

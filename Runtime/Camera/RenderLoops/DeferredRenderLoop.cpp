@@ -90,7 +90,7 @@ void CleanupDeferredRenderLoop(void*)
 
 bool ReflProbeSorter::operator()(const ReflectionProbe* a, const ReflectionProbe* b) const
 {
-    const int importanceA = a != nullptr ? a->importance : 1, importanceB = b != nullptr ? b->importance : 1;
+    const int importanceA = a != nullptr ? a->m_Importance : 1, importanceB = b != nullptr ? b->m_Importance : 1;
     if (importanceA != importanceB)
         return importanceA < importanceB;
     const Vector3f ea = a != nullptr ? a->GetGlobalExtents() : Vector3f(0.0F, 0.0F, 0.0F);
@@ -230,8 +230,8 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
     {
         if (probe == nullptr)
             continue;
-        const float blend = probe->blendDistance;
-        const AABB& box = probe->GetGlobalAABB();
+        const float blend = probe->m_BlendDistance;
+        const AABB box = probe->GetGlobalAABB();
         const Vector3f c = box.GetCenter(), e = box.GetExtent();
         const Vector3f grown = e + Vector3f(blend, blend, blend);
         Matrix4x4f model;
@@ -241,7 +241,7 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
         model.Get(2, 3) = c.z;
         builtins.SetBuiltinVector(kSpecCube0BoxMin, Vector4f(c.x - e.x, c.y - e.y, c.z - e.z, 1.0F));
         builtins.SetBuiltinVector(kSpecCube0BoxMax, Vector4f(c.x + e.x, c.y + e.y, c.z + e.z, 1.0F));
-        builtins.SetBuiltinVector(kSpecCube0ProbePosition, Vector4f(c.x, c.y, c.z, probe->boxProjection ? 1.0F : 0.0F));
+        builtins.SetBuiltinVector(kSpecCube0ProbePosition, Vector4f(c.x, c.y, c.z, probe->m_BoxProjection ? 1.0F : 0.0F));
         builtins.SetBuiltinVector(kSpecCube1ProbePosition, Vector4f(0.0F, 0.0F, 0.0F, std::max(blend, 0.001F)));
         Texture* texture = probe->GetTexture();
         builtins.SetBuiltinTexture(kShaderTexEnvSpecCube0, texture != nullptr ? texture->GetTextureID() : 0, kTexDimCube);

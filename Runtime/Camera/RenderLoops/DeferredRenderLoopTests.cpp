@@ -231,8 +231,8 @@ TEST_F(DeferredShadingTest, ReflectionsAreRenderedAndAddedWhenEnabled)
 TEST(ReflectionProbeOrder, ByImportanceThenLargerExtentsFirst)
 {
     ReflectionProbe low, high;
-    low.importance = 0;
-    high.importance = 2;
+    low.m_Importance = 0;
+    high.m_Importance = 2;
     const ReflProbeSorter sorter;
     EXPECT_TRUE(sorter(&low, &high));
     EXPECT_FALSE(sorter(&high, &low));

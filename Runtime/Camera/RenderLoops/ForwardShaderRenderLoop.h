@@ -14,6 +14,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Camera/BasicShaderRenderState.h"

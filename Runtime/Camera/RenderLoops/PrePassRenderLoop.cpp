@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderSettings.h"
 
@@ -190,6 +191,7 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
     if (lightmaps != nullptr)
         SetupLightmaps(*lightmaps, passContext);
     const bool probesBaked = lightmaps != nullptr && lightmaps->AreLightProbesBaked();
+    const bool probesWithTetrahedra = probesBaked && lightmaps->HasLightProbeTetrahedra();
     BatchRenderer batch;
     batch.SetDynamicBatchingAllowed(false);
     SHConstantCache shCache(batch, nullptr);
@@ -218,7 +220,8 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
             changed = true;
         }
         lightmapSTCache.Apply(renderer, object.staticBatchIndex);
-        GetAmbientAndLightProbeSHConstants(renderer, ambientProbe, probesBaked, sh);
+        const bool lightProbes = IsUsingLightProbesForRendering(renderer, probesWithTetrahedra, probesBaked);
+        GetAmbientAndLightProbeSHConstants(*object.visibleNode, ambientProbe, lightProbes, sh);
         shCache.SetSHConstants(sh);
         const DadedoRoz::SubShader& passes = object.shader->GetShader()->GetSubShader(subShader);
         for (int j = 0; j < passes.GetPassCount(); ++j)

@@ -7,6 +7,7 @@
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/Matrix3x4.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
@@ -243,6 +244,21 @@ struct SerializeTraits<Matrix4x4f> : SerializeTraitsForMathStruct<Matrix4x4f, 64
         static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
                                                "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
         for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(m.Get(row, column), kNames[row * 4 + column]);
+    }
+};
+
+// Twelve floats "e00" to "e23", stored row by row into the column-major matrix.
+template<>
+struct SerializeTraits<Matrix3x4f> : SerializeTraitsForMathStruct<Matrix3x4f, 48>
+{
+    static const char* GetTypeString() { return "Matrix3x4f"; }
+    template<class TF>
+    static void Transfer(Matrix3x4f& m, TF& transfer)
+    {
+        static const char* const kNames[12] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13", "e20", "e21", "e22", "e23"};
+        for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column)
                 transfer.Transfer(m.Get(row, column), kNames[row * 4 + column]);
     }
