@@ -79,6 +79,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Threads/Thread.h"
@@ -180,7 +181,7 @@ namespace
             const std::string entry = " " + std::to_string(row.classID) + " " + row.name;
             if (Object::ClassIDToRTTI(row.classID) == nullptr)
                 missing += entry;
-            else if (row.isNative && !IsClassRegistrationLinked(row.classID))
+            else if (row.isNative && !IsClassRegistrationLinked(row.classID) && !IsClassLeftOutOfThePlayer(row.classID))
                 dropped += entry;
         }
         if (!missing.empty())

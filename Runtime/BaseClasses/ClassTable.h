@@ -82,7 +82,7 @@
     X(115, MonoScript, 49, false, false, LINKED) \
     X(116, MonoManager, 6, false, false, LINKED) \
     X(117, Texture3D, 27, false, false, LINKED) \
-    X(124, FlareLayer, 8, false, false, TABLE) \
+    X(124, FlareLayer, 8, false, false, LINKED) \
     X(128, Font, 130, false, false, LINKED) \
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
@@ -103,6 +103,7 @@
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(183, Cloth, 2, false, false, LINKED) \
+    X(184, SubstanceArchive, 130, false, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, LINKED) \

@@ -289,8 +289,8 @@ namespace
 // callbacks, without a second registration of the row.
 TEST_F(ObjectRegistryTest, SetClassTableStandIn_WithAnInitializer_RunsItWithTheClassInitializers_UntilReplaced)
 {
-    const int kRow = 124;
-    ASSERT_NE(nullptr, FindClassTableRecord(kRow)) << "FlareLayer, a table row no other test here gives a stand-in";
+    const int kRow = 155;
+    ASSERT_NE(nullptr, FindClassTableRecord(kRow)) << "MasterServerInterface, a table row no other test here gives a stand-in";
     LogCapture capture;
     SetClassTableStandIn(kRow, nullptr, 0, &StandInInit);
     Object::CallInitializeClass();

@@ -9,7 +9,6 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightMatrix.h"
 #include "Runtime/Camera/LightProbes.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

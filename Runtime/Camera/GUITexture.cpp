@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture.h"
@@ -182,7 +182,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     owned.SetFlag(SharedMaterialData::kDisplayListsDirty, true);
     HandleGUITextureProps(owned.m_Properties, texture);
 
-    LayoutVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat(kGUIChannelMask);
+    DefaultMeshVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat(kGUIChannelMask);
     Shader* shader = material->GetShader();
     const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
     const int passCount = material->GetPassCount();

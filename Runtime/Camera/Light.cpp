@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
@@ -278,7 +279,8 @@ void Light::RemoveFromManager()
     GetLightManager().RemoveLight(*this);
     if (m_HaloHandle != 0)
     {
-        HaloManager::DeleteHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->DeleteHalo(m_HaloHandle, this);
         m_HaloHandle = 0;
     }
     if (m_FlareHandle != -1)
@@ -310,22 +312,21 @@ bool Light::IsEnabledAndActive() const { return IsActive() && GetEnabled(); }
 void Light::SetupHalo()
 {
     const SharedLightData& data = *m_LightData;
-    if (data.m_DrawHalo && IsEnabledAndActive())
+    HaloManager* halos = GetHaloManagerPtr();
+    if (halos != nullptr && data.m_DrawHalo && IsEnabledAndActive())
     {
         if (m_HaloHandle == 0)
-            m_HaloHandle = HaloManager::AddHalo();
-        if (m_HaloHandle == 0)
-            return;  // none could be registered: the next SetupHalo tries again
+            m_HaloHandle = halos->AddHalo();
         const RenderSettings* settings = GetRenderSettingsPtr();
         const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5F;
         const float scale = data.m_Intensity * LinearToGammaSpace(strength);
         const ColorRGBAf color(data.m_Color.r * scale, data.m_Color.g * scale, data.m_Color.b * scale, data.m_Color.a * scale);
-        HaloManager::UpdateHalo(m_HaloHandle, data.GetPosition(), ToColor32(color), strength * data.m_Range,
-                                1u << GetGameObject().GetLayer(), this);
+        halos->UpdateHalo(m_HaloHandle, data.GetPosition(), ToColor32(color), strength * data.m_Range, 1u << GetGameObject().GetLayer(), this);
     }
     else if (m_HaloHandle != 0)
     {
-        HaloManager::DeleteHalo(m_HaloHandle);
+        if (halos != nullptr)
+            halos->DeleteHalo(m_HaloHandle, this);
         m_HaloHandle = 0;
     }
 }
@@ -333,7 +334,9 @@ void Light::SetupHalo()
 void Light::SetupFlare()
 {
     const SharedLightData& data = *m_LightData;
-    Flare* flare = data.m_Flare;
+    // The stored reference never resolves: no persistent class carries a
+    // flare, so no flare comes from data.
+    const Flare* flare = nullptr;
     if (flare != nullptr && IsEnabledAndActive())
     {
         const bool infinite = data.m_Type == kLightDirectional;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -437,7 +439,16 @@ TEST_F(LightTest, TheAnimationBinding_TakesTheTwelveAttributes)
     binding.SetFloatValue(halo, 1.0F);
     EXPECT_TRUE(light.GetDrawHalo());
     EXPECT_EQ(1.0F, binding.GetFloatValue(halo));
-    EXPECT_EQ(0, light.GetHaloHandle()) << "no halo could be registered: retried at the next set-up";
+    ASSERT_NE(nullptr, GetHaloManagerPtr()) << "the render manager's class initialisation made it";
+    ASSERT_NE(0, light.GetHaloHandle()) << "drawing the halo registers one";
+    const std::vector<HaloManager::Halo>& halos = GetHaloManagerPtr()->GetHalos();
+    const auto registered = std::find_if(halos.begin(), halos.end(), [&](const HaloManager::Halo& h) { return h.handle == light.GetHaloHandle(); });
+    ASSERT_NE(halos.end(), registered);
+    EXPECT_FLOAT_EQ(0.5F * light.GetRange(), registered->size) << "the default halo strength times the range";
+    const int handle = registered->handle;
+    binding.SetFloatValue(halo, 0.0F);
+    EXPECT_EQ(0, light.GetHaloHandle());
+    EXPECT_EQ(halos.end(), std::find_if(halos.begin(), halos.end(), [&](const HaloManager::Halo& h) { return h.handle == handle; }));
     // A load clamps the biases; so does an animated set.
     binding.SetFloatValue(bias, 12.0F);
     binding.SetFloatValue(normalBias, -1.0F);

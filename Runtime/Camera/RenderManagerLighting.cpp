@@ -1,7 +1,7 @@
 // The render manager's calls into the lighting code (halos, reflection
 // probes), apart from the cull results, whose light records the lighting
 // declarations would meet twice.
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 
 namespace RenderManagerLighting

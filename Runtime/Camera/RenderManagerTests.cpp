@@ -238,6 +238,8 @@ TEST_F(RenderManagerTest, CameraRenderables_DrawInQueueOrderWithinTheRange_AndRe
         const char* name;
         std::vector<std::string>& log;
     } twice("twice", drawn), once("once", drawn), edge("edge", drawn);
+    // The halo manager (made with the render manager) may already be there: it draws nothing without halos.
+    const size_t before = Manager().GetRenderables().size();
     Manager().AddCameraRenderable(&edge, 3001);
     Manager().AddCameraRenderable(&edge, 1999);
     Manager().AddCameraRenderable(&twice, 3000);
@@ -254,8 +256,12 @@ TEST_F(RenderManagerTest, CameraRenderables_DrawInQueueOrderWithinTheRange_AndRe
 
     Manager().RemoveCameraRenderable(&twice);
     Manager().RemoveCameraRenderable(&edge);
-    ASSERT_EQ(1u, Manager().GetRenderables().size());
-    EXPECT_EQ(&once, Manager().GetRenderables().begin()->second);
+    ASSERT_EQ(before + 1, Manager().GetRenderables().size());
+    size_t onceEntries = 0;
+    for (const auto& entry : Manager().GetRenderables())
+        onceEntries += entry.second == &once ? 1 : 0;
+    EXPECT_EQ(1u, onceEntries);
+    Manager().RemoveCameraRenderable(&once);
 }
 
 namespace

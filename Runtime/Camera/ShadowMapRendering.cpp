@@ -8,7 +8,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/LightCulling.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/QSortMT.h"

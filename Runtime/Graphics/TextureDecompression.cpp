@@ -12,6 +12,25 @@
 #include <algorithm>
 #include <cstring>
 
+// Position of block (x, y) in the twiddled order: row bits in the even
+// positions, column bits in the odd ones, up to the smaller grid dimension;
+// the rest of the larger coordinate goes above.
+uint32_t TwiddlePVRTCBlockIndex(uint32_t blocksX, uint32_t blocksY, uint32_t x, uint32_t y)
+{
+    const uint32_t smaller = std::min(blocksX, blocksY);
+    uint32_t rest = blocksY < blocksX ? x : y;
+    uint32_t twiddled = 0;
+    int shift = 0;
+    for (uint32_t bit = 1; bit < smaller; bit <<= 1, ++shift)
+    {
+        if (y & bit)
+            twiddled |= 1u << (2 * shift);
+        if (x & bit)
+            twiddled |= 1u << (2 * shift + 1);
+    }
+    return twiddled | ((rest >> shift) << (2 * shift));
+}
+
 std::atomic<bool> ASTCCodec::codec_initialized{false};
 Mutex ASTCCodec::lock;
 
@@ -60,25 +79,6 @@ void Unpack5554Colour(const PVRTCBlock& block, PVRTCColor colors[2])
         const int r = (b >> 8) & 0xF, g = (b >> 4) & 0xF, bl = b & 0xF;
         colors[1] = {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (bl << 1) | (bl >> 3), int((b >> 12) & 0x7) << 1};
     }
-}
-
-// Position of block (x, y) in the twiddled order: row bits in the even
-// positions, column bits in the odd ones, up to the smaller grid dimension;
-// the rest of the larger coordinate goes above.
-uint32_t TwiddleBlockIndex(uint32_t blocksX, uint32_t blocksY, uint32_t x, uint32_t y)
-{
-    const uint32_t smaller = std::min(blocksX, blocksY);
-    uint32_t rest = blocksY < blocksX ? x : y;
-    uint32_t twiddled = 0;
-    int shift = 0;
-    for (uint32_t bit = 1; bit < smaller; bit <<= 1, ++shift)
-    {
-        if (y & bit)
-            twiddled |= 1u << (2 * shift);
-        if (x & bit)
-            twiddled |= 1u << (2 * shift + 1);
-    }
-    return twiddled | ((rest >> shift) << (2 * shift));
 }
 
 const int kRepVals0[4] = {0, 3, 5, 8};
@@ -214,7 +214,7 @@ void DecompressPVRTC(const uint8_t* source, const PVRTCGrid& grid, int width, in
     const int gridWidth = grid.blocksX * blockWidth, gridHeight = grid.blocksY * 4;
     const int outWidth = std::min(width, destWidth), outHeight = std::min(height, destHeight);
     auto readBlock = [&](int x, int y) {
-        const uint8_t* bytes = source + size_t(TwiddleBlockIndex(grid.blocksX, grid.blocksY, x, y)) * 8;
+        const uint8_t* bytes = source + size_t(TwiddlePVRTCBlockIndex(grid.blocksX, grid.blocksY, x, y)) * 8;
         return PVRTCBlock{ReadLittleEndian32(bytes), ReadLittleEndian32(bytes + 4)};
     };
     PVRTCModulation modulation = {};

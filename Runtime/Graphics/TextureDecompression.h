@@ -38,6 +38,10 @@ bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, 
 bool DecompressNativeTextureFormatWithMipLevel(TextureFormat format, int width, int height, int mipLevel, const uint8_t* source,
                                                int destWidth, int destHeight, uint8_t* destination);
 
+// Position of PVRTC block (x, y) in a blocksX x blocksY grid's twiddled
+// order (both powers of two), as the decoders read and encoders write it.
+uint32_t TwiddlePVRTCBlockIndex(uint32_t blocksX, uint32_t blocksY, uint32_t x, uint32_t y);
+
 // Bytes of source that DecompressNativeTextureFormat reads for an image of that
 // size, or 0 for a format it has no decoder for or a size it cannot decode.
 size_t GetDecompressionSourceSize(TextureFormat format, int width, int height);

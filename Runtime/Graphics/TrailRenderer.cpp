@@ -13,7 +13,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -106,9 +106,9 @@ void RegisterClass_TrailRenderer()
                                     &TrailRenderer::CleanupClass);
 }
 
-LayoutVertexFormat& TrailRenderer::GetTrailVertexFormat()
+DefaultMeshVertexFormat& TrailRenderer::GetTrailVertexFormat()
 {
-    static LayoutVertexFormat& gTrailVertexFormat = DefaultMeshVertexFormat::GetVertexFormat(kTrailChannelMask);
+    static DefaultMeshVertexFormat& gTrailVertexFormat = DefaultMeshVertexFormat::GetVertexFormat(kTrailChannelMask);
     return gTrailVertexFormat;
 }
 
@@ -319,7 +319,7 @@ void TrailRenderer::DrawFromChunk(const ChannelAssigns& channels)
     GfxDevice& device = GetGfxDevice();
     if (m_CustomProperties != nullptr)
         device.SetShaderPropertiesCopied(*m_CustomProperties);
-    LayoutVertexFormat& format = GetTrailVertexFormat();
+    DefaultMeshVertexFormat& format = GetTrailVertexFormat();
     DynamicVBO::DrawParams params;
     params.stride = kTrailVertexStride;
     params.vertexOffset = (uint32_t)m_VertexOffset;

@@ -20,7 +20,7 @@
 #include "Runtime/Graphics/Renderer.h"
 
 class Camera;
-class LayoutVertexFormat;
+class DefaultMeshVertexFormat;
 struct TrailRendererGeometryJob;
 
 class TrailRenderer : public Renderer
@@ -60,7 +60,7 @@ public:
     static void RendererCullingOutputReady(BaseRenderer** renderers, int count, Camera& camera);
     static void RenderGeometryJob(TrailRendererGeometryJob* job);
     // The layout of the strip vertices (position, colour, texture coordinate 0).
-    static LayoutVertexFormat& GetTrailVertexFormat();
+    static DefaultMeshVertexFormat& GetTrailVertexFormat();
 
     void OnTransformChanged(int changeMask);
 

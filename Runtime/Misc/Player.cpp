@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SkyboxGenerator.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -91,7 +92,7 @@ namespace
         for (size_t i = 0; i < GetClassTableSize(); ++i)
         {
             const ClassTableRecord& row = GetClassTable()[i];
-            if (!row.isNative || row.isAbstract)
+            if (!IsClassRegistrationLinked(row.classID) || row.isAbstract)
                 continue;
             const Object::RTTI* rtti = Object::ClassIDToRTTI(row.classID);
             if (rtti == nullptr || rtti->factory == nullptr)
@@ -312,6 +313,7 @@ void CleanupEngine()
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
     CleanupAllObjects();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     Object::CleanupAllClasses();
     ModuleManager::Get().InvokeCleanupAllModules();
     CleanupRenderBufferManager();

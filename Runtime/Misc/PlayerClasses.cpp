@@ -8,3 +8,8 @@ void RegisterPlayerStandIns()
 {
     RegisterAnimationStandIn();
 }
+
+bool IsClassLeftOutOfThePlayer(int classID)
+{
+    return classID == 184;
+}

@@ -45,6 +45,8 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     Managers().push_back(this);
     m_Peer->RegisterAsRemoteProcedureCall(kReceiveBatchRPC, &RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall(kRequestBatchRPC, &RPCRequestViewIDBatch);
+    RegisterRPC(kNetworkDestroyRPC, &RPCNetworkDestroy);
+    RegisterRPC(kNetworkInstantiateRPC, &RPCNetworkInstantiate);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);
@@ -265,6 +267,7 @@ void NetworkManager::Disconnect(int timeoutMS, bool resetSecurity)
         SetIncomingPassword(std::string());
     }
     m_Players.clear();
+    ClearRPCBuffer();
     m_PeerRole = kDisconnected;
     m_ProcessIncoming = true;
     m_SendGroupMask = 0;

@@ -5,7 +5,9 @@
 // settings. Every frame NetworkUpdate drains the peer's packets into the
 // message dispatcher (NetworkMessageDispatch.cpp) and, at the send rate, has
 // every synchronised view send its state; all script notifications of
-// connection events leave from here (NetworkUtility.h).
+// connection events leave from here (NetworkUtility.h). Remote calls, the
+// server's call buffer and network destruction are in NetworkRPC.cpp, the
+// receiving side of network instantiation in NetworkInstantiate.cpp.
 //
 // Every peer on the other side is untrusted: an engine message that breaks
 // its layout drops the sender ("Dropped connection to %s: malformed message
@@ -65,6 +67,18 @@ struct PlayerTable
     std::string guidText;
 };
 
+// One remote call the server remembers for players who connect later.
+struct RPCMsg
+{
+    std::string procedureName;
+    // All zero for an instantiation.
+    NetworkViewID viewID;
+    int32_t senderIndex;
+    uint32_t callGroup;
+    // A copy of the call's argument data, in whole bytes.
+    std::vector<uint8_t> argumentData;
+};
+
 // Handed to scripts with synchronised state and remote calls.
 struct NetworkMessageInfo
 {
@@ -93,6 +107,10 @@ public:
     static constexpr uint16_t kDefaultRelayPort = 10746;
     static constexpr int kConnectAttempts = 12;
     static constexpr int kConnectAttemptIntervalMS = 500;
+    static constexpr char kNetworkDestroyRPC[] = "__RPCNetworkDestroy";
+    static constexpr char kNetworkInstantiateRPC[] = "__RPCNetworkInstantiate";
+    // The component index of an instantiation that clones the whole prefab.
+    static constexpr uint8_t kWholePrefab = 255;
 
     NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -217,6 +235,32 @@ public:
     AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
 
+    // Remote calls (NetworkRPC.cpp). A call's mode: bits 0 and 1 the
+    // receivers (0 the server, 1 everybody but the sender, 2 everybody, 3 one
+    // chosen player), bit 2 buffering on the server.
+    void RegisterRPC(const char* name, RPCFunction function);
+    // To every player but excluded that may get the group and is not leaving.
+    void BroadcastRPC(const char* name, const RakNet::BitStream& arguments, PacketPriority priority, const SystemAddress& excluded,
+                      const RakNet::Time* timestamp, uint32_t group);
+    // The server's forwarding of a received call (nothing on a client).
+    void PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group, RakNet::Time timestamp,
+                           const SystemAddress& sender, const RakNet::BitStream& arguments);
+    void PerformRPCRelaySpecific(const char* name, const RakNet::BitStream& arguments, int targetPlayer);
+    // The call buffer: kept on a server, replayed to every new player in order.
+    void AddRPC(const char* name, int senderPlayer, const NetworkViewID& viewID, uint32_t group, const RakNet::BitStream& arguments);
+    void SendRPCBuffer(const PlayerTable& player);
+    // Calls of player (-1: all) and view (all zero: all) in the groups of the
+    // mask; a client asks its server (130).
+    void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<RPCMsg>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The receiving side of an instantiation (NetworkInstantiate.cpp): the
+    // clone, or null when the prefab is unknown or unusable (logged);
+    // refused is set when the sender may not make it (nothing to forward).
+    Object* NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused = nullptr);
+    // Destroys a view's game object here and on every peer (the server
+    // forwards a client's request when the view is the client's).
+    void NetworkDestroy(const NetworkViewID& viewID);
+
     // Handles one packet of the peer as the receive loop does: its message
     // id (the byte after a time stamp when it has one), then the dispatcher
     // (or the master-server client for its server's packets).
@@ -263,6 +307,14 @@ private:
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
     static NetworkManager* FindByPeer(RakPeerInterface* peer);
     void SendViewIDBatch(const SystemAddress& caller);
+    static void RPCNetworkDestroy(RPCParameters* parameters);
+    static void RPCNetworkInstantiate(RPCParameters* parameters);
+    void ReceiveNetworkInstantiate(RPCParameters& parameters);
+    void ReceiveNetworkDestroy(RPCParameters& parameters);
+    // One call to one player, through the relay server when it is relayed.
+    bool SendRPCTo(const char* name, const uint8_t* data, uint32_t bits, PacketPriority priority, const PlayerTable& player,
+                   const RakNet::Time* timestamp);
+    void ClearRPCBuffer() { m_RPCBuffer.clear(); }
     void ReceiveViewIDBatch(RPCParameters& parameters);
 
     void Log(int minimumLevel, bool error, const Object* context, const char* format, va_list args) const;
@@ -309,6 +361,7 @@ private:
     uint16_t m_RelayPort = 0;
     std::string m_DefaultRelayHost;
     PrefabToAsset m_PrefabToAsset;
+    std::vector<RPCMsg> m_RPCBuffer;
 
     friend class NetworkManagerTestAccess;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/PhysicsModuleTestSupport.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
@@ -106,6 +108,33 @@ namespace
             EXPECT_TRUE(client.SendStream(request, accepted->systemAddress));
             EXPECT_NE(nullptr, client.WaitFor(ID_CLIENT_INIT, {manager}));
             return accepted->systemAddress;
+        }
+
+        // A server on 127.0.0.1 registering with relay as its relay server;
+        // the server's address as the relay knows it.
+        SystemAddress ServeThroughRelay(LoopbackPeer& relay)
+        {
+            manager->SetUseRelayServer(true);
+            manager->SetRelayServerAddress(relay.Address());
+            EXPECT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            EXPECT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
+            Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
+            EXPECT_NE(nullptr, registration);
+            return registration != nullptr ? registration->systemAddress : UNASSIGNED_SYSTEM_ADDRESS;
+        }
+        // A client's initialisation request as the relay forwards it: 135,
+        // the complemented address and port, 131.
+        static RakNet::BitStream RelayedRequest(const SystemAddress& client)
+        {
+            const uint32_t complemented = ~client.binaryAddress;
+            RakNet::BitStream relayed;
+            relayed.Write((uint8_t)ID_PROXY_MESSAGE);
+            relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+            relayed.Write(client.port);
+            relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
+            relayed.Write((int32_t)1);
+            relayed.Write((int32_t)1);
+            return relayed;
         }
 
         // A packet handed to the dispatcher as if the peer had received it.
@@ -692,13 +721,8 @@ TEST_F(NetworkViewState, AFailedReliableSend_ClearsThePlayersInitialState_SoItGe
 TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitialisationWrappedForTheRelay)
 {
     LoopbackPeer relay;
-    manager->SetUseRelayServer(true);
-    manager->SetRelayServerAddress(relay.Address());
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.Port(), nullptr, 0));
-    Packet* registration = relay.WaitFor(ID_PROXY_SERVER_INIT, {manager});
-    ASSERT_NE(nullptr, registration);
-    const SystemAddress server = registration->systemAddress;
+    const SystemAddress server = ServeThroughRelay(relay);
+    ASSERT_NE(UNASSIGNED_SYSTEM_ADDRESS, server);
 
     struct Case
     {
@@ -720,14 +744,7 @@ TEST_F(NetworkTest, ARelayedClient_IsRecordedWithItsOwnAddress_AndGetsItsInitial
     // 10.0.0.5:30000 asks through the relay: 135, its complemented address and port, 131.
     const SystemAddress client = Address("10.0.0.5", 30000);
     const uint32_t complemented = ~client.binaryAddress;
-    RakNet::BitStream relayed;
-    relayed.Write((uint8_t)ID_PROXY_MESSAGE);
-    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-    relayed.Write(client.port);
-    relayed.Write((uint8_t)ID_REQUEST_CLIENT_INIT);
-    relayed.Write((int32_t)1);
-    relayed.Write((int32_t)1);
-    ASSERT_TRUE(relay.SendStream(relayed, server));
+    ASSERT_TRUE(relay.SendStream(RelayedRequest(client), server));
     Packet* wrapped = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
     ASSERT_NE(nullptr, wrapped);
     ASSERT_EQ(1, manager->GetConnectionCount());
@@ -838,6 +855,486 @@ TEST_F(NetworkTest, LosingThePreviousMasterServerOrFacilitatorChangesNothing_Los
     EXPECT_NE(nullptr, facilitator.WaitFor(ID_NEW_INCOMING_CONNECTION, {manager}));
     EXPECT_EQ(1, manager->GetConnectionCount());
     EXPECT_TRUE(Notifications().empty());
+}
+
+// The player records, for marking one leaving or narrowing its groups.
+class NetworkManagerTestAccess
+{
+public:
+    static std::vector<PlayerTable>& Players(NetworkManager& manager) { return manager.m_Players; }
+    static List<ListNode<NetworkView>>& Views(NetworkManager& manager) { return manager.m_AllViews; }
+};
+
+namespace
+{
+    struct ReceivedCall
+    {
+        RakPeerInterface* recipient;
+        std::vector<uint8_t> bytes;
+        RakNet::Time timestamp;
+    };
+
+    std::vector<ReceivedCall>& ReceivedCalls()
+    {
+        static std::vector<ReceivedCall> calls;
+        return calls;
+    }
+
+    void RecordCall(RPCParameters* parameters)
+    {
+        ReceivedCalls().push_back(
+            {parameters->recipient, std::vector<uint8_t>(parameters->input, parameters->input + (parameters->numberOfBitsOfData + 7) / 8),
+             parameters->remoteTimestamp});
+    }
+
+    int CallsReaching(RakPeerInterface& peer)
+    {
+        int count = 0;
+        for (const ReceivedCall& call : ReceivedCalls())
+            count += call.recipient == &peer ? 1 : 0;
+        return count;
+    }
+
+    const NetworkViewID kCalledView{0, 7, NetworkViewID::kSceneType};
+
+    // The server's handler of a test call: forwarded to everybody but the sender, buffered.
+    void RelayBufferedCall(RPCParameters* parameters)
+    {
+        RakNet::BitStream arguments(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+        GetNetworkManager().PeformRPCRelayAll(parameters->functionName, 5, kCalledView, 3, parameters->remoteTimestamp, parameters->sender,
+                                              arguments);
+    }
+
+    class NetworkRPC : public NetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkTest::SetUp();
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            ReceivedCalls().clear();
+        }
+        void TearDown() override
+        {
+            GetDelayedCallManager().ClearAll();
+            NetworkTest::TearDown();
+        }
+
+        std::vector<std::string> BufferedNames() const
+        {
+            std::vector<std::string> names;
+            for (const RPCMsg& call : manager->GetRPCBuffer())
+                names.push_back(call.procedureName);
+            return names;
+        }
+        PlayerTable& Record(int index) { return NetworkManagerTestAccess::Players(*manager)[index]; }
+        // The first allocated ids of the player's batches on this server.
+        std::vector<NetworkViewID> IDsOfPlayer(int player, size_t count) const
+        {
+            std::vector<NetworkViewID> ids;
+            for (uint32_t n = 1; n < 1000 && ids.size() < count; ++n)
+            {
+                NetworkViewID id;
+                id.SetAllocatedID(n);
+                if (manager->GetNetworkViewIDOwner(id) == player)
+                    ids.push_back(id);
+            }
+            return ids;
+        }
+    };
+}
+
+TEST_F(NetworkRPC, ABufferedCallReachesThePlayersThatMayGetIt_ThenEveryLaterPlayer_UntilRemoved)
+{
+    manager->SetDebugLevel(1);
+    manager->RegisterRPC("Ping", &RelayBufferedCall);
+    LoopbackPeer sender, receiver, leaving, narrowed, later;
+    SystemAddress server;
+    for (LoopbackPeer* peer : {&sender, &receiver, &leaving, &narrowed, &later})
+        peer->Peer().RegisterAsRemoteProcedureCall("Ping", &RecordCall);
+    ASSERT_TRUE(manager->InitializeServer(8, 0, "127.0.0.1"));
+    for (LoopbackPeer* peer : {&sender, &receiver, &leaving, &narrowed})
+        server = ServeOneClient(*peer);
+    ASSERT_EQ(4, manager->GetConnectionCount());
+    Record(2).leaving = true;
+    Record(3).sendGroupMask = ~(1u << 3);
+
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    const RakNet::Time sentAt = 123456;
+    ASSERT_TRUE(sender.Peer().RPC("Ping", (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                  server, &sentAt));
+    // Each bare peer sends only while it is serviced.
+    sender.Pump({manager}, 200, [&] { return !manager->GetRPCBuffer().empty(); });
+    receiver.Pump({manager}, 200, [&] { return CallsReaching(receiver.Peer()) > 0; });
+    for (LoopbackPeer* peer : {&sender, &leaving, &narrowed})
+        peer->Pump({manager}, 10);
+    ASSERT_EQ(1, CallsReaching(receiver.Peer()));
+    EXPECT_EQ(sentAt, ReceivedCalls()[0].timestamp);
+    EXPECT_EQ(0, CallsReaching(sender.Peer()));
+    EXPECT_EQ(0, CallsReaching(leaving.Peer()));
+    EXPECT_EQ(0, CallsReaching(narrowed.Peer()));
+    ASSERT_EQ(1u, manager->GetRPCBuffer().size());
+    const RPCMsg& buffered = manager->GetRPCBuffer()[0];
+    EXPECT_EQ(1, buffered.senderIndex);
+    EXPECT_EQ(3u, buffered.callGroup);
+    EXPECT_EQ(kCalledView, buffered.viewID);
+
+    // The later player gets it during its handshake, as sent.
+    ServeOneClient(later);
+    later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 0; });
+    ASSERT_EQ(1, CallsReaching(later.Peer()));
+    EXPECT_EQ(ReceivedCalls()[0].bytes, ReceivedCalls().back().bytes);
+
+    LogCapture log;
+    manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(log.Contains("1 RPC function were removed with RemoveRPC")) << log.Text();
+    manager->Disconnect(0, true);
+}
+
+TEST_F(NetworkRPC, RemovalMatchesPlayerViewAndGroup_AndTheZeroViewAloneReachesInstantiations)
+{
+    const NetworkViewID other{0, 9, NetworkViewID::kSceneType};
+    struct Case
+    {
+        int player;
+        NetworkViewID view;
+        uint32_t mask;
+        std::vector<std::string> left;
+    };
+    const NetworkViewID zero = NetworkViewID::GetUnassigned();
+    for (const Case& c : {Case{-1, kCalledView, ~0u, {"Instantiate", "Other"}}, Case{1, zero, 1u << 2, {"Instantiate", "Second", "Other"}},
+                          Case{2, zero, ~0u, {"Instantiate", "First", "Other"}}, Case{-1, zero, 1u << 0, {"First", "Second", "Other"}},
+                          Case{-1, zero, ~0u, {}}})
+    {
+        manager->RemoveRPCs(-1, zero, ~0u);
+        RakNet::BitStream arguments;
+        arguments.Write((uint8_t)1);
+        manager->AddRPC("Instantiate", 1, zero, 0, arguments);
+        manager->AddRPC("First", 1, kCalledView, 2, arguments);
+        manager->AddRPC("Second", 2, kCalledView, 2, arguments);
+        manager->AddRPC("Other", 1, other, 5, arguments);
+        manager->RemoveRPCs(c.player, c.view, c.mask);
+        EXPECT_EQ(c.left, BufferedNames()) << c.player << " " << c.mask;
+    }
+}
+
+TEST_F(NetworkRPC, AClientsRemovalCommand_RemovesItsOwnCallsOnly)
+{
+    LoopbackPeer first, second;
+    ServeOneClient(first);
+    ServeOneClient(second);
+    ASSERT_EQ(2, manager->GetConnectionCount());
+    RakNet::BitStream arguments;
+    arguments.Write((uint8_t)1);
+    manager->AddRPC("First", 1, kCalledView, 0, arguments);
+    manager->AddRPC("Second", 2, kCalledView, 0, arguments);
+    auto command = [](int32_t player) {
+        RakNet::BitStream message;
+        message.Write((uint8_t)ID_REMOVE_RPCS);
+        message.Write(player);
+        NetworkViewID::GetUnassigned().Write(message);
+        message.Write(0xFFFFFFFFu);
+        return std::vector<uint8_t>(message.GetData(), message.GetData() + message.GetNumberOfBytesUsed());
+    };
+    const SystemAddress firstAddress = Record(0).peerAddress;
+    {
+        LogCapture log;
+        Dispatch(command(2), firstAddress);
+        EXPECT_EQ((std::vector<std::string>{"First", "Second"}), BufferedNames());
+        EXPECT_TRUE(log.Contains("which is not the sender, was ignored")) << log.Text();
+    }
+    Dispatch(command(-1), firstAddress);
+    EXPECT_EQ(std::vector<std::string>{"Second"}, BufferedNames());
+    manager->Disconnect(0, true);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+}
+
+TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEvenForAnUnknownView)
+{
+    SetWorldPlayingForTests(true);
+    LoopbackPeer owner, other;
+    other.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkDestroyRPC, &RecordCall);
+    ServeOneClient(owner);
+    const SystemAddress server = ServeOneClient(other);
+    const std::vector<NetworkViewID> ownersIDs = IDsOfPlayer(1, 2);
+    ASSERT_EQ(2u, ownersIDs.size());
+    Zuvev::GameObject& owned = Make("Owned", "NetworkView");
+    Zuvev::GameObject& serverOwned = Make("ServerOwned", "NetworkView");
+    auto viewOf = [](Zuvev::GameObject& object) {
+        return static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    };
+    viewOf(owned)->SetViewID(ownersIDs[0]);
+    const NetworkViewID serverID = manager->AllocateSceneViewID();
+    viewOf(serverOwned)->SetViewID(serverID);
+    const int ownedID = owned.GetInstanceID(), serverOwnedID = serverOwned.GetInstanceID();
+
+    auto destroy = [&](const NetworkViewID& id) {
+        RakNet::BitStream arguments;
+        id.Write(arguments);
+        EXPECT_TRUE(owner.Peer().RPC(NetworkManager::kNetworkDestroyRPC, (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(),
+                                     HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, nullptr));
+        owner.Pump({manager}, 20);
+    };
+    {
+        LogCapture log;
+        destroy(serverID);
+        owner.Pump({manager}, 200, [&] { return log.Contains("which may not destroy it, was ignored"); });
+        other.Pump({manager}, 10);
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        EXPECT_NE(nullptr, Object::IDToPointer(serverOwnedID));
+        EXPECT_EQ(0, CallsReaching(other.Peer()));
+    }
+    destroy(ownersIDs[0]);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 1; });
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(ownedID));
+    EXPECT_EQ(1, CallsReaching(other.Peer()));
+
+    {
+        LogCapture log;
+        destroy(ownersIDs[1]);
+        other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
+        EXPECT_EQ(2, CallsReaching(other.Peer()));
+        EXPECT_TRUE(log.Contains("could not be located")) << log.Text();
+    }
+
+    // The server's own destroy goes to every player.
+    owner.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkDestroyRPC, &RecordCall);
+    manager->NetworkDestroy(serverID);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 3; });
+    owner.Pump({manager}, 200, [&] { return CallsReaching(owner.Peer()) == 1; });
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(serverOwnedID));
+    EXPECT_EQ(1, CallsReaching(owner.Peer()));
+    EXPECT_EQ(3, CallsReaching(other.Peer()));
+    manager->Disconnect(0, true);
+    SetWorldPlayingForTests(false);
+}
+
+namespace
+{
+    // A prefab of two views (its root and a child) that remote instantiation may make.
+    class NetworkInstantiation : public NetworkRPC
+    {
+    protected:
+        void SetUp() override
+        {
+            NetworkRPC::SetUp();
+            SetWorldPlayingForTests(true);
+            prefab = &Make("Prefab", "NetworkView");
+            Zuvev::GameObject& child = Make("PrefabChild", "NetworkView");
+            child.GetComponentTransform().SetParent(&prefab->GetComponentTransform());
+            guid.data[0] = 0x12345678u;
+            guid.data[3] = 9;
+            manager->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(prefab);
+            ServeOneClient(owner);
+            ServeOneClient(other);
+            ownerAddress = Record(0).peerAddress;
+            ownersIDs = IDsOfPlayer(1, 3);
+            ASSERT_EQ(3u, ownersIDs.size());
+        }
+        void TearDown() override
+        {
+            manager->Disconnect(0, true);
+            SetWorldPlayingForTests(false);
+            NetworkRPC::TearDown();
+        }
+
+        struct Call
+        {
+            uint32_t group = 0;
+            ZuvevGUID guid;
+            uint8_t component = NetworkManager::kWholePrefab;
+            uint32_t count = 0;
+            std::vector<NetworkViewID> ids;
+        };
+        Call Valid(size_t ids) const
+        {
+            Call call;
+            call.guid = guid;
+            call.ids.assign(ownersIDs.begin(), ownersIDs.begin() + ids);
+            call.count = (uint32_t)ids;
+            return call;
+        }
+        // The call as a remote-call frame from the owner, handed to the server's dispatcher.
+        void Send(Call call)
+        {
+            RakNet::BitStream arguments;
+            BitstreamPacker packer(arguments, false);
+            packer.Serialize(call.group);
+            for (uint32_t& word : call.guid.data)
+                packer.Serialize(word);
+            packer.Serialize(call.component);
+            packer.Serialize(position, 0.0F);
+            packer.Serialize(rotation, 0.0F);
+            packer.Serialize(call.count);
+            for (NetworkViewID& id : call.ids)
+                packer.Serialize(id);
+            RakNet::BitStream frame;
+            const RakNet::Time sentAt = 5000;
+            RakPeerInterface::WriteRPCFrame(frame, NetworkManager::kNetworkInstantiateRPC, (const char*)arguments.GetData(),
+                                            arguments.GetNumberOfBitsUsed(), &sentAt);
+            Dispatch(std::vector<uint8_t>(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed()), ownerAddress);
+        }
+        int ClonesMade() const
+        {
+            int clones = 0;
+            for (const NetworkViewID& id : ownersIDs)
+                for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+                    clones += node.GetData()->GetViewID() == id ? 1 : 0;
+            return clones;
+        }
+
+        Zuvev::GameObject* prefab = nullptr;
+        ZuvevGUID guid;
+        LoopbackPeer owner, other;
+        SystemAddress ownerAddress;
+        std::vector<NetworkViewID> ownersIDs;
+        Vector3f position{1.0F, 2.0F, 3.0F};
+        Quaternionf rotation{0.0F, 0.0F, 0.70710678F, 0.70710678F};
+    };
+}
+
+TEST_F(NetworkInstantiation, AClientsPrefabIsMadeWithItsIdsAndOwner_ForwardedToTheOthers_AndBuffered)
+{
+    other.Peer().RegisterAsRemoteProcedureCall(NetworkManager::kNetworkInstantiateRPC, &RecordCall);
+    Send(Valid(2));
+    ASSERT_EQ(2, ClonesMade());
+    NetworkView* root = nullptr;
+    for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+        if (node.GetData()->GetViewID() == ownersIDs[0])
+            root = node.GetData();
+    ASSERT_NE(nullptr, root);
+    EXPECT_NE(prefab, root->GetGameObjectPtr());
+    EXPECT_EQ(ownerAddress, root->GetOwnerAddress());
+    const Vector3f placed = root->GetGameObject().GetComponentTransform().GetPosition();
+    EXPECT_NEAR(1.0F, placed.x, 1e-5F);
+    EXPECT_NEAR(2.0F, placed.y, 1e-5F);
+    EXPECT_NEAR(3.0F, placed.z, 1e-5F);
+    const Quaternionf turned = root->GetGameObject().GetComponentTransform().GetRotation();
+    EXPECT_NEAR(rotation.z, turned.z, 1e-5F);
+    made.push_back(root->GetGameObject().GetInstanceID());
+
+    ASSERT_EQ(1u, manager->GetRPCBuffer().size());
+    EXPECT_EQ(NetworkViewID::GetUnassigned(), manager->GetRPCBuffer()[0].viewID);
+    EXPECT_EQ(1, manager->GetRPCBuffer()[0].senderIndex);
+    other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) > 0; });
+    ASSERT_EQ(1, CallsReaching(other.Peer()));
+    EXPECT_EQ(5000u, ReceivedCalls()[0].timestamp);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].argumentData, ReceivedCalls()[0].bytes);
+}
+
+TEST_F(NetworkInstantiation, UnusableOrHostileCalls_AreLoggedAndMakeNothingUnlessTheIdsMismatch)
+{
+    Zuvev::GameObject& notPrefab = Make("NotAPrefab", nullptr);
+    ZuvevGUID transformGUID;
+    transformGUID.data[1] = 77;
+    manager->GetAssetToPrefab()[transformGUID] = PPtr<Zuvev::GameObject>(notPrefab.GetComponentTransform().GetInstanceID());
+    struct Case
+    {
+        const char* name;
+        std::function<void(Call&)> change;
+        const char* logged;
+        int clones;
+        size_t buffered;
+    };
+    const std::vector<Case> cases = {
+        {"three ids for two views", [](Call& c) { c.ids.push_back(c.ids[0]), c.count = 3; }, "non-matching number of view id", 2, 1},
+        {"unknown asset", [](Call& c) { c.guid.data[2] = 1; }, "asset couldn't be found", 0, 1},
+        {"component index past the count", [](Call& c) { c.component = 5; }, "component index is out of bounds", 0, 1},
+        {"not a game object", [&](Call& c) { c.guid = transformGUID; }, "found asset is not a prefab", 0, 1},
+        {"group disabled", [](Call& c) { c.group = 4; }, "group of the network view is disabled", 0, 0},
+        {"ids of the server", [&](Call& c) { c.ids[1] = manager->AllocateSceneViewID(); }, "not its own or a count past its data", 0, 0},
+        {"count of 2^32 - 1", [](Call& c) { c.count = 0xFFFFFFFFu; }, "not its own or a count past its data", 0, 0},
+    };
+    Record(0).receiveGroupMask = ~(1u << 4);
+    manager->SetDebugLevel(1);
+    for (const Case& c : cases)
+    {
+        manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), ~0u);
+        Call call = Valid(2);
+        c.change(call);
+        LogCapture log;
+        Send(call);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name << ": " << log.Text();
+        EXPECT_EQ(c.clones, ClonesMade()) << c.name;
+        EXPECT_EQ(c.buffered, manager->GetRPCBuffer().size()) << c.name;
+        std::vector<Zuvev::GameObject*> clones;
+        for (ListNode<NetworkView>& node : NetworkManagerTestAccess::Views(*manager))
+            if (node.GetData()->GetViewID() == ownersIDs[0])
+                clones.push_back(node.GetData()->GetGameObjectPtr());
+        for (Zuvev::GameObject* clone : clones)
+            DestroyObjectHighLevel(clone);
+    }
+}
+
+TEST_F(NetworkRPC, CallsToARelayedPlayer_GoThroughTheRelayServerWrappedIn134)
+{
+    LoopbackPeer relay;
+    const SystemAddress server = ServeThroughRelay(relay);
+    ASSERT_NE(UNASSIGNED_SYSTEM_ADDRESS, server);
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    manager->AddRPC("Buffered", 0, kCalledView, 0, arguments);
+
+    const SystemAddress client = Address("10.0.0.5", 30000);
+    const uint32_t complemented = ~client.binaryAddress;
+    ASSERT_TRUE(relay.SendStream(RelayedRequest(client), server));
+    ASSERT_NE(nullptr, relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager}));
+    ASSERT_EQ(1, manager->GetConnectionCount());
+
+    manager->PerformRPCRelaySpecific("Specific", arguments, manager->GetPlayerAddresses()[0].playerID);
+    for (const char* name : {"Buffered", "Specific"})
+    {
+        Packet* call = relay.WaitFor(ID_PROXY_SERVER_MESSAGE, {manager});
+        ASSERT_NE(nullptr, call) << name;
+        ASSERT_GT(call->length, 8u);
+        EXPECT_EQ(0, std::memcmp(call->data + 1, &complemented, 4));
+        EXPECT_EQ(ID_RPC, call->data[7]) << name;
+        const std::string frame(reinterpret_cast<const char*>(call->data + 7), call->length - 7);
+        EXPECT_NE(std::string::npos, frame.find(name)) << name;
+    }
+
+    LogCapture log;
+    manager->PerformRPCRelaySpecific("Specific", arguments, 9);
+    EXPECT_TRUE(log.Contains("Couldn't relay RPC call 'Specific' because the player 9 is not connected")) << log.Text();
+    manager->Disconnect(0, true);
+}
+
+TEST_F(NetworkRPC, AClientTakesANetworkDestroyFromItsServerOnly)
+{
+    SetWorldPlayingForTests(true);
+    LoopbackPeer server;
+    Packet* request = server.AcceptClient(*manager);
+    ASSERT_NE(nullptr, request);
+    ASSERT_TRUE(server.SendStream(LoopbackPeer::ClientInit(4, 50u, 2u, {3u, 4u}), request->systemAddress));
+    server.Pump({manager}, 200, [this] { return manager->IsClient(); });
+    ASSERT_TRUE(manager->IsClient());
+    Zuvev::GameObject& viewed = Make("Viewed", "NetworkView");
+    NetworkViewID serversID;
+    serversID.SetAllocatedID(250);
+    static_cast<NetworkView*>(viewed.QueryComponentImplementation(NetworkView::GetClassIDStatic()))->SetViewID(serversID);
+    const int viewedID = viewed.GetInstanceID();
+
+    RakNet::BitStream arguments, frame;
+    serversID.Write(arguments);
+    RakPeerInterface::WriteRPCFrame(frame, NetworkManager::kNetworkDestroyRPC, (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(),
+                                    nullptr);
+    const std::vector<uint8_t> bytes(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    {
+        LogCapture log;
+        Dispatch(bytes, Address("10.0.0.7", 4000));
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        EXPECT_NE(nullptr, Object::IDToPointer(viewedID));
+        EXPECT_TRUE(log.Contains("which may not destroy it, was ignored")) << log.Text();
+    }
+    Dispatch(bytes, manager->GetServerAddress());
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    EXPECT_EQ(nullptr, Object::IDToPointer(viewedID));
+    manager->Disconnect(0, true);
+    SetWorldPlayingForTests(false);
 }
 
 namespace

@@ -492,6 +492,8 @@ void NetworkManager::MsgNewConnection(const SystemAddress& relayedClient)
         NetworkInfo(nullptr, "Sent initalization to player %d", playerID);
     else
         ErrorString("Failed to send initialization message to new client");
+    const PlayerTable added = m_Players.back();
+    SendRPCBuffer(added);
     SendToAllNetworkViews(kPlayerConnected, playerID);
 }
 
@@ -545,6 +547,7 @@ void NetworkManager::MsgClientInit()
 
 void NetworkManager::MsgRemoveRPCs()
 {
+    const SystemAddress sender = m_Packet->systemAddress;
     RakNet::BitStream stream(m_Packet->data, m_Packet->length);
     stream.IgnoreBits(8);
     int32_t player = 0;
@@ -552,11 +555,17 @@ void NetworkManager::MsgRemoveRPCs()
     uint32_t groupMask = 0;
     if (!stream.Read(player) || !viewID.Read(stream) || !stream.Read(groupMask))
     {
-        DropMalformed(m_Packet->systemAddress, ID_REMOVE_RPCS);
+        DropMalformed(sender, ID_REMOVE_RPCS);
         return;
     }
-    // The remote-call buffer it names comes with remote calls: nothing is buffered yet.
-    NetworkLog(nullptr, "Remove buffered remote calls of player %d, view ID %s, groups %u", player, viewID.ToString().c_str(), groupMask);
+    // A client removes its own calls only: "all players" means its own.
+    const int senderID = GetIndexFromSystemAddress(sender);
+    if (senderID == kUnassignedPlayer || (player != -1 && player != senderID))
+    {
+        NetworkError(nullptr, "Remove RPCs command from %s for player %d, which is not the sender, was ignored.", sender.ToString().c_str(), player);
+        return;
+    }
+    RemoveRPCs(senderID, viewID, groupMask);
 }
 
 void NetworkManager::MsgStateUpdate(const SystemAddress& sender)

@@ -1,7 +1,8 @@
 // Any bytes as a packet, client to server and back, in process: a server
 // manager with one client and a client manager with its server, each with a
 // scene view of a transform, take the packet through the layer's frame
-// reader (remote calls) and the message dispatcher. Nothing may fail
+// reader (remote calls, network instantiation and destruction included) and
+// the message dispatcher, then the frame's delayed calls. Nothing may fail
 // unsafely; whatever a packet did, the two are put back into their
 // connected state before the next one.
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "Platform/Net/BitStream.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -25,6 +27,8 @@ namespace
     NetworkManager* gClient = nullptr;
     SystemAddress gServerAddress;
     SystemAddress gClientAddress;
+    // The game objects of the two scene views; a network destroy may take one.
+    int gViewObjects[2] = {0, 0};
 
     bool SwallowLogEntry(LogType, const char*, va_list) { return false; }
 
@@ -51,10 +55,11 @@ namespace
     }
 
     // A view of its own in the lists of the manager in slot 13.
-    void AddView(NetworkManager& manager)
+    void AddView(NetworkManager& manager, int& viewObject)
     {
         SetManagerPtrInContext(ManagerContext::kNetworkManager, &manager);
         Zuvev::GameObject& object = CreateGameObject("Viewed", "Transform", "NetworkView", nullptr);
+        viewObject = object.GetInstanceID();
         NetworkView* view = static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
         if (view == nullptr)
             abort();
@@ -100,8 +105,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gClientAddress.port = NetworkMessageFuzzInput::kPort;
     gServer = MakeManager();
     gClient = MakeManager();
-    AddView(*gServer);
-    AddView(*gClient);
+    Object* delayed = Object::Produce(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+    if (delayed == nullptr)
+        abort();
+    SetManagerPtrInContext(ManagerContext::kDelayedCallManager, delayed);
+    AddView(*gServer, gViewObjects[0]);
+    AddView(*gClient, gViewObjects[1]);
     Reconnect();
     return 0;
 }
@@ -114,6 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetworkManager& to = toClient ? *gClient : *gServer;
     SetManagerPtrInContext(ManagerContext::kNetworkManager, &to);
     Deliver(to, data + 1, size - 1, toClient ? gServerAddress : gClientAddress);
+    // Destructions happen in the frame's delayed calls; a destroyed view comes back.
+    GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+    if (Object::IDToPointer(gViewObjects[0]) == nullptr)
+        AddView(*gServer, gViewObjects[0]);
+    if (Object::IDToPointer(gViewObjects[1]) == nullptr)
+        AddView(*gClient, gViewObjects[1]);
     Reconnect();
     return 0;
 }

@@ -2,7 +2,7 @@
 // engine message in the direction it travels (requests, client
 // initialisation, state updates and initial states with and without time
 // stamps, remote-call removal, relay messages) and the layer's remote-call
-// frames of the batch procedures.
+// frames of the batch procedures, network instantiation and destruction.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -116,5 +116,31 @@ int main(int argc, char** argv)
     const RakNet::Time stamp = 99;
     RakPeerInterface::WriteRPCFrame(batch, "__RPCReceiveViewIDBatch", reinterpret_cast<const char*>(index), 32, &stamp);
     written = WriteSeed(folder, "receive-batch", kToClient, batch) && written;
+
+    // An instantiation and a destruction with ids of the client's first batch (2: ids 100 to 149).
+    RakNet::BitStream instantiation;
+    for (uint32_t value : {0u, 1u, 2u, 3u, 4u})
+        instantiation.Write(value);
+    instantiation.Write(NetworkManager::kWholePrefab);
+    for (float value : {1.0F, 2.0F, 3.0F, 0.0F, 0.0F, 0.0F, 1.0F})
+        instantiation.Write(value);
+    instantiation.Write(2u);
+    NetworkViewID first, second;
+    first.SetAllocatedID(100);
+    second.SetAllocatedID(101);
+    first.Write(instantiation);
+    second.Write(instantiation);
+    for (uint8_t direction : {kToServer, kToClient})
+    {
+        const std::string side = direction == kToServer ? "-to-server" : "-to-client";
+        RakNet::BitStream instantiate, destroy, destroyArguments;
+        RakPeerInterface::WriteRPCFrame(instantiate, NetworkManager::kNetworkInstantiateRPC, reinterpret_cast<const char*>(instantiation.GetData()),
+                                        instantiation.GetNumberOfBitsUsed(), &stamp);
+        written = WriteSeed(folder, "instantiate" + side, direction, instantiate) && written;
+        first.Write(destroyArguments);
+        RakPeerInterface::WriteRPCFrame(destroy, NetworkManager::kNetworkDestroyRPC, reinterpret_cast<const char*>(destroyArguments.GetData()),
+                                        destroyArguments.GetNumberOfBitsUsed(), nullptr);
+        written = WriteSeed(folder, "destroy" + side, direction, destroy) && written;
+    }
     return written ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -46,7 +46,7 @@ namespace
     }
 }
 
-LayoutVertexFormat& GetParticleVertexFormat()
+DefaultMeshVertexFormat& GetParticleVertexFormat()
 {
     return DefaultMeshVertexFormat::GetVertexFormat(kParticleSystemVertexChannels);
 }
@@ -692,7 +692,7 @@ void ParticleSystemRenderer::DrawQuads(const ChannelAssigns& channels)
         return;
     if (m_CustomProperties != nullptr)
         device.SetShaderPropertiesShared(*m_CustomProperties);
-    LayoutVertexFormat& format = GetParticleVertexFormat();
+    DefaultMeshVertexFormat& format = GetParticleVertexFormat();
     VertexDeclaration* declaration = format.GetVertexDeclaration(device, channels.sourceMask);
     for (uint32_t drawn = 0; drawn < m_Geometry.particleCount;)
     {

@@ -27,7 +27,7 @@
 class BaseRenderer;
 class Camera;
 class ParticleSystem;
-class LayoutVertexFormat;
+class DefaultMeshVertexFormat;
 struct ParticleSystemSharedData;
 
 // The vertex of every quad mode: channel mask 0x8F.
@@ -119,4 +119,4 @@ void WriteMeshParticles(const ParticleSystemTempData& renderData, const Particle
                         const ParticleSystemParticlesTempData& moduleOutput, GeometryJobData& output, ParticleSystemTempMeshData& meshData);
 
 // The quad vertex layout (mask 0x8F, 52 bytes).
-LayoutVertexFormat& GetParticleVertexFormat();
+DefaultMeshVertexFormat& GetParticleVertexFormat();

@@ -6,7 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
@@ -108,9 +108,9 @@ void RegisterClass_ParticleRenderer()
     RegisterInitializeClassCallback(ParticleRenderer::GetClassIDStatic(), &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-LayoutVertexFormat& ParticleRenderer::GetParticleVertexFormat()
+DefaultMeshVertexFormat& ParticleRenderer::GetParticleVertexFormat()
 {
-    static LayoutVertexFormat& gFormat = DefaultMeshVertexFormat::GetVertexFormat(kParticleChannelMask);
+    static DefaultMeshVertexFormat& gFormat = DefaultMeshVertexFormat::GetVertexFormat(kParticleChannelMask);
     return gFormat;
 }
 
@@ -421,7 +421,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     device.SetViewMatrix(Matrix4x4f::identity);
     if (m_CustomProperties != nullptr)
         device.SetShaderPropertiesCopied(*m_CustomProperties);
-    LayoutVertexFormat& format = GetParticleVertexFormat();
+    DefaultMeshVertexFormat& format = GetParticleVertexFormat();
     vbo.DrawChunk(chunk, channels, format.GetAvailableChannels(), format.GetVertexDeclaration(device, channels.sourceMask));
     device.SetViewMatrix(savedView);
 }

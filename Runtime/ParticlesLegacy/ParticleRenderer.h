@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 
 class Camera;
-class LayoutVertexFormat;
+class DefaultMeshVertexFormat;
 
 struct UVAnimation
 {
@@ -77,7 +77,7 @@ public:
     UVAnimation m_UVAnimation;
 
     // The particle vertex layout: position, normal, colour, texture coordinate 0 (36 bytes).
-    static LayoutVertexFormat& GetParticleVertexFormat();
+    static DefaultMeshVertexFormat& GetParticleVertexFormat();
 
 private:
     void FreeUVFrames();

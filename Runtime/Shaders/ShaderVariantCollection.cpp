@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraUtils.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
@@ -99,6 +99,6 @@ void ShaderWarmupFuncImpl(Shader& shader, int subShaderIndex, int passIndex, con
     const ChannelAssigns* channels = pass.ApplyPass(0, runtime.GetDefaultProperties(), context, &shader, 0);
     if (channels == nullptr)
         return;
-    LayoutVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat();
+    DefaultMeshVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat();
     buffer.DrawChunk(chunk, *channels, format.GetAvailableChannels(), format.GetVertexDeclaration(GetGfxDevice(), channels->sourceMask));
 }

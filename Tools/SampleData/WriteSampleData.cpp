@@ -481,14 +481,16 @@ bool WriteSampleEntries(std::vector<Entry>& entries)
 
 // The class-table rows the player can make objects of: those it registers
 // with their own code (NATIVE and LINKED rows; the player's start-up fails
-// when its link dropped one) or a stand-in, leaving out abstract ones.
+// when its link dropped one) or a stand-in, leaving out abstract ones; the
+// classes the player leaves out count too, linked here for the load seeds.
 std::vector<const ClassTableRecord*> PlayerObjectClasses()
 {
     std::vector<const ClassTableRecord*> rows;
     for (size_t i = 0; i < GetClassTableSize(); ++i)
     {
         const ClassTableRecord& row = GetClassTable()[i];
-        if (!row.isAbstract && (row.isNative || HasClassTableStandIn(row.classID)))
+        if (!row.isAbstract && (row.isNative || HasClassTableStandIn(row.classID)) &&
+            (!IsClassLeftOutOfThePlayer(row.classID) || IsClassRegistrationLinked(row.classID)))
             rows.push_back(&row);
     }
     return rows;

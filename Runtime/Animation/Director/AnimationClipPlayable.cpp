@@ -5,7 +5,9 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/zevuvaz/animation/Avatar.h"
 #include "Runtime/zevuvaz/animation/MuscleClip.h"
+#include "Runtime/zevuvaz/statemachine/StateMachine.h"
 
 using namespace zevuvaz;
 using namespace zevuvaz::animation;
@@ -31,6 +33,44 @@ float ClipTimeOf(const ClipMuscleConstant& clip, float normalizedTime, float cyc
         *normalizedCycleTime = normalizedOut;
     return t;
 }
+}
+
+void zevuvaz::animation::AdjustPoseForMotion(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
+                                             const SkeletonTQSMap* tqsMap, const math::trsX& rootX, ValueArray& values,
+                                             skeleton::SkeletonPose& local, skeleton::SkeletonPose& global)
+{
+    const uint32_t count = std::min(skeleton.m_NodeCount, std::min(local.m_NodeCount, global.m_NodeCount));
+    if (count == 0 || tqsMap == nullptr)
+        return;
+    const skeleton::SkeletonNode* nodes = skeleton.m_Nodes.Get();
+    for (uint32_t n = 0; n < count; ++n)
+        SkeletonPoseFromValue(skeleton, defaultPose, values, tqsMap, nullptr, local, (int32_t)n, nodes[n].m_Parent);
+    skeleton::SkeletonPoseComputeGlobal(skeleton, local, global);
+    global.m_Transforms[0] = rootX;
+    // Every node below the root keeps its place in the animator's frame,
+    // now relative to the moved root.
+    for (uint32_t n = 1; n < count; ++n)
+        skeleton::SkeletonPoseComputeLocal(skeleton, global, local, (int32_t)n, (int32_t)n);
+    local.m_Transforms[0] = math::trsX();
+    ValueFromSkeletonPose(skeleton, local, tqsMap, values);
+}
+
+void zevuvaz::animation::ComputeRootMotion(const AvatarConstant& avatar, const SkeletonTQSMap* tqsMap, const MotionOutput& motion,
+                                           ValueArray& values, ValueArray* start, ValueArray* stop, skeleton::SkeletonPose& local,
+                                           skeleton::SkeletonPose& global, bool human)
+{
+    const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const skeleton::SkeletonPose* defaultPose = !avatar.m_DefaultPose.IsNull() ? avatar.m_DefaultPose.Get() : avatar.m_AvatarSkeletonPose.Get();
+    if (skeleton == nullptr || defaultPose == nullptr)
+        return;
+    if (human)
+    {
+        if (start != nullptr)
+            AdjustPoseForMotion(*skeleton, *defaultPose, tqsMap, motion.m_MotionStartX, *start, local, global);
+        if (stop != nullptr)
+            AdjustPoseForMotion(*skeleton, *defaultPose, tqsMap, motion.m_MotionStopX, *stop, local, global);
+    }
+    AdjustPoseForMotion(*skeleton, *defaultPose, tqsMap, motion.m_MotionX, values, local, global);
 }
 
 AnimationClipPlayable::~AnimationClipPlayable()
@@ -216,6 +256,17 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationPlayableEvaluationCo
         }
         else if (rootBone && input.m_Additive)
             MotionOutputClear(*motion);
+        else if (rootBone && constant.m_Avatar->m_AvatarSkeleton.Get() != nullptr)
+        {
+            const skeleton::Skeleton& bones = *constant.m_Avatar->m_AvatarSkeleton.Get();
+            skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose<math::trsX>(bones, temp);
+            skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<math::trsX>(bones, temp);
+            if (local != nullptr && global != nullptr)
+                ComputeRootMotion(*constant.m_Avatar, constant.m_SkeletonTQSMap, *motion, *state.m_Values, start, stop, *local, *global,
+                                  false);
+            skeleton::DestroySkeletonPose(local, temp);
+            skeleton::DestroySkeletonPose(global, temp);
+        }
 
         if (constant.m_GravityWeightIndex != -1 && (uint32_t)constant.m_GravityWeightIndex < state.m_Mask->m_FloatCount &&
             state.m_Mask->m_FloatValues[constant.m_GravityWeightIndex])
@@ -276,6 +327,25 @@ void AnimationClipPlayable::PrepareAnimationEvents(float weight, dynamic_array<A
                 info.previousTime = FloatFromBits(0xB58637BD);
             else if (info.time == 1.0F || info.previousTime == 1.0F)
                 info.previousTime = FloatFromBits(0x3F800008);
+        }
+        if (exited && clip != nullptr && clip->m_LoopTime && m_TransitionRecord != nullptr)
+        {
+            // The exit point as a clip time; an exit on a loop boundary
+            // means the end of the loop, not its start.
+            const statemachine::StateMachineMemory& record = *m_TransitionRecord;
+            const float exitNormalized = record.m_TransitionStartTime;
+            float normalizedOut, timeInt;
+            const float exitTime = ComputeClipTime(exitNormalized, clip->m_StartTime, clip->m_StopTime, clip->m_CycleOffset + m_CycleOffset,
+                                                   true, m_Direction, normalizedOut, timeInt, exitNormalized < 0.0F);
+            const float clipDuration = m_Clip->GetAverageDuration();
+            const bool crossedLoop = exitTime == 0.0F && timeInt > 0.0F;
+            const float transition = record.m_FixedTransition ? record.m_TransitionDuration : record.m_TransitionDuration * clipDuration;
+            const float w = exitTime + clipDuration * (crossedLoop ? 1.0F : 0.0F) + transition;
+            if (w <= clip->m_StopTime)
+            {
+                info.time = w;
+                info.previousTime = std::min(info.previousTime, w);
+            }
         }
         events.push_back(info);
     }

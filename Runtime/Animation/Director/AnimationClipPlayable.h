@@ -8,6 +8,32 @@
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/zevuvaz/animation/Clip.h"
 #include "Runtime/zevuvaz/animation/ClipMuscleConstant.h"
+#include "Runtime/zevuvaz/animation/MotionOutput.h"
+#include "Runtime/zevuvaz/skeleton/Skeleton.h"
+
+namespace zevuvaz
+{
+namespace statemachine
+{
+struct StateMachineMemory;
+}
+namespace animation
+{
+struct AvatarConstant;
+struct SkeletonTQSMap;
+
+// The skeleton values re-expressed under a root placed at rootX (the
+// motion the animator takes out of the clip), the root itself left at the
+// identity, so that the motion is not applied twice. local and global are
+// scratch poses of the skeleton's node count.
+void AdjustPoseForMotion(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose, const SkeletonTQSMap* tqsMap,
+                         const math::trsX& rootX, ValueArray& values, skeleton::SkeletonPose& local, skeleton::SkeletonPose& global);
+// The values under the motion output's current root; with human, the start
+// and stop values (when given) under its start and stop transforms too.
+void ComputeRootMotion(const AvatarConstant& avatar, const SkeletonTQSMap* tqsMap, const MotionOutput& motion, ValueArray& values,
+                       ValueArray* start, ValueArray* stop, skeleton::SkeletonPose& local, skeleton::SkeletonPose& global, bool human);
+}
+}
 
 class AnimationClipPlayable : public AnimationPlayable
 {
@@ -36,7 +62,9 @@ public:
                           AnimationPlayableEvaluationOutput& output) override;
     void GetAnimationClips(dynamic_array<AnimationClip*>& clips) override;
     // On entering its state, an interval starting at 0 or 1 starts just
-    // outside it, so that events at the clip's ends fire.
+    // outside it, so that events at the clip's ends fire; on leaving it, a
+    // looping clip's interval runs on to where the transition out ends,
+    // when that is within the clip.
     void PrepareAnimationEvents(float weight, dynamic_array<AnimationClipEventInfo>& events) override;
     void ClearBindings() override;
     Object* GetAsset() const override;
@@ -60,6 +88,9 @@ public:
     // Cleared, a clip without a built runtime clip hands on the current values.
     void SetClipValuesOnly(bool only) { m_ClipValuesOnly = only; }
     void SetStateInfo(const AnimatorStateInfo& info) { m_StateInfo = info; }
+    // The state machine's memory, whose transition (exit point, duration
+    // and whether it is in seconds) an exited state's events read; null: none.
+    void SetTransitionRecord(const zevuvaz::statemachine::StateMachineMemory* record) { m_TransitionRecord = record; }
     const Memory& GetMemory() const { return m_Memory; }
 
 private:
@@ -73,6 +104,7 @@ private:
     float m_CycleOffset = 0.0F;
     bool m_ClipValuesOnly = true;
     uint32_t m_StateMachineMessage = kStateMachineMessageNone;
+    const zevuvaz::statemachine::StateMachineMemory* m_TransitionRecord = nullptr;
     AnimatorStateInfo m_StateInfo;
     AnimationClip* m_Clip = nullptr;
     float m_Speed = 1.0F;

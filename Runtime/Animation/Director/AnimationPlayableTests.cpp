@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Director/AnimationPosePlayable.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/zevuvaz/animation/Avatar.h"
+#include "Runtime/zevuvaz/statemachine/StateMachine.h"
 
 using namespace zevuvaz;
 using namespace zevuvaz::animation;
@@ -86,6 +90,18 @@ protected:
         root.AnimationPlayableAllocateRecursive(constant);
         AnimationPlayableEvaluateBegin(constant, input, output);
         root.ProcessAnimation(constant, input, output);
+    }
+    // A clip from 0 to stop seconds with one event; destroy it with DestroySingleObject.
+    static AnimationClip* EventClip(float stop, bool loop, float eventTime)
+    {
+        EnsureAllClassesRegistered();
+        AnimationClip* made = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GiveMuscleClip(*made);
+        made->m_MuscleClip->m_StartTime = 0.0F;
+        made->m_MuscleClip->m_StopTime = stop;
+        made->m_MuscleClip->m_LoopTime = loop;
+        made->m_Events.push_back(EventAt(eventTime, "Event"));
+        return made;
     }
     float Value(int i) const { return state->m_Values->m_FloatValues[i]; }
     bool Written(int i) const { return state->m_Mask->m_FloatValues[i]; }
@@ -271,13 +287,7 @@ TEST_F(AnimationPlayableTest, AClipSamplesItsCurvesIntoTheValuesItsBindingFeeds)
 
 TEST_F(AnimationPlayableTest, EnteringAStateStartsTheEventIntervalJustOutsideTheClipsEnds)
 {
-    EnsureAllClassesRegistered();
-    AnimationClip* made = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GiveMuscleClip(*made);
-    made->m_MuscleClip->m_StartTime = 0.0F;
-    made->m_MuscleClip->m_StopTime = 1.0F;
-    made->m_MuscleClip->m_LoopTime = false;
-    made->m_Events.push_back(EventAt(0.0F, "AtStart"));
+    AnimationClip* made = EventClip(1.0F, false, 0.0F);
     AnimationClipPlayable* clip = Root<AnimationClipPlayable>();
     clip->SetClip(made);
     const struct
@@ -304,6 +314,97 @@ TEST_F(AnimationPlayableTest, EnteringAStateStartsTheEventIntervalJustOutsideThe
     clip->PrepareAnimationEvents(0.0F, none);
     EXPECT_TRUE(none.empty());
     DestroySingleObject(made);
+}
+
+TEST_F(AnimationPlayableTest, LeavingALoopingStateRunsTheEventIntervalOnToTheEndOfTheTransitionWithinTheClip)
+{
+    AnimationClip* made = EventClip(2.0F, true, 1.9F);
+    AnimationClipPlayable* clip = Root<AnimationClipPlayable>();
+    clip->SetClip(made);
+    statemachine::StateMachineMemory record{};
+    clip->SetTransitionRecord(&record);
+    // Exit point (normalised), transition duration, in seconds, looping: the interval.
+    const struct
+    {
+        float exitPoint, duration;
+        bool fixed, loop;
+        float time, previousTime;
+    } cases[] = {
+        {0.75F, 0.25F, false, true, 2.0F, 1.0F},   // 1.5 s + 0.25 of the clip: the clip's end
+        {0.5F, 0.4F, true, true, 1.4F, 1.0F},      // 1 s + 0.4 s
+        {1.0F, 0.0F, false, true, 2.0F, 1.0F},     // an exit on the loop boundary is the loop's end
+        {0.25F, 0.1F, true, true, 0.6F, 1.0F},     // before the interval: it starts there too
+        {0.9F, 0.25F, false, true, 1.2F, 1.0F},    // ends past the clip: unchanged
+        {0.75F, 0.25F, false, false, 1.2F, 1.0F},  // not looping: unchanged
+    };
+    for (const auto& c : cases)
+    {
+        made->m_MuscleClip->m_LoopTime = c.loop;
+        record.m_TransitionStartTime = c.exitPoint;
+        record.m_TransitionDuration = c.duration;
+        record.m_FixedTransition = c.fixed;
+        clip->SetTime(1.0);
+        clip->SetTime(1.2);
+        clip->SetStateMachineMessage(kStateMachineMessageExit);
+        dynamic_array<AnimationClipEventInfo> events(kMemTempAlloc);
+        clip->PrepareAnimationEvents(0.0F, events);
+        ASSERT_EQ(1u, events.size());
+        EXPECT_FLOAT_EQ(c.time, events[0].time) << c.exitPoint << " " << c.duration;
+        EXPECT_FLOAT_EQ(std::min(c.previousTime, c.time), events[0].previousTime) << c.exitPoint << " " << c.duration;
+    }
+    DestroySingleObject(made);
+}
+
+TEST(RootMotionPose, TheRootTakesTheMotionAndTheBonesBelowKeepTheirPlaceRelativeToIt)
+{
+    memory::ZevuvazAllocator alloc(kMemAnimation);
+    const int32_t parents[] = {-1, 0};
+    const uint32_t ids[] = {1, 2};
+    skeleton::Skeleton* bones = skeleton::CreateSkeleton(2, parents, ids, nullptr, 0, nullptr, alloc);
+    ASSERT_NE(nullptr, bones);
+    skeleton::SkeletonPose* defaultPose = skeleton::CreateSkeletonPose<math::trsX>(*bones, alloc);
+    skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose<math::trsX>(*bones, alloc);
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<math::trsX>(*bones, alloc);
+    // Each node's translation, rotation and scale in values 0 and 1 of each kind.
+    ValueArrayConstant* channels = CreateValueArrayConstant(kValuePosition, 6, alloc);
+    const uint32_t kinds[] = {kValuePosition, kValueQuaternion, kValueScale};
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        channels->m_ValueArray[i].m_Type = kinds[i / 2];
+        channels->m_ValueArray[i].m_Index = i % 2;
+    }
+    const SkeletonTQSMap map[] = {{0, 0, 0}, {1, 1, 1}};
+    ValueArray* values = CreateValueArray(channels, alloc);
+    for (uint32_t n = 0; n < 2; ++n)
+    {
+        values->m_QuaternionValues[n] = math::quatIdentity();
+        values->m_ScaleValues[n] = math::float4(1.0F);
+    }
+    values->m_PositionValues[0] = math::float4(2.0F, 0.0F, 0.0F, 0.0F);
+    values->m_PositionValues[1] = math::float4(1.0F, 0.0F, 0.0F, 0.0F);  // at 3 in the animator's frame
+
+    // The motion: to x = 2.25, turned a quarter about y.
+    math::trsX motion;
+    motion.t = math::float4(2.25F, 0.0F, 0.0F, 0.0F);
+    const float h = std::sqrt(0.5F);
+    motion.q = math::float4(0.0F, h, 0.0F, h);
+    AdjustPoseForMotion(*bones, *defaultPose, map, motion, *values, *local, *global);
+
+    const math::float4 rootT = values->m_PositionValues[0], rootQ = values->m_QuaternionValues[0];
+    EXPECT_FLOAT_EQ(0.0F, rootT.x());
+    EXPECT_FLOAT_EQ(1.0F, rootQ.w()) << "the root stays at the identity";
+    // The bone 0.75 along x from the moved root, seen from its turned frame: 0.75 along z.
+    const math::float4 boneT = values->m_PositionValues[1], boneQ = values->m_QuaternionValues[1];
+    EXPECT_NEAR(0.0F, boneT.x(), 1e-5F);
+    EXPECT_NEAR(0.75F, boneT.z(), 1e-5F);
+    EXPECT_NEAR(-h, boneQ.y(), 1e-5F) << "the root's turn taken back out";
+
+    DestroyValueArray(values, alloc);
+    DestroyValueArrayConstant(channels, alloc);
+    skeleton::DestroySkeletonPose(global, alloc);
+    skeleton::DestroySkeletonPose(local, alloc);
+    skeleton::DestroySkeletonPose(defaultPose, alloc);
+    skeleton::DestroySkeleton(bones, alloc);
 }
 
 TEST_F(AnimationPlayableTest, APoseCapturesTheStateItIsGivenOnceAndHandsItOn)

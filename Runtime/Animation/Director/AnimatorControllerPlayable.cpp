@@ -7,6 +7,13 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Utilities/Word.h"
 
 using namespace zevuvaz;
@@ -28,8 +35,144 @@ void DestroyGraph(AnimationPlayable* node, memory::ZevuvazAllocator& alloc)
 }
 }
 
+namespace
+{
+// The hide flags of a controller's behaviour cloned for one playable.
+const int kClonedBehaviourHideFlags = 61;
+
+bool IsSharedBetweenAnimators(const MonoBehaviour& behaviour)
+{
+    return behaviour.GetScriptCache() != nullptr && behaviour.GetScriptCache()->isSharedBetweenAnimators;
+}
+
+// The method-cache slot of a message, -1 for none.
+int MethodSlotOf(uint32_t message)
+{
+    for (int bit = 0; bit < 7; ++bit)
+        if (message == (1u << bit))
+            return kFirstRegisteredSlot + bit;
+    return -1;
+}
+}
+
+bool ::StateMachineBehaviourPlayer::FireStateBehaviour(const AnimatorStateInfo& info, int layer, uint32_t message)
+{
+    return FireBehaviour(StateKey{(uint32_t)info.fullPathHash, layer}, &info, 0, layer, message);
+}
+
+bool ::StateMachineBehaviourPlayer::FireStateMachineBehaviour(uint32_t stateMachineId, int layer, uint32_t message)
+{
+    return FireBehaviour(StateKey{stateMachineId, layer}, nullptr, (int32_t)stateMachineId, layer, message);
+}
+
+void ::StateMachineBehaviourPlayer::FireStateMachineMessage(uint32_t message, uint32_t fullPathId, int32_t layerIndex)
+{
+    FireStateMachineBehaviour(fullPathId, layerIndex, message);
+}
+
+bool ::StateMachineBehaviourPlayer::FireBehaviour(const StateKey& key, const AnimatorStateInfo* info, int32_t idArgument, int layer, uint32_t message)
+{
+    const StateMachineBehaviourVectorDescription* description = m_Sender.GetStateMachineBehaviourVectorDescription();
+    if (description == nullptr)
+        return false;
+    auto range = description->m_StateMachineBehaviourRanges.find(key);
+    if (range == description->m_StateMachineBehaviourRanges.end())
+        return false;
+    const std::vector<uint32_t>& indices = description->m_StateMachineBehaviourIndices;
+    const bool stateCallback = info != nullptr;
+    bool anyFinished = false;
+    for (uint32_t i = range->second.m_StartIndex; i < range->second.m_StartIndex + range->second.m_Count; ++i)
+    {
+        if (!m_Sender.IsInitialized())
+            break;
+        // The description comes with the controller asset: an index past
+        // either list names no behaviour.
+        if (i >= indices.size())
+            break;
+        const dynamic_array<PPtr<MonoBehaviour>>& behaviours = m_Sender.GetStateMachineBehaviours();
+        if (indices[i] >= behaviours.size())
+            continue;
+        MonoBehaviour* behaviour = behaviours[indices[i]];
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr || !behaviour->GetEnabled())
+            continue;
+        const int slot = MethodSlotOf(message);
+        if (slot < 0)
+        {
+            DebugStringToFile(Format("Unknow Message ID: %x", message).c_str(), 0, __FILE__, __LINE__, kScriptingWarning,
+                              m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
+            continue;
+        }
+        ScriptingMethodVu2Rid method = behaviour->GetMethod(slot);
+        if (method.IsNull())
+            continue;
+        ScriptingInvocation invocation(method);
+        invocation.object = behaviour->GetInstance();
+        invocation.objectInstanceIDContextForException = behaviour->GetInstanceID();
+        ScriptingArguments& arguments = invocation.Arguments();
+        arguments.AddObject(m_Owner != nullptr ? Scripting::ScriptingWrapperFor(m_Owner) : nullptr);
+        if (stateCallback)
+        {
+            arguments.AddStruct(info);
+            arguments.AddInt(layer);
+        }
+        else
+            arguments.AddInt(idArgument);
+        if (scripting_method_get_argument_count(method) == (stateCallback ? 4 : 3))
+            arguments.AddObject(Playable::GetScriptInstance(m_ControllerPlayable));
+        ScriptingExceptionPtr exception = nullptr;
+        invocation.Invoke(&exception);
+        anyFinished = anyFinished || exception == nullptr;
+    }
+    return anyFinished;
+}
+
 AnimatorControllerPlayable::AnimatorControllerPlayable() : m_BehaviourPlayer(*this)
 {
+}
+
+const StateMachineBehaviourVectorDescription* AnimatorControllerPlayable::GetStateMachineBehaviourVectorDescription() const
+{
+    return m_Controller != nullptr ? m_Controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+}
+
+void AnimatorControllerPlayable::SetupStateMachineBehaviours(Object* owner)
+{
+    if (m_Controller != nullptr && m_StateMachineBehaviours.empty() && m_Controller->GetAsset() != nullptr)
+    {
+        const std::vector<PPtr<MonoBehaviour>>& source = m_Controller->GetStateMachineBehaviours();
+        m_StateMachineBehaviours.reserve(source.size());
+        m_BehaviourPlayer.SetOwner(owner, this);
+        for (const PPtr<MonoBehaviour>& reference : source)
+        {
+            MonoBehaviour* behaviour = reference;
+            if (behaviour == nullptr || behaviour->GetClass() == nullptr)
+                continue;
+            if (IsSharedBetweenAnimators(*behaviour))
+            {
+                m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(behaviour));
+                continue;
+            }
+            Object* clone = CloneObject(*behaviour);
+            MonoBehaviour* cloned = dynamic_cast<MonoBehaviour*>(clone);
+            m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(cloned));
+            if (clone != nullptr)
+                clone->SetHideFlags(kClonedBehaviourHideFlags);
+        }
+    }
+    AnimationPlayable::SetupStateMachineBehaviours(owner);
+}
+
+void AnimatorControllerPlayable::CleanupStateMachineBehaviours()
+{
+    for (const PPtr<MonoBehaviour>& reference : m_StateMachineBehaviours)
+    {
+        MonoBehaviour* behaviour = reference;
+        if (behaviour != nullptr && !IsSharedBetweenAnimators(*behaviour))
+            DestroyObjectHighLevel(behaviour);
+    }
+    m_StateMachineBehaviours.clear();
+    m_StateMachineBehaviours.shrink_to_fit();
+    AnimationPlayable::CleanupStateMachineBehaviours();
 }
 
 AnimatorControllerPlayable::~AnimatorControllerPlayable()

@@ -13,9 +13,14 @@
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Director/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/zevuvaz/animation/Controller.h"
 
+class MonoBehaviour;
 class RuntimeAnimatorController;
+struct StateKey;
+struct StateMachineBehaviourVectorDescription;
 
 // The result of a parameter read or write, as bits.
 enum GetSetValueResult : int
@@ -40,22 +45,47 @@ class IStateMachineBehaviourSender
 public:
     virtual bool IsInitialized() const = 0;
     virtual bool HasStateMachineBehaviour() const = 0;
+    virtual const dynamic_array<PPtr<MonoBehaviour>>& GetStateMachineBehaviours() const = 0;
+    // Null without a controller.
+    virtual const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const = 0;
 
 protected:
     ~IStateMachineBehaviourSender() = default;
 };
 
-// Tells the state machines whether their sender is still there and passes
-// their state-machine enter and exit on to the behaviours.
+// Calls the behaviour scripts of states and state machines for the state
+// machines (their enter and exit) and for the animator (state enter, update,
+// exit, move and IK). A script's exception is logged with the behaviour as
+// context and the next behaviour still runs.
 class StateMachineBehaviourPlayer : public zevuvaz::statemachine::StateMachineBehaviourPlayer
 {
 public:
     explicit StateMachineBehaviourPlayer(IStateMachineBehaviourSender& sender) : m_Sender(sender) {}
     bool IsSenderDisabled() const override { return !m_Sender.IsInitialized(); }
     bool HasStateMachineBehaviours() const override { return m_Sender.HasStateMachineBehaviour(); }
-    void FireStateMachineMessage(uint32_t, uint32_t, int32_t) override {}
+    void FireStateMachineMessage(uint32_t message, uint32_t fullPathId, int32_t layerIndex) override;
+
+    // The owner (the animator) is the scripts' first argument; the
+    // controller playable's script object the last one of the longer forms.
+    void SetOwner(Object* owner, Playable* controllerPlayable)
+    {
+        m_Owner = owner;
+        m_ControllerPlayable = controllerPlayable;
+    }
+
+    // message: one of the five state messages. True when at least one script
+    // call finished without an exception.
+    bool FireStateBehaviour(const AnimatorStateInfo& info, int layer, uint32_t message);
+    // message: kStateMachineMessageMachineEnter or ...Exit.
+    bool FireStateMachineBehaviour(uint32_t stateMachineId, int layer, uint32_t message);
 
 private:
+    // The behaviours registered for the key, each given the message; a
+    // message that names no method logs "Unknow Message ID: <hex>".
+    bool FireBehaviour(const StateKey& key, const AnimatorStateInfo* info, int32_t idArgument, int layer, uint32_t message);
+
+    Object* m_Owner = nullptr;
+    Playable* m_ControllerPlayable = nullptr;
     IStateMachineBehaviourSender& m_Sender;
 };
 
@@ -95,7 +125,15 @@ public:
     void Destroy(zevuvaz::memory::ZevuvazAllocator& alloc) override;
 
     bool IsInitialized() const override { return m_Memory.m_Memory != nullptr; }
-    bool HasStateMachineBehaviour() const override { return false; }
+    bool HasStateMachineBehaviour() const override { return !m_StateMachineBehaviours.empty(); }
+    const dynamic_array<PPtr<MonoBehaviour>>& GetStateMachineBehaviours() const override { return m_StateMachineBehaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override;
+    // The controller's behaviours for this playable: those of a class marked
+    // SharedBetweenAnimatorsAttribute themselves, the others as clones
+    // (hide flags 61) that CleanupStateMachineBehaviours destroys.
+    void SetupStateMachineBehaviours(Object* owner) override;
+    void CleanupStateMachineBehaviours() override;
+    StateMachineBehaviourPlayer& GetBehaviourPlayer() { return m_BehaviourPlayer; }
 
     int GetLayerCount() const;
     // Logs "Invalid Layer Index '<layer>'" for a layer outside the controller.
@@ -148,6 +186,7 @@ private:
 
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Memory;
+    dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours{kMemDynamicArray};
     StateMachineBehaviourPlayer m_BehaviourPlayer;
     MixerTableEntry* m_MixerTable = nullptr;
     uint32_t m_MixerTableSize = 0;

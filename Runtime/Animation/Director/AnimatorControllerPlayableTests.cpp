@@ -247,3 +247,49 @@ TEST_F(ControllerPlayableTest, ANewConstantRebuildsTheMemoryAndTheGraph)
     playable->GetAnimationClips(listed);
     EXPECT_EQ(2u, listed.size());
 }
+
+TEST_F(ControllerPlayableTest, ACurveDrivenParameterTakesItsAnimatedValueAfterEvaluation)
+{
+    playable->SetAnimatorController(controller);
+    const AnimationSet& set = *controller->GetAnimationSetBindings()->animationSet;
+    ASSERT_NE(nullptr, set.m_AdditionalIndexArray);
+    // Clip 1 (whose first curve drives parameter 4) plays once the transition is over.
+    ASSERT_EQ(kParameterDone, playable->SetTrigger(kGo));
+    Frame(1.0 / 60.0);
+    Frame(1.0 / 60.0);
+
+    memory::ZevuvazAllocator evaluation(kMemAnimation);
+    AnimationPlayableEvaluationConstant constant;
+    constant.m_ValueConstant = set.m_DynamicFullValuesConstant;
+    ValueArray* defaults = CreateValueArray(set.m_DynamicFullValuesConstant, evaluation);
+    constant.m_DefaultValues = defaults;
+    constant.m_ClipBindings = set.m_ClipConstArray;
+    constant.m_ClipCount = set.m_ClipCount;
+    AvatarInput timing;
+    AnimationPlayableEvaluationInput input;
+    input.m_Timing = &timing;
+    AnimationNodeState* state = CreateAnimationNodeState(set.m_DynamicFullValuesConstant, false, false, false, evaluation);
+    AnimationPlayableEvaluationOutput output;
+    output.m_NodeState = state;
+    playable->AnimationPlayableAllocateRecursive(constant);
+    playable->PreProcessAnimation(constant, *state);
+    AnimationPlayableEvaluateBegin(constant, input, output);
+    playable->ProcessAnimation(constant, input, output);
+
+    // The parameter's layout entry is the fourth; its value in the evaluation layout:
+    const int32_t driven = set.m_AdditionalIndexArray[3];
+    ASSERT_GE(driven, 0);
+    ASSERT_TRUE(state->m_Mask->m_FloatValues[driven]) << "the clip wrote it";
+    const float animated = state->m_Values->m_FloatValues[driven];
+    EXPECT_NE(0.0F, animated) << "a value other than the default, or the copy proves nothing";
+    float value = -1.0F;
+    ASSERT_EQ(kParameterDone, playable->GetFloat(kDriven, value));
+    EXPECT_EQ(animated, value);
+    float speed = 0.0F;
+    playable->GetFloat(kSpeed, speed);
+    EXPECT_EQ(1.0F, speed) << "a parameter no curve drives keeps its value";
+
+    playable->DeallocateResourcesRecursive();
+    DestroyAnimationNodeState(state, evaluation);
+    DestroyValueArray(defaults, evaluation);
+}

@@ -120,6 +120,13 @@ public:
         m_Constant = zevuvaz::animation::MakeTestController(description, m_Arena);
     }
 
+    // The behaviours of states and state machines, and which key names which.
+    void SetBehaviours(const std::vector<PPtr<MonoBehaviour>>& behaviours, const StateMachineBehaviourVectorDescription& description)
+    {
+        m_Behaviours = behaviours;
+        m_Description = description;
+    }
+
     const zevuvaz::animation::ControllerConstant* GetAsset() override { return m_Constant; }
     const ZuvevEngine::Animation::AnimationSetBindings* GetAnimationSetBindings() override { return m_Bindings; }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override

@@ -2,7 +2,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraUtils.h"
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 

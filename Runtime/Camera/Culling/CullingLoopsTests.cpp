@@ -7,7 +7,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullingLoops.h"
 #include "Runtime/Camera/Culling/CullingTestSupport.h"
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 

@@ -8,7 +8,6 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightProbes.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Jobs/BlockRange.h"

@@ -10,14 +10,15 @@
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -515,6 +516,7 @@ void RenderSkybox(Camera& camera)
     ShaderPassContext& passContext = GetSharedPassContext();
     RenderEventsContext& events = GetRenderEvents(camera);
     events.ExecuteCommandBuffers(kCameraEventBeforeSkybox, passContext, "Camera", camera.GetInstanceID());
+    Skybox::RenderSkybox(skybox, camera);
     events.ExecuteCommandBuffers(kCameraEventAfterSkybox, passContext, "Camera", camera.GetInstanceID());
 }
 
@@ -605,8 +607,9 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
 
 void DoRenderPostLayers(Camera& camera)
 {
-    // No flare layer class is registered, so flares never draw.
-    (void)camera;
+    FlareLayer* flares = camera.GetGameObjectPtr() != nullptr ? camera.QueryComponent<FlareLayer>() : nullptr;
+    if (flares != nullptr && flares->GetEnabled())
+        GetFlareManager().RenderFlares();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->InvokeOnRenderObjectCallbacks();
 }

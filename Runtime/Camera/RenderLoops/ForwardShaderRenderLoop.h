@@ -13,7 +13,6 @@
 
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMaps.h"

@@ -9,7 +9,7 @@
 //
 // Threads: main thread; the sort runs on jobs and is joined before drawing.
 
-#include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 

@@ -35,7 +35,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 
 namespace

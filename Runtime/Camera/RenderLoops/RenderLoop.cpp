@@ -2,7 +2,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"

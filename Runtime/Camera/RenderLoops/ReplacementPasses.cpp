@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/BuiltinInstanceProperties.h"

@@ -163,6 +163,9 @@ public:
     virtual void DestroyVertexFormat(MeshVertexFormat* format) = 0;
     // The shared format of a layout; it lives until shutdown.
     virtual MeshVertexFormat* GetMeshVertexFormat(const VertexChannelsInfo& channels) = 0;
+    // The shared format of one interleaved stream of the mask's channels in
+    // their default formats; it lives until shutdown.
+    virtual MeshVertexFormat* GetDefaultVertexFormat(unsigned channelMask) = 0;
     virtual unsigned GetAvailableChannels(const MeshVertexFormat& format) = 0;
     virtual VertexDeclaration* GetVertexDeclaration(MeshVertexFormat& format, unsigned wantedChannels) = 0;
     // Appends the default streams for vertexCount vertices.

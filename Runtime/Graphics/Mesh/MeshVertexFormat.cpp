@@ -42,6 +42,7 @@ namespace
         {
             return GetMeshVertexFormatManager().GetMeshVertexFormat(channels);
         }
+        MeshVertexFormat* GetDefaultVertexFormat(unsigned channelMask) override { return GetMeshVertexFormatManager().GetDefault(channelMask); }
         unsigned GetAvailableChannels(const MeshVertexFormat& format) override { return format.GetAvailableChannels(); }
         VertexDeclaration* GetVertexDeclaration(MeshVertexFormat& format, unsigned wantedChannels) override
         {

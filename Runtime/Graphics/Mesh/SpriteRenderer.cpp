@@ -6,7 +6,7 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BatchRendering.h"
-#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/RectTransform.h"
@@ -93,7 +93,7 @@ namespace
         SpriteVertexSetup setup;
         setup.mask = CalculateSpriteChannelMask(channels);
         setup.stride = (unsigned)CalculateVertexSize(setup.mask, VertexLayouts::kVertexChannelsDefault);
-        LayoutVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat(setup.mask);
+        DefaultMeshVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat(setup.mask);
         setup.availableChannels = format.GetAvailableChannels();
         setup.declaration = format.GetVertexDeclaration(device, channels.sourceMask);
         return setup;

@@ -331,6 +331,7 @@ void EvaluateState(const StateMachineConstant& constant, const StateMachineInput
             info.speed = state.speed;
             info.speedMultiplier = modifier;
             clip->SetStateInfo(info);
+            clip->SetTransitionRecord(&memory);
             clip->SetClipValuesOnly(state.writeDefaultValues);
         }
         if (mixer->GetInputCount() == 0 && !state.writeDefaultValues)

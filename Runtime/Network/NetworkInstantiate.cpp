@@ -1,0 +1,163 @@
+// The receiving side of a network instantiation: the prefab named by its
+// asset GUID is cloned at the sent position and rotation, its network views
+// take the sent view ids in hierarchy order, and a server forwards the call to
+// the other players and buffers it for later ones.
+//
+// The arguments: uint32 group, the GUID as four uint32, uint8 component index
+// (255: the whole prefab), position, rotation, uint32 id count, the view ids.
+// A server takes only ids of the sender's own batches, and no count larger
+// than the bits that follow could carry (16 bits the shortest id).
+
+#include <array>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+    // Ids that fit in 1,999 bytes with 15 of alignment slack stay on the stack.
+    constexpr size_t kStackViewIDs = (1999 - 15) / sizeof(NetworkViewID);
+    constexpr uint32_t kShortestViewIDBits = 16;
+
+    struct InstantiateArguments
+    {
+        uint32_t group = 0;
+        ZuvevGUID guid;
+        uint8_t componentIndex = NetworkManager::kWholePrefab;
+        Vector3f position;
+        Quaternionf rotation;
+        uint32_t idCount = 0;
+    };
+
+    // Every view of the hierarchy in order: a game object's components, then its children.
+    template<class Visit>
+    void ForEachComponentDepthFirst(Transform& transform, Visit&& visit)
+    {
+        Zuvev::GameObject& gameObject = transform.GetGameObject();
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            visit(gameObject.GetComponentAtIndex(i));
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+            ForEachComponentDepthFirst(transform.GetChild(i), visit);
+    }
+}
+
+void NetworkManager::RPCNetworkInstantiate(RPCParameters* parameters)
+{
+    if (NetworkManager* manager = FindByPeer(parameters->recipient))
+        manager->ReceiveNetworkInstantiate(*parameters);
+}
+
+void NetworkManager::ReceiveNetworkInstantiate(RPCParameters& parameters)
+{
+    RakNet::BitStream arguments(parameters.input, (parameters.numberOfBitsOfData + 7) / 8);
+    uint32_t group = 0;
+    const bool read = parameters.numberOfBitsOfData >= 32 && arguments.Read(group);
+    if (!read || GetPlayerEntry(parameters.sender) == nullptr || !MayReceiveFromPlayer(parameters.sender, (int)group))
+    {
+        NetworkInfo(nullptr, "Network.Instantiate was ignored since the group of the network view is disabled.");
+        return;
+    }
+    arguments.ResetReadPointer();
+    // A refused instantiation (ids not the sender's, a count past the data) is not forwarded either.
+    bool refused = false;
+    NetworkInstantiateImpl(arguments, parameters.sender, parameters.remoteTimestamp, &refused);
+    if (refused)
+        return;
+    arguments.ResetReadPointer();
+    PeformRPCRelayAll(kNetworkInstantiateRPC, 6, NetworkViewID::GetUnassigned(), group, parameters.remoteTimestamp, parameters.sender, arguments);
+}
+
+Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused)
+{
+    (void)timestamp;
+    InstantiateArguments call;
+    BitstreamPacker packer(arguments, true);
+    packer.Serialize(call.group);
+    for (uint32_t& word : call.guid.data)
+        packer.Serialize(word);
+    packer.Serialize(call.componentIndex);
+    packer.Serialize(call.position, 0.0F);
+    packer.Serialize(call.rotation, 0.0F);
+    packer.Serialize(call.idCount);
+    const bool countFits = packer.ReadSucceeded() && call.idCount <= arguments.GetNumberOfUnreadBits() / kShortestViewIDBits;
+    std::array<NetworkViewID, kStackViewIDs> stackIDs;
+    std::vector<NetworkViewID> heapIDs;
+    NetworkViewID* ids = stackIDs.data();
+    if (countFits && call.idCount > kStackViewIDs)
+    {
+        heapIDs.resize(call.idCount);
+        ids = heapIDs.data();
+    }
+    bool valid = countFits;
+    const int senderID = GetIndexFromSystemAddress(sender);
+    for (uint32_t i = 0; valid && i < call.idCount; ++i)
+    {
+        ids[i] = NetworkViewID::GetUnassigned();
+        packer.Serialize(ids[i]);
+        valid = packer.ReadSucceeded() && (!IsServer() || GetNetworkViewIDOwner(ids[i]) == senderID);
+    }
+    if (!valid)
+    {
+        NetworkError(nullptr, "Network.Instantiate from %s with view ids that are not its own or a count past its data was ignored.",
+                     sender.ToString().c_str());
+        if (refused != nullptr)
+            *refused = true;
+        return nullptr;
+    }
+
+    const auto found = m_AssetToPrefab.find(call.guid);
+    if (found == m_AssetToPrefab.end())
+    {
+        ErrorString("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
+        return nullptr;
+    }
+    Object* prefab = Object::IDToPointer(found->second.GetInstanceID());
+    if (prefab == nullptr || prefab->GetClassID() != Zuvev::GameObject::GetClassIDStatic())
+    {
+        ErrorString("Network.Instantiate sent component but found asset is not a prefab.");
+        return nullptr;
+    }
+    Zuvev::GameObject& prefabObject = *static_cast<Zuvev::GameObject*>(prefab);
+    Object* source = prefab;
+    if (call.componentIndex != kWholePrefab)
+    {
+        if (call.componentIndex >= prefabObject.GetComponentCount())
+        {
+            ErrorString("Network.Instantiate component index is out of bounds.");
+            return nullptr;
+        }
+        source = prefabObject.GetComponentPtrAtIndex(call.componentIndex);
+    }
+
+    TempRemapTable clones;
+    Object* clone = InstantiateObject(*source, call.position, call.rotation, clones);
+    if (clone == nullptr)
+        return nullptr;
+    Zuvev::GameObject* cloneObject = clone->GetClassID() == Zuvev::GameObject::GetClassIDStatic()
+                                         ? static_cast<Zuvev::GameObject*>(clone)
+                                         : static_cast<Zuvev::Component*>(clone)->GetGameObjectPtr();
+    int remaining = (int)call.idCount;
+    uint32_t next = 0;
+    ForEachComponentDepthFirst(cloneObject->GetComponentTransform(), [&](Zuvev::Component& component) {
+        if (component.GetClassID() != NetworkView::GetClassIDStatic())
+            return;
+        if (next < call.idCount)
+        {
+            static_cast<NetworkView&>(component).SetViewID(ids[next++]);
+            --remaining;
+        }
+        else
+            remaining = -1;
+    });
+    if (remaining != 0)
+        ErrorString("Network.Instantiate received non-matching number of view id's as contained in prefab");
+    AwakeAndActivateClonedObjects(clones);
+    return clone;
+}
