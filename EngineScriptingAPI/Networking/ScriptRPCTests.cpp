@@ -18,6 +18,11 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Platform/Net/StringCompressor.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
@@ -84,6 +89,10 @@ namespace ScriptRPCTests
         void Hit(float amount) { Record(Format("Medic Hit %g", amount)); }
         void Fail() { Record("Medic Fail"); }
         void Unmarked() { Record("Medic Unmarked"); }
+        void OnNetworkInstantiate(Script::NetworkMessageInfo info)
+        {
+            Record(Format("Medic instantiated %g %d %d/%d/%d", info.m_TimeStamp, info.m_Sender.index, info.m_ViewID.a, info.m_ViewID.b, info.m_ViewID.c));
+        }
     };
 
     void RegisterImage()
@@ -110,6 +119,7 @@ VU2RID_DESCRIBE(ScriptRPCTests::Medic)
     VU2RID_METHOD(Hit).Attribute<ZuvevEngine::RPC>();
     VU2RID_METHOD(Fail).Attribute<ZuvevEngine::RPC>();
     VU2RID_METHOD(Unmarked).Attribute<ZuvevEngine::RPC>();
+    VU2RID_METHOD(OnNetworkInstantiate);
 }
 
 namespace
@@ -350,4 +360,36 @@ TEST_F(ScriptRPC, ACallInAGroupTheSenderMayNotUse_IsIgnored_EvenWhenTargeted)
         EXPECT_TRUE(log.Contains("RPC Hit is ignored since the group of the network view is disabled.")) << log.Text();
         EXPECT_FALSE(log.Contains("Couldn't relay")) << log.Text();
     }
+}
+
+TEST_F(ScriptRPC, ANetworkInstantiatedScript_HearsOfItWithTheSenderAndTimeStamp)
+{
+    SetWorldPlayingForTests(true);
+    Zuvev::GameObject& prefab = Host<ScriptRPCTests::Medic>();
+    view->SetViewID(NetworkViewID{0, 0, 0});
+    ZuvevGUID guid;
+    guid.data[0] = 0x51u;
+    manager->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(&prefab);
+    RakNet::BitStream arguments;
+    BitstreamPacker packer(arguments, false);
+    uint32_t group = 0;
+    packer.Serialize(group);
+    for (uint32_t& word : guid.data)
+        packer.Serialize(word);
+    uint8_t whole = NetworkManager::kWholePrefab;
+    packer.Serialize(whole);
+    Vector3f position(1.0F, 2.0F, 3.0F);
+    Quaternionf rotation(0.0F, 0.0F, 0.0F, 1.0F);
+    packer.Serialize(position, 0.0F);
+    packer.Serialize(rotation, 0.0F);
+    unsigned int count = 1;
+    packer.Serialize(count);
+    NetworkViewID id{0, 60, 0};
+    packer.Serialize(id);
+    LogCapture log;
+    Object* clone = manager->NetworkInstantiateImpl(arguments, serverAddress, 4500);
+    ASSERT_NE(nullptr, clone) << log.Text();
+    EXPECT_EQ(std::vector<std::string>{"Medic instantiated 4.5 0 0/0/0"}, Calls()) << log.Text();
+    DestroyObjectHighLevel(clone, true);
+    SetWorldPlayingForTests(false);
 }

@@ -116,6 +116,13 @@ namespace
 
 void SetSerializeScriptObserver(SerializeScriptObserverFunction function) { s_SerializeScriptObserver = function; }
 
+namespace
+{
+    AnnounceNetworkInstantiateFunction s_AnnounceNetworkInstantiate = nullptr;
+}
+void SetAnnounceNetworkInstantiate(AnnounceNetworkInstantiateFunction function) { s_AnnounceNetworkInstantiate = function; }
+AnnounceNetworkInstantiateFunction GetAnnounceNetworkInstantiate() { return s_AnnounceNetworkInstantiate; }
+
 NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_ViewID(NetworkViewID::GetUnassigned()), m_InitState(label), m_Scope(label), m_Node(this), m_AllNode(this)
 {

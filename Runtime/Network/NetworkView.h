@@ -111,3 +111,11 @@ void RegisterClass_NetworkView();
 // or false when the script has no such method. Null until installed.
 typedef bool (*SerializeScriptObserverFunction)(Zuvev::Component& script, BitstreamPacker& packer, const NetworkMessageInfo& info);
 void SetSerializeScriptObserver(SerializeScriptObserverFunction function);
+
+// What the script layer gives the instantiation handler: announces a network
+// instantiation to one script of the made hierarchy (its OnNetworkInstantiate
+// with the message info of sender and time stamp); false when the script has
+// no script instance. Null until installed.
+typedef bool (*AnnounceNetworkInstantiateFunction)(Zuvev::Component& script, const SystemAddress& sender, RakNet::Time timestamp);
+void SetAnnounceNetworkInstantiate(AnnounceNetworkInstantiateFunction function);
+AnnounceNetworkInstantiateFunction GetAnnounceNetworkInstantiate();

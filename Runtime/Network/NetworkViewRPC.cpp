@@ -380,3 +380,23 @@ void NetworkViewRPCCallScript(RPCParameters* parameters)
     if (Zuvev::GameObject* gameObject = view->GetGameObjectPtr())
         UnpackAndInvokeRPCMethod(*gameObject, name, stream, parameters->sender, viewID, parameters->remoteTimestamp, view);
 }
+
+namespace
+{
+    // OnNetworkInstantiate of one script of a network-instantiated hierarchy:
+    // no arguments travel, its info has the sender, the time stamp and no view.
+    bool AnnounceNetworkInstantiate(Zuvev::Component& script, const SystemAddress& sender, RakNet::Time timestamp)
+    {
+        MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour*>(&script);
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+            return false;
+        const ScriptingMethodVu2Rid method = behaviour->GetMethod(kNetworkInstantiate);
+        if (method.IsNull())
+            return true;
+        RakNet::BitStream noArguments;
+        UnpackAndInvokeRPCMethod(*behaviour, method, noArguments, sender, NetworkViewID{0, 0, 0}, timestamp, nullptr);
+        return true;
+    }
+
+    const bool s_AnnounceInstalled = (SetAnnounceNetworkInstantiate(&AnnounceNetworkInstantiate), true);
+}
