@@ -393,3 +393,22 @@ TEST_F(ScriptRPC, ANetworkInstantiatedScript_HearsOfItWithTheSenderAndTimeStamp)
     DestroyObjectHighLevel(clone, true);
     SetWorldPlayingForTests(false);
 }
+
+TEST_F(ScriptRPC, ANameRegisteredForScripts_ReachesTheScriptThroughThePeer_OfThisAndOfLaterManagers)
+{
+    Host<ScriptRPCTests::Gunner>();
+    NetworkManager::RegisterScriptRPC("Hit", &NetworkViewRPCCallScript);
+    RakNet::BitStream arguments = Header(0);
+    arguments.Write((int32_t)9);
+    RakNet::BitStream frame;
+    const RakNet::Time sentAt = 3000;
+    RakPeerInterface::WriteRPCFrame(frame, "Hit", (const char*)arguments.GetData(), arguments.GetNumberOfBitsUsed(), &sentAt);
+    const std::vector<uint8_t> bytes(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    LogCapture log;
+    manager->GetPeer().HandleRPCPacket(bytes.data(), (uint32_t)bytes.size(), serverAddress);
+    EXPECT_EQ(std::vector<std::string>{"Gunner Hit 9"}, Calls()) << log.Text();
+
+    NetworkManager* later = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+    const char* refused = later->GetPeer().HandleRPCPacket(bytes.data(), (uint32_t)bytes.size(), serverAddress);
+    EXPECT_EQ(nullptr, refused) << refused;
+}
