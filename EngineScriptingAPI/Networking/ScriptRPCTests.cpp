@@ -412,3 +412,39 @@ TEST_F(ScriptRPC, ANameRegisteredForScripts_ReachesTheScriptThroughThePeer_OfThi
     const char* refused = later->GetPeer().HandleRPCPacket(bytes.data(), (uint32_t)bytes.size(), serverAddress);
     EXPECT_EQ(nullptr, refused) << refused;
 }
+
+namespace
+{
+    std::vector<std::vector<uint8_t>> s_ServerCalls;
+    void RecordServerCall(RPCParameters* parameters)
+    {
+        s_ServerCalls.emplace_back(parameters->input, parameters->input + (parameters->numberOfBitsOfData + 7) / 8);
+    }
+}
+
+TEST_F(ScriptRPC, AViewsCall_TravelsInTheReceivingForms_AndRunsHereWhenThisPeerReceivesIt)
+{
+    Host<ScriptRPCTests::Gunner>();
+    s_ServerCalls.clear();
+    server.Peer().RegisterAsRemoteProcedureCall("Hit", &RecordServerCall);
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)9);
+
+    // Everybody: sent to the server and run here.
+    view->RPC("Hit", 2, -1, arguments);
+    EXPECT_EQ(std::vector<std::string>{"Gunner Hit 9"}, Calls());
+    // One other player: through the server with the target, not run here.
+    view->RPC("Hit", 3, 5, arguments);
+    EXPECT_EQ(std::vector<std::string>{"Gunner Hit 9"}, Calls());
+    server.Pump({manager}, 200, [] { return s_ServerCalls.size() >= 2; });
+    ASSERT_EQ(2u, s_ServerCalls.size());
+
+    RakNet::BitStream everybody = Header(2);
+    everybody.Write((int32_t)9);
+    RakNet::BitStream targeted = Header(3);
+    targeted.WriteBit(true);
+    targeted.Write((int32_t)5);
+    targeted.Write((int32_t)9);
+    for (const auto& [sent, expected] : {std::pair{&s_ServerCalls[0], &everybody}, std::pair{&s_ServerCalls[1], &targeted}})
+        EXPECT_EQ(std::vector<uint8_t>(expected->GetData(), expected->GetData() + expected->GetNumberOfBytesUsed()), *sent);
+}

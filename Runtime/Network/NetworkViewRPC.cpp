@@ -399,4 +399,15 @@ namespace
     }
 
     const bool s_AnnounceInstalled = (SetAnnounceNetworkInstantiate(&AnnounceNetworkInstantiate), true);
+
+    // A call a view sends that runs on this peer too: from this peer, now.
+    void InvokeLocalScriptRPC(NetworkView& view, const char* name, RakNet::BitStream& arguments)
+    {
+        Zuvev::GameObject* gameObject = view.GetGameObjectPtr();
+        NetworkManager* manager = GetNetworkManagerPtr();
+        if (gameObject != nullptr && manager != nullptr)
+            UnpackAndInvokeRPCMethod(*gameObject, name, arguments, manager->GetPlayerAddress(), view.GetViewID(), manager->GetTimestamp(), &view);
+    }
+
+    const bool s_LocalInvokerInstalled = (SetInvokeLocalScriptRPC(&InvokeLocalScriptRPC), true);
 }
