@@ -13,6 +13,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingTypeCodes.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -21,18 +22,6 @@
 
 namespace
 {
-    // The element type codes the runtime reports.
-    enum TypeCode
-    {
-        kTypeBoolean = 2,
-        kTypeByte = 5,
-        kTypeInt = 8,
-        kTypeFloat = 12,
-        kTypeString = 14,
-        kTypeValueType = 17,
-        kTypeArray = 29,
-    };
-
     constexpr int kMonoBehaviourClassID = 114;
     constexpr int kModeTarget = 3;
 
@@ -74,8 +63,8 @@ namespace
             case kTypeBoolean:
             case kTypeByte:
                 return 1;
-            case kTypeInt:
-            case kTypeFloat:
+            case kTypeInt32:
+            case kTypeSingle:
                 return 4;
             case kTypeValueType:
             {
@@ -109,10 +98,10 @@ namespace
                 arguments.AddBoolean(value);
                 return true;
             }
-            case kTypeInt:
+            case kTypeInt32:
                 arguments.AddInt((int32_t)ReadNetworkOrder(packer));
                 return true;
-            case kTypeFloat:
+            case kTypeSingle:
             {
                 float value = 0.0F;
                 packer.Serialize(value, 0.0F);
@@ -177,7 +166,7 @@ namespace
                 }
                 return false;
             }
-            case kTypeArray:
+            case kTypeSZArray:
             {
                 ScriptingClassPtr elementClass = scripting_type_get_class_or_element_class(type);
                 const int elementSize = ArrayElementSize(elementClass);
