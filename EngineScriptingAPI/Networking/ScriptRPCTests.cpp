@@ -62,7 +62,9 @@ namespace ScriptRPCTests
                   Vu2Rid::ArrayOf<Script::NetworkPlayer> players, Vu2Rid::ArrayOf<Script::NetworkViewID> views,
                   Vu2Rid::ArrayOf<Script::Vector3> points, Vu2Rid::ArrayOf<Script::Quaternion> turns)
         {
-            Record(Format("Load %d%d %u,%u %d,%d %g %d %d %g,%g,%g %g", flags[0] ? 1 : 0, flags[1] ? 1 : 0, bytes[0], bytes[1], ints[0], ints[1],
+            // The flags' bytes as they lie: a peer's byte arrives as 0 or 1.
+            const uint8_t* flagBytes = reinterpret_cast<const uint8_t*>(&flags[0]);
+            Record(Format("Load %d%d %u,%u %d,%d %g %d %d %g,%g,%g %g", flagBytes[0], flagBytes[1], bytes[0], bytes[1], ints[0], ints[1],
                           floats[0], players[0].index, views[0].b, points[1].x, points[1].y, points[1].z, turns[0].w));
             Record(Format("lengths %u %u %u %u %u %u %u %u", (unsigned)flags.Length(), (unsigned)bytes.Length(), (unsigned)ints.Length(),
                           (unsigned)floats.Length(), (unsigned)players.Length(), (unsigned)views.Length(), (unsigned)points.Length(),
@@ -215,7 +217,7 @@ TEST_F(ScriptRPC, EveryArgumentForm_ArrivesEqual_WithTheMessageInfoFilledHere)
 
     // Arrays: a big-endian count, then the elements' memory (little-endian).
     RakNet::BitStream arrays = Header(0);
-    WriteBytes(arrays, {0, 0, 0, 2, 1, 0});
+    WriteBytes(arrays, {0, 0, 0, 2, 0x40, 0});
     WriteBytes(arrays, {0, 0, 0, 2, 7, 255});
     WriteBytes(arrays, {0, 0, 0, 2, 0x01, 0x02, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF});
     WriteBytes(arrays, {0, 0, 0, 1, 0, 0, 0xC0, 0x3F});

@@ -183,7 +183,14 @@ namespace
                 }
                 ScriptingArrayPtr array = scripting_array_new(elementClass, elementSize, count);
                 if (count > 0)
-                    packer.Serialize(static_cast<char*>(scripting_array_element_ptr(array, 0, elementSize)), (int)(count * (uint32_t)elementSize));
+                {
+                    char* elements = static_cast<char*>(scripting_array_element_ptr(array, 0, elementSize));
+                    packer.Serialize(elements, (int)(count * (uint32_t)elementSize));
+                    // A peer's byte is a bool only as 0 or 1.
+                    if (scripting_type_get_type(scripting_class_get_type(elementClass)) == kTypeBoolean)
+                        for (uint32_t i = 0; i < count; ++i)
+                            elements[i] = elements[i] != 0 ? 1 : 0;
+                }
                 arguments.AddArray(array);
                 return true;
             }
