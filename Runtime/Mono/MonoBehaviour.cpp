@@ -25,6 +25,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingStackTrace.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
+#include "Runtime/Scripting/Backend/ScriptingTypeCodes.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
@@ -35,18 +36,6 @@ using Zuvev::GameObject;
 
 namespace
 {
-    // Element type codes of the runtime's types (the common-language type encoding).
-    enum TypeCode
-    {
-        kTypeBoolean = 2,
-        kTypeInt32 = 8,
-        kTypeSingle = 12,
-        kTypeDouble = 13,
-        kTypeString = 14,
-        kTypeValueType = 17,
-        kTypeClass = 18,
-        kTypeObject = 28,
-    };
     const int kAwakeFromLoadAnimationBit = 16;
 
     // A script object stays alive while its wrapper points back at an engine

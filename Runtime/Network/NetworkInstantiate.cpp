@@ -25,6 +25,7 @@ namespace
     // Ids that fit in 1,999 bytes with 15 of alignment slack stay on the stack.
     constexpr size_t kStackViewIDs = (1999 - 15) / sizeof(NetworkViewID);
     constexpr uint32_t kShortestViewIDBits = 16;
+    constexpr int kMonoBehaviourClassID = 114;
 
     struct InstantiateArguments
     {
@@ -76,7 +77,6 @@ void NetworkManager::ReceiveNetworkInstantiate(RPCParameters& parameters)
 
 Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused)
 {
-    (void)timestamp;
     InstantiateArguments call;
     BitstreamPacker packer(arguments, true);
     packer.Serialize(call.group);
@@ -159,5 +159,24 @@ Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, con
     if (remaining != 0)
         ErrorString("Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeAndActivateClonedObjects(clones);
+
+    // Scripts hear of it with the sender and the time stamp.
+    if (AnnounceNetworkInstantiateFunction announce = GetAnnounceNetworkInstantiate())
+    {
+        std::vector<PPtr<Zuvev::Component>> scripts;
+        ForEachComponentDepthFirst(cloneObject->GetComponentTransform(), [&](Zuvev::Component& component) {
+            if (component.GetClassID() == kMonoBehaviourClassID)
+                scripts.emplace_back(&component);
+        });
+        for (const PPtr<Zuvev::Component>& script : scripts)
+        {
+            Zuvev::Component* component = script;
+            if (component != nullptr && !announce(*component, sender, timestamp))
+            {
+                const std::string message = Format("Network instantiated object, %s, has a missing script component attached", component->GetName());
+                DebugStringToFile(message.c_str(), 0, __FILE__, __LINE__, kError, component->GetGameObject().GetInstanceID());
+            }
+        }
+    }
     return clone;
 }

@@ -37,6 +37,13 @@ namespace
         static std::vector<NetworkManager*>* s_Managers = new std::vector<NetworkManager*>();
         return *s_Managers;
     }
+
+    // The script methods marked RPC seen so far, with their handler; also never destroyed.
+    std::vector<std::pair<std::string, RPCFunction>>& ScriptRPCs()
+    {
+        static auto* s_ScriptRPCs = new std::vector<std::pair<std::string, RPCFunction>>();
+        return *s_ScriptRPCs;
+    }
 }
 
 NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -47,6 +54,8 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
     m_Peer->RegisterAsRemoteProcedureCall(kRequestBatchRPC, &RPCRequestViewIDBatch);
     RegisterRPC(kNetworkDestroyRPC, &RPCNetworkDestroy);
     RegisterRPC(kNetworkInstantiateRPC, &RPCNetworkInstantiate);
+    for (const auto& rpc : ScriptRPCs())
+        RegisterRPC(rpc.first.c_str(), rpc.second);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);
@@ -524,12 +533,19 @@ int NetworkManager::GetExternalPort() const
 
 SystemAddress NetworkManager::GetPlayerAddress() const { return m_Peer->GetInternalID(); }
 
-NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID)
+NetworkView* NetworkManager::FindView(const NetworkViewID& viewID)
 {
     for (List<ListNode<NetworkView>>* list : {&m_SyncedViews, &m_NonSyncedViews})
         for (ListNode<NetworkView>& node : *list)
             if (node.GetData()->GetViewID() == viewID)
                 return node.GetData();
+    return nullptr;
+}
+
+NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID)
+{
+    if (NetworkView* view = FindView(viewID))
+        return view;
     ErrorString(Format("View ID %s not found during lookup. Strange behaviour may occur", viewID.ToString().c_str()).c_str());
     return nullptr;
 }
@@ -567,6 +583,16 @@ bool NetworkManager::WasViewIdAllocatedByMe(const NetworkViewID& viewID) const
 }
 
 int NetworkManager::GetNetworkViewIDOwner(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
+
+void NetworkManager::RegisterScriptRPC(const char* name, RPCFunction function)
+{
+    for (const auto& rpc : ScriptRPCs())
+        if (rpc.first == name)
+            return;
+    ScriptRPCs().emplace_back(name, function);
+    for (NetworkManager* manager : Managers())
+        manager->RegisterRPC(name, function);
+}
 
 NetworkManager* NetworkManager::FindByPeer(RakPeerInterface* peer)
 {

@@ -220,6 +220,8 @@ public:
     void AddNonSyncNetworkView(ListNode<NetworkView>& node) { m_NonSyncedViews.push_back(node); }
     void AddAllNetworkView(ListNode<NetworkView>& node) { m_AllViews.push_back(node); }
     NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    // The view with that id, or null, without a report.
+    NetworkView* FindView(const NetworkViewID& viewID);
     NetworkViewID AllocateSceneViewID();
     NetworkViewID ValidateSceneViewID(NetworkView* view, const NetworkViewID& viewID);
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const;
@@ -239,6 +241,10 @@ public:
     // receivers (0 the server, 1 everybody but the sender, 2 everybody, 3 one
     // chosen player), bit 2 buffering on the server.
     void RegisterRPC(const char* name, RPCFunction function);
+    // A script method's name, registered with every manager alive and every later one.
+    static void RegisterScriptRPC(const char* name, RPCFunction function);
+    // The manager whose peer received a call; null when none is alive.
+    static NetworkManager* FindByPeer(RakPeerInterface* peer);
     // To every player but excluded that may get the group and is not leaving.
     void BroadcastRPC(const char* name, const RakNet::BitStream& arguments, PacketPriority priority, const SystemAddress& excluded,
                       const RakNet::Time* timestamp, uint32_t group);
@@ -305,7 +311,6 @@ private:
     // The engine remote procedures of view-id batches.
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
-    static NetworkManager* FindByPeer(RakPeerInterface* peer);
     void SendViewIDBatch(const SystemAddress& caller);
     static void RPCNetworkDestroy(RPCParameters* parameters);
     static void RPCNetworkInstantiate(RPCParameters* parameters);

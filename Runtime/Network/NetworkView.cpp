@@ -116,6 +116,65 @@ namespace
 
 void SetSerializeScriptObserver(SerializeScriptObserverFunction function) { s_SerializeScriptObserver = function; }
 
+namespace
+{
+    AnnounceNetworkInstantiateFunction s_AnnounceNetworkInstantiate = nullptr;
+}
+void SetAnnounceNetworkInstantiate(AnnounceNetworkInstantiateFunction function) { s_AnnounceNetworkInstantiate = function; }
+AnnounceNetworkInstantiateFunction GetAnnounceNetworkInstantiate() { return s_AnnounceNetworkInstantiate; }
+
+namespace
+{
+    InvokeLocalScriptRPCFunction s_InvokeLocalScriptRPC = nullptr;
+}
+void SetInvokeLocalScriptRPC(InvokeLocalScriptRPCFunction function) { s_InvokeLocalScriptRPC = function; }
+
+void NetworkView::RPC(const char* name, int mode, int targetPlayer, const RakNet::BitStream& arguments)
+{
+    NetworkManager& manager = GetNetworkManager();
+    if (!manager.IsServer() && !manager.IsClient())
+    {
+        manager.NetworkError(this, "Can't send RPC function since no connection was started.");
+        return;
+    }
+    const int receivers = mode & 3;
+    const bool targeted = receivers == 3;
+    // A client's targeted call goes through the server with the target; a server sends it itself.
+    RakNet::BitStream payload;
+    m_ViewID.Write(payload);
+    const uint8_t modeBits = (uint8_t)(mode & 7);
+    payload.WriteBits(&modeBits, 3);
+    if (targeted)
+    {
+        payload.WriteBit(manager.IsClient());
+        if (manager.IsClient())
+            payload.Write((uint32_t)targetPlayer);
+    }
+    payload.Write(arguments);
+
+    const bool runsHere = receivers == 2 || (receivers == 0 && manager.IsServer()) || (targeted && targetPlayer == manager.GetPlayerID());
+    if (manager.IsClient())
+    {
+        if (receivers != 3 || targetPlayer != manager.GetPlayerID())
+            manager.BroadcastRPC(name, payload, HIGH_PRIORITY, UNASSIGNED_SYSTEM_ADDRESS, nullptr, m_Group);
+    }
+    else
+    {
+        if (receivers == 1 || receivers == 2)
+            manager.BroadcastRPC(name, payload, HIGH_PRIORITY, UNASSIGNED_SYSTEM_ADDRESS, nullptr, m_Group);
+        else if (targeted && targetPlayer != manager.GetPlayerID())
+            manager.PerformRPCRelaySpecific(name, payload, targetPlayer);
+        if ((mode & 4) != 0)
+            manager.AddRPC(name, manager.GetPlayerID(), m_ViewID, m_Group, payload);
+    }
+    if (runsHere && s_InvokeLocalScriptRPC != nullptr)
+    {
+        RakNet::BitStream local;
+        local.Write(arguments);
+        s_InvokeLocalScriptRPC(*this, name, local);
+    }
+}
+
 NetworkView::NetworkView(MemLabelIdentifier label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_ViewID(NetworkViewID::GetUnassigned()), m_InitState(label), m_Scope(label), m_Node(this), m_AllNode(this)
 {

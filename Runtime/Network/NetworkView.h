@@ -76,6 +76,12 @@ public:
     // Sends to target alone, or with broadcast to every player but target.
     void Send(const SystemAddress& target, bool broadcast);
     void SendToAllButOwner() { Send(m_OwnerAddress, true); }
+    // Calls the script method name of this view's game object on the peers
+    // the mode names (bits 0 and 1: 0 the server, 1 everybody but this peer,
+    // 2 everybody, 3 targetPlayer; bit 2 buffered by the server), with
+    // arguments packed in the script remote-call forms. The call runs here
+    // too when this peer is among the receivers.
+    void RPC(const char* name, int mode, int targetPlayer, const RakNet::BitStream& arguments);
     // Applies a state message the dispatcher accepted; the stream stands after the view id.
     void Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& info, uint8_t messageID);
 
@@ -111,3 +117,16 @@ void RegisterClass_NetworkView();
 // or false when the script has no such method. Null until installed.
 typedef bool (*SerializeScriptObserverFunction)(Zuvev::Component& script, BitstreamPacker& packer, const NetworkMessageInfo& info);
 void SetSerializeScriptObserver(SerializeScriptObserverFunction function);
+
+// What the script layer gives the instantiation handler: announces a network
+// instantiation to one script of the made hierarchy (its OnNetworkInstantiate
+// with the message info of sender and time stamp); false when the script has
+// no script instance. Null until installed.
+typedef bool (*AnnounceNetworkInstantiateFunction)(Zuvev::Component& script, const SystemAddress& sender, RakNet::Time timestamp);
+void SetAnnounceNetworkInstantiate(AnnounceNetworkInstantiateFunction function);
+AnnounceNetworkInstantiateFunction GetAnnounceNetworkInstantiate();
+
+// What the script layer gives the views for calls they also run here: the
+// view's scripts' method name with the arguments of the stream. Null until installed.
+typedef void (*InvokeLocalScriptRPCFunction)(NetworkView& view, const char* name, RakNet::BitStream& arguments);
+void SetInvokeLocalScriptRPC(InvokeLocalScriptRPCFunction function);
