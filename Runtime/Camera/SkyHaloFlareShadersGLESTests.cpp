@@ -16,8 +16,6 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Modules/WorldPlaying.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
@@ -59,16 +57,11 @@ namespace
         }
 
         // A built-in shader as the player reads it, registered by its name.
-        Shader* LoadBuiltinShader(const char* file)
+        Shader* LoadBuiltinShader(const char* file, const char* name)
         {
-            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-            BuiltShaderSource built;
-            EXPECT_TRUE(BuildShaderSource(SourceFile(std::string("Tools/BuiltinResources/Shaders/") + file), built)) << built.error;
-            ShaderAssetLayout layout(built, built.name);
-            EXPECT_TRUE(ReadStoredLayoutInto(*shader, layout)) << file;
-            shader->AwakeFromLoad(kDidLoadFromDisk);
+            Shader* shader = MakeShader(SourceFile(std::string("Tools/BuiltinResources/Shaders/") + file));
             EXPECT_TRUE(shader->IsSupported()) << file;
-            m_Registry->AddShader(shader, built.name);
+            m_Registry->AddShader(shader, name);
             return shader;
         }
         Texture2D* FlatTexture(ColorRGBA32 colour, int size = 2)
@@ -108,7 +101,7 @@ namespace
 
 TEST_F(SkyHaloFlareShadersGLESTest, SixSidedSkybox_ShowsEachFacesTextureAlongItsAxis)
 {
-    Material* sky = Track(Material::CreateMaterial(LoadBuiltinShader("Skybox-6Sided.shader"), 0));
+    Material* sky = Track(Material::CreateMaterial(LoadBuiltinShader("Skybox-6Sided.shader", "Skybox/6 Sided"), 0));
     ASSERT_EQ(6, sky->GetPassCount());
     const char* const names[6] = { "_FrontTex", "_BackTex", "_RightTex", "_LeftTex", "_UpTex", "_DownTex" };
     for (int face = 0; face < 6; ++face)
@@ -137,7 +130,7 @@ TEST_F(SkyHaloFlareShadersGLESTest, CubemapSkybox_ShowsEachCubeFaceAlongItsAxis_
         GetGfxDevice().Clear(1, Float(kFaceColours[face]), 1.0F, 0);
     }
     RenderTexture::SetActive(nullptr);
-    Material* sky = Track(Material::CreateMaterial(LoadBuiltinShader("Skybox-Cubed.shader"), 0));
+    Material* sky = Track(Material::CreateMaterial(LoadBuiltinShader("Skybox-Cubed.shader", "Skybox/Cubemap"), 0));
     ASSERT_EQ(1, sky->GetPassCount());
     sky->SetTexture(FastPropertyName("_Tex"), cube);
     m_Settings->m_SkyboxMaterial = sky;
@@ -158,7 +151,7 @@ TEST_F(SkyHaloFlareShadersGLESTest, CubemapSkybox_ShowsEachCubeFaceAlongItsAxis_
 // A halo of radius 2 at depth 10 covers about 11 pixels around the centre.
 TEST_F(SkyHaloFlareShadersGLESTest, Halo_CentreIsItsColourTimesTheFalloffAddedToTheClear_AndBeyondItsRadiusTheClearColour)
 {
-    LoadBuiltinShader("Internal-Halo.shader");
+    LoadBuiltinShader("Internal-Halo.shader", "Hidden/Internal-Halo");
     GetSharedPassContext().m_GlobalProperties.SetTexture(FastPropertyName("_HaloFalloff"), builtintex::GetHaloTexture());
     HaloManager* halos = GetHaloManagerPtr();
     ASSERT_NE(nullptr, halos);
@@ -188,7 +181,7 @@ TEST_F(SkyHaloFlareShadersGLESTest, Halo_CentreIsItsColourTimesTheFalloffAddedTo
 // light, half-way and the screen centre, and nothing else is drawn.
 TEST_F(SkyHaloFlareShadersGLESTest, FlareQuads_LieOnTheLineFromTheLightThroughTheCentre)
 {
-    LoadBuiltinShader("Internal-Flare.shader");
+    LoadBuiltinShader("Internal-Flare.shader", "Hidden/Internal-Flare");
     Flare flare;
     flare.m_FlareTexture = FlatTexture(kWhite, 4);
     flare.m_UseFog = false;
