@@ -17,6 +17,7 @@ const struct
     int64_t localID;
 } kBuiltinShaders[] = {
     { "Internal-ErrorShader.shader", 17 },
+    { "Internal-PrePassCollectShadows.shader", 64 },
     { "Internal-CombineDepthNormals.shader", 65 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
