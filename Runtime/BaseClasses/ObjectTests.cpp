@@ -25,7 +25,7 @@ namespace
 
 TEST_F(ObjectRegistryTest, ClassTable_EveryRecordIsRegisteredWithItsNameBaseAndFlags)
 {
-    ASSERT_EQ(103u, GetClassTableSize());
+    ASSERT_EQ(104u, GetClassTableSize());
     std::set<int> ids;
     for (size_t i = 0; i < GetClassTableSize(); ++i)
     {
@@ -46,7 +46,7 @@ TEST_F(ObjectRegistryTest, ClassTable_EveryRecordIsRegisteredWithItsNameBaseAndF
         EXPECT_EQ(record.auxiliaryFlag, rtti->auxiliaryFlag);
         EXPECT_LT(record.classID, (int)Object::kMaxClassID);
     }
-    EXPECT_EQ(103u, ids.size());
+    EXPECT_EQ(104u, ids.size());
     ASSERT_NE(nullptr, Object::ClassIDToRTTI(0));
     EXPECT_STREQ("Object", Object::ClassIDToString(0));
     EXPECT_TRUE(Object::ClassIDToRTTI(0)->isAbstract);
@@ -136,7 +136,7 @@ TEST_F(ObjectRegistryTest, FindAllDerivedClasses_AppendsInAscendingOrder)
 
     dynamic_array<int> everything;
     Object::FindAllDerivedClasses(0, everything, false);
-    EXPECT_EQ(104u, everything.size());
+    EXPECT_EQ(105u, everything.size());
 }
 
 TEST_F(ObjectRegistryTest, Lookups_UnregisteredIDsAndNames_GiveTheDocumentedDefaults)

@@ -26,11 +26,13 @@ namespace AssetUnloadingTest
     enum
     {
         // A material-like asset the tests stand in for (the material's row is
-        // the real class now): the light probes' row.
-        kMaterial = 258,
+        // the real class now): the procedural-texture package's row, whose
+        // library no program of these tests links.
+        kMaterial = 184,
         // Components: rows that neither have an implementation nor get a
-        // stand-in in any program these tests are linked into.
-        kRendererComponent = 124,
+        // stand-in in any program these tests are linked into: the legacy
+        // particle renderer's, whose module library only the player links.
+        kRendererComponent = 26,
         // The texture the tests use: a real 3D texture, which the collection
         // marks without following its references.
         kTextureAsset = 117,
