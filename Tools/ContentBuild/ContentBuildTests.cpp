@@ -265,7 +265,7 @@ TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
     const struct { const char* file; int shaders; int materials; } kCases[] = {
         { "sharedassets0.assets", 2, -1 },
-        { "zuvev default resources", 17, 2 },
+        { "zuvev default resources", 22, 2 },
     };
     for (const auto& c : kCases)
     {

@@ -21,6 +21,8 @@ const struct
     { "Internal-CombineDepthNormals.shader", 65 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
+    { "Internal-Flare.shader", 102 },
+    { "Internal-Halo.shader", 105 },
     { "Internal-GUITextureClip.shader", 9000 },
     { "Internal-GUITextureClipText.shader", 9001 },
     { "Internal-GUITexture.shader", 9002 },
@@ -40,6 +42,9 @@ const struct
     { "Normal-Diffuse.shader", 10760 },
     { "Internal-DeferredShading.shader", 10761 },
     { "Internal-PrePassLighting.shader", 10762 },
+    // The skybox shaders, found by name (the skybox materials' shaders).
+    { "Skybox-6Sided.shader", 10763 },
+    { "Skybox-Cubed.shader", 10764 },
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;
