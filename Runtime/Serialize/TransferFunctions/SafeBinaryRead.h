@@ -221,7 +221,7 @@ private:
         // down at exit, and the tree's blocks stay reachable from here.
         static const TypeTree* const tree = [] {
             TypeTree* built = new TypeTree(kMemTypeTree);
-            T instance{};
+            T instance = T();
             ProxyTransfer proxy(*built, kNoTransferInstructionFlags, nullptr, 0);
             proxy.Transfer(instance, "");
             return built;
