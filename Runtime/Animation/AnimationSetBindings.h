@@ -3,7 +3,7 @@
 // binding of the clips gets one slot of the set's value layout (floats,
 // object references, then transforms with the ones constant in every clip
 // last), and each clip learns which of its curves feed which slot. Muscle
-// curves get no slot. Part 22.121's binding reads the lists to bind a
+// curves get no slot. The animator's generic binding reads the lists to bind a
 // hierarchy; the animation set carries the layout and the per-clip arrays.
 //
 // Main thread: made while an Animator binds its controller.
