@@ -262,8 +262,12 @@ namespace mtl
         {
             switch (format)
             {
+                case VertexFormatUChar2: return VK_FORMAT_R8G8_UINT;
+                case VertexFormatUChar3: return VK_FORMAT_R8G8B8_UINT;
+                case VertexFormatUChar4: return VK_FORMAT_R8G8B8A8_UINT;
                 case VertexFormatUChar4Normalized: return VK_FORMAT_R8G8B8A8_UNORM;
                 case VertexFormatHalf2: return VK_FORMAT_R16G16_SFLOAT;
+                case VertexFormatHalf3: return VK_FORMAT_R16G16B16_SFLOAT;
                 case VertexFormatHalf4: return VK_FORMAT_R16G16B16A16_SFLOAT;
                 case VertexFormatFloat: return VK_FORMAT_R32_SFLOAT;
                 case VertexFormatFloat2: return VK_FORMAT_R32G32_SFLOAT;
@@ -390,12 +394,15 @@ namespace mtl
                 if (!(state->m_Streams & (1u << b)))
                     continue;
                 const VertexBufferLayoutDescriptor& layout = desc.vertexDescriptor->layouts[b];
-                if (layout.stepFunction == VertexStepFunctionConstant || layout.stepRate != 1)
+                // A constant stream: every vertex reads the first element (stride 0).
+                const bool constant = layout.stepFunction == VertexStepFunctionConstant;
+                if (!constant && layout.stepRate != 1)
                 {
                     state->release();
-                    return fail("constant vertex streams and step rates other than 1 are not offered");
+                    return fail("step rates other than 1 are not offered");
                 }
-                s.bindings[bindingCount++] = { b, layout.stride, layout.stepFunction == VertexStepFunctionPerInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX };
+                s.bindings[bindingCount++] = { b, constant ? 0u : layout.stride,
+                                               layout.stepFunction == VertexStepFunctionPerInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX };
             }
         }
         s.vertexInput.vertexBindingDescriptionCount = bindingCount;
