@@ -102,6 +102,9 @@ protected:
         ASSERT_NE(nullptr, device);
         SetGfxDevice(device);
         SetRealGfxDevice(device);
+        // Clip space straight through (the camera would set them).
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        device->SetViewMatrix(Matrix4x4f::identity);
     }
 
     void TearDown() override
