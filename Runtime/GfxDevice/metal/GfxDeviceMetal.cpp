@@ -65,11 +65,8 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
     ResetBackBufferRecord(metal::g_BackBufferDepthSurface, false);
     m_BackBufferColorSurface = &metal::g_BackBufferColorSurface;
     m_BackBufferDepthSurface = &metal::g_BackBufferDepthSurface;
+    // No setup until the first frame makes the back buffer current.
     metal::g_ZuvevFBO = GfxRenderTargetSetup{};
-    metal::g_ZuvevFBO.color[0] = &metal::g_BackBufferColorSurface;
-    metal::g_ZuvevFBO.depth = &metal::g_BackBufferDepthSurface;
-    metal::g_ZuvevFBO.colorCount = 1;
-    metal::g_ZuvevFBO.cubemapFace = -1;
     metal::g_ZuvevFBOSetup = metal::FBOSetup{ RectT<int>(0, 0, 0, 0), RectT<int>(0, 0, 0, 0) };
     metal::g_ZuvevFBOState = metal::kFBOPending;
 

@@ -179,7 +179,7 @@ public:
     size_t GetDepthStencilCacheSize() const { return m_DepthStencils.size(); }
     bool IsRasterStateDirty() const { return m_RasterDirty; }
     bool IsDepthStencilStateDirty() const { return m_DepthStencilDirty; }
-    // Draws skipped because no pipeline could be made for them.
+    // Draws skipped: without both programs, or without a pipeline.
     int GetSkippedDrawCount() const { return m_SkippedDraws; }
 
 private:
@@ -219,6 +219,7 @@ private:
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     int m_SkippedDraws = 0;
+    bool m_PipelineFailureLogged = false;
 };
 
 // Null when the shell has no Metal device (the capabilities untouched);

@@ -273,8 +273,10 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
     mtl::RenderPipelineState* pipeline = GetPipeline(key);
     if (pipeline == nullptr)
     {
-        if (m_SkippedDraws++ == 0)
+        ++m_SkippedDraws;
+        if (!m_PipelineFailureLogged)
             ErrorString("Metal: a draw was skipped: no pipeline state could be made for it");
+        m_PipelineFailureLogged = true;
         return;
     }
     BeforeDrawCall();

@@ -21,16 +21,22 @@ namespace metal
             return RectT<int>(0, 0, surface->width >> mipLevel, surface->height >> mipLevel);
         }
 
+        // Colour surface 0, or the depth surface of a setup without one.
+        const RenderSurfaceBase* SizeSurface()
+        {
+            return g_ZuvevFBO.colorCount > 0 && g_ZuvevFBO.color[0] != nullptr ? g_ZuvevFBO.color[0] : g_ZuvevFBO.depth;
+        }
+
         void ResetRectanglesToTarget()
         {
-            g_ZuvevFBOSetup.viewport = WholeSurface(g_ZuvevFBO.color[0], g_ZuvevFBO.mipLevel);
+            g_ZuvevFBOSetup.viewport = WholeSurface(SizeSurface(), g_ZuvevFBO.mipLevel);
             g_ZuvevFBOSetup.scissor = g_ZuvevFBOSetup.viewport;
         }
 
         // The encoder takes only a scissor inside the attachment.
         mtl::ScissorRect ClampedScissor(const RectT<int>& rect)
         {
-            const RenderSurfaceBase* target = g_ZuvevFBO.color[0] != nullptr ? g_ZuvevFBO.color[0] : g_ZuvevFBO.depth;
+            const RenderSurfaceBase* target = SizeSurface();
             const int width = target != nullptr ? std::max(target->width >> g_ZuvevFBO.mipLevel, 1) : 0;
             const int height = target != nullptr ? std::max(target->height >> g_ZuvevFBO.mipLevel, 1) : 0;
             const int x0 = std::clamp(rect.x, 0, width);
@@ -195,8 +201,8 @@ namespace metal
 
     void DisableScissor()
     {
-        const RenderSurfaceBase* color = g_ZuvevFBO.color[0];
-        SetActiveScissor(color != nullptr ? RectT<int>(0, 0, color->width, color->height) : RectT<int>(0, 0, 0, 0));
+        const RenderSurfaceBase* target = SizeSurface();
+        SetActiveScissor(target != nullptr ? RectT<int>(0, 0, target->width, target->height) : RectT<int>(0, 0, 0, 0));
     }
 }
 
