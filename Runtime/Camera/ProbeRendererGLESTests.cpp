@@ -12,8 +12,11 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/CubemapGPUUtility.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SkyboxGenerator.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -33,6 +36,16 @@ namespace
     ColorRGBAf Float(ColorRGBA32 c) { return ColorRGBAf(c.r / 255.0F, c.g / 255.0F, c.b / 255.0F, c.a / 255.0F); }
     int Distance(ColorRGBA32 a, ColorRGBA32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
     std::string Text(ColorRGBA32 c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
+
+    // A sky that shows the sun colour the skybox step gives it.
+    const char* const kSunColourSky =
+        "Shader \"Test/SunColourSky\" { SubShader { Pass { ZWrite Off Cull Off"
+        " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nprecision mediump float;\nuniform vec4 _LightColor0;\n"
+        "void main() { gl_FragData[0] = vec4(_LightColor0.rgb, 1.0); }\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
 
     class ProbeRendererGLESTest : public CameraFrameGLESTest
     {
@@ -200,5 +213,37 @@ TEST_F(ProbeRendererGLESTest, RealtimeUpdate_PresentsTheBlurredCubeAfterItsTimeS
         if (c.secondFaceRenderedLater)
             walls[1] = ColorRGBA32(255, 255, 255, 255);
         ExpectWallsBlurredUpTheMips(*probe.m_RealtimeTexture, walls, "the probe's realtime cube");
+    }
+}
+
+// The sky in a probe's cube carries no sun colour, though a camera's sky does.
+TEST_F(ProbeRendererGLESTest, RenderingACube_WithholdsTheSunFromTheSky)
+{
+    RenderSettings* settings = Track(CreateObjectFromCode<RenderSettings>());
+    SetManagerPtrInContext(ManagerContext::kRenderSettings, settings);
+    settings->m_SkyboxMaterial = MakeMaterial(kSunColourSky);
+    Zuvev::GameObject& sunObject = MakeGameObject("Sun", "Light", nullptr);
+    Light& sun = *sunObject.QueryComponent<Light>();
+    sun.SetType(kLightDirectional);
+    sun.SetColor(ColorRGBAf(1.0F, 0.5F, 0.0F, 1.0F));
+    sun.SetIntensity(1.0F);
+
+    MakeCamera("Eye", Camera::kSkybox, ColorRGBAf(0, 0, 0, 1));
+    RenderFrame();
+    const std::vector<unsigned char> pixels = CapturePixels();
+    ASSERT_TRUE(Near(pixels, 32, 32, ColorRGBA32(255, 128, 0, 255), 3)) << "a camera's sky shows the sun: " << Describe(pixels, 32, 32);
+
+    ReflectionProbe& probe = MakeProbe(Camera::kSkybox);
+    ProbeRenderer& renderer = GetReflectionProbes().AcquireRenderer(probe);
+    for (ReflectionProbe* rendered : { (ReflectionProbe*)nullptr, &probe })
+    {
+        SCOPED_TRACE(rendered == nullptr ? "the default reflection" : "a probe clearing to the sky");
+        renderer.Render(rendered, 63, false);
+        EXPECT_FALSE(Skybox::m_DisableSun) << "lowered again";
+        for (int face = 0; face < 6; ++face)
+        {
+            const ColorRGBA32 centre = Centre(*renderer.m_RenderTexture, face, 0);
+            EXPECT_EQ(0, centre.r + centre.g + centre.b) << "face " << face << " is " << Text(centre);
+        }
     }
 }
