@@ -22,6 +22,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SkyboxGenerator.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
@@ -474,4 +475,30 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_EndOfPlayModeClearsTheOneFrameRend
             _exit(before == 1 && renderers.GetRendererCount() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 1 after 0");
+}
+
+// The engine's clean-up deletes both sky meshes on the device; the next start
+// would build them again. In a child process, as above.
+TEST_F(EngineEntryPoints, Cleanup_DeletesBothSkyMeshesOnTheDevice)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            RecordingGfxDevice device;
+            device.SetTestPrograms(true);
+            SetGfxDevice(&device);
+            InitializeEngineGraphics();
+            const GfxBuffer* meshes[2];
+            meshes[0] = SkyboxGenerator::GetSixFaceSkyboxVB();
+            meshes[1] = SkyboxGenerator::GetCubemapSkyboxVB();
+            device.ClearRecord();
+            CleanupEngine();
+            int deleted = 0;
+            for (const RecordingGfxDevice::Call& call : device.GetCalls(RecordingGfxDevice::kDeleteBuffer))
+                for (const GfxBuffer* mesh : meshes)
+                    deleted += mesh != nullptr && call.args[0] == (double)reinterpret_cast<uintptr_t>(mesh) ? 1 : 0;
+            fprintf(stderr, "deleted %d count %d\n", deleted, SkyboxGenerator::GetCubemapSkyboxVertexCount());
+            _exit(deleted == 2 && SkyboxGenerator::GetCubemapSkyboxVertexCount() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "deleted 2 count 0");
 }
