@@ -51,6 +51,15 @@ namespace
     class EngineEntryPoints : public ManagerContextTest
     {
     };
+
+    // The engine's graphics started on the recording device, whose test
+    // programs compile.
+    void StartGraphicsOn(RecordingGfxDevice& device)
+    {
+        device.SetTestPrograms(true);
+        SetGfxDevice(&device);
+        InitializeEngineGraphics();
+    }
 }
 
 TEST_F(EngineEntryPoints, AnswerTheShellsQuestions_AsTheTableSays)
@@ -389,9 +398,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_GeneratesTheBuiltinTexturesOnce)
             InitializeEngineNoGraphics();
             const bool beforeGraphics = builtintex::GetAttenuationTexture() != nullptr;
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             Texture2D* attenuation = builtintex::GetAttenuationTexture();
             InitializeEngineGraphics();
             const bool kept = attenuation != nullptr && builtintex::GetAttenuationTexture() == attenuation;
@@ -421,9 +428,7 @@ TEST_F(EngineEntryPoints, StartUp_MakesTheRenderManager_GraphicsWarmsThePreloade
             settings->GetPreloadedShaders().push_back(PreloadedShadersReference(9));
             settings->GetPreloadedShaders().push_back(PreloadedShadersReference(7));
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             InitializeEngineGraphics();
             std::string looked;
             for (int id : s_Looked)
@@ -443,9 +448,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_BuildsAndBindsTheBuiltInTextures)
             InitializeEngineNoGraphics();
             const bool before = builtintex::GetWhiteTexture() != nullptr;
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             Texture2D* white = builtintex::GetWhiteTexture();
             const bool bound = white != nullptr && device.GetBuiltinParamValues().GetTexEnvParam(0).textureID == white->GetTextureID();
             const bool attenuation = builtintex::GetAttenuationTexture() != nullptr;
@@ -463,9 +466,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_EndOfPlayModeClearsTheOneFrameRend
         {
             InitializeEngineNoGraphics();
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             AddCanvasIntermediateRenderer(nullptr, nullptr, 0, nullptr, Matrix4x4f::identity, 0, AABB::zero, PPtr<Zuvev::Material>(), 0,
                                           kShadowCastingOff, false, nullptr);
             IntermediateRenderers& renderers = Zuvev::GetRendererScene().GetIntermediateRenderers();
@@ -485,9 +486,7 @@ TEST_F(EngineEntryPoints, Cleanup_DeletesBothSkyMeshesOnTheDevice)
         {
             InitializeEngineNoGraphics();
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             const GfxBuffer* meshes[2];
             meshes[0] = SkyboxGenerator::GetSixFaceSkyboxVB();
             meshes[1] = SkyboxGenerator::GetCubemapSkyboxVB();

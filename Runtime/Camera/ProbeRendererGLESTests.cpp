@@ -33,7 +33,6 @@ namespace
     const ColorRGBA32 kWallColours[6] = { ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 255, 255), ColorRGBA32(0, 255, 0, 255),
                                           ColorRGBA32(255, 0, 255, 255), ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 0, 255) };
 
-    ColorRGBAf Float(ColorRGBA32 c) { return ColorRGBAf(c.r / 255.0F, c.g / 255.0F, c.b / 255.0F, c.a / 255.0F); }
     int Distance(ColorRGBA32 a, ColorRGBA32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
     std::string Text(ColorRGBA32 c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
@@ -88,7 +87,7 @@ namespace
         {
             for (int face = 0; face < 6; ++face)
             {
-                m_WallMaterials[face] = Unlit(Float(kWallColours[face]));
+                m_WallMaterials[face] = Unlit(kWallColours[face].ToColorRGBAf());
                 MeshRenderer& wall = MakeQuad("Wall", kAxes[face] * 5.0F, 12.0F, m_WallMaterials[face]);
                 Quaternionf rotation;
                 const Vector3f up = face == 2 || face == 3 ? Vector3f(0, 0, 1) : Vector3f(0, 1, 0);
@@ -190,7 +189,7 @@ TEST_F(ProbeRendererGLESTest, RealtimeUpdate_PresentsTheBlurredCubeAfterItsTimeS
     for (const auto& c : cases)
     {
         SCOPED_TRACE("time slicing mode " + std::to_string(c.mode));
-        m_WallMaterials[1]->SetColor(FastPropertyName("_Color"), Float(kWallColours[1]));
+        m_WallMaterials[1]->SetColor(FastPropertyName("_Color"), kWallColours[1].ToColorRGBAf());
         ReflectionProbe& probe = MakeProbe();
         probe.m_RefreshMode = ReflectionProbe::kRefreshViaScripting;
         probe.ScheduleRender(c.mode, nullptr, false);
