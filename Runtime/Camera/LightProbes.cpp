@@ -43,8 +43,8 @@ namespace
     }
 
     // out = the sum of weight i times probe i over the cell's vertices, in the
-    // order the single adds would give, in one pass over the 27 floats (the
-    // compiler vectorises it; no zeroing pass, no call per probe).
+    // order the single adds would give, in one pass over the 27 floats: no
+    // zeroing pass and no call per probe.
     template<int Vertices>
     void WeightedSum(const SphericalHarmonicsL2* const (&probes)[4], const Vector4f& weights, SphericalHarmonicsL2& out)
     {

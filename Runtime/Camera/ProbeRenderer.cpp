@@ -44,8 +44,8 @@ namespace
         return previous;
     }
 
-    // A probe's sky carries no sun colour: the sun itself would be baked
-    // into the reflection. Nested renders keep the outer value.
+    // While a cube renders, its sky gets the sun's direction but not its
+    // colour; a nested render leaves the outer value as it found it.
     class SunWithheldFromSkybox
     {
     public:
