@@ -90,12 +90,7 @@ protected:
         shellColor.texture = MakeTexture(mtl::PixelFormatRGBA8Unorm);
         shellDepth.texture = MakeTexture(mtl::PixelFormatDepth32Float);
         shellDepth.texture2 = MakeTexture(mtl::PixelFormatStencil8);
-        TestShellMetal shell;
-        shell.device = m_Mtl.get();
-        shell.queue = m_Queue.get();
-        shell.color = &shellColor;
-        shell.depth = &shellDepth;
-        SetTestShellMetal(shell);
+        SetShellSystemCheck(true);
         m_SavedDevice = GetUncheckedGfxDevice();
         m_SavedRealDevice = GetUncheckedRealGfxDevice();
         device = static_cast<GfxDeviceMetal*>(CreateMetalGfxDevice());
@@ -133,6 +128,18 @@ protected:
         }
         m_Pool.drain();
         TextureIdMap::Uninitialize();
+    }
+
+    // The shell with this fixture's objects, answering the iOS 8.1 check so.
+    void SetShellSystemCheck(bool ios81OrNewer)
+    {
+        TestShellMetal shell;
+        shell.device = m_Mtl.get();
+        shell.queue = m_Queue.get();
+        shell.color = &shellColor;
+        shell.depth = &shellDepth;
+        shell.ios81OrNewer = ios81OrNewer;
+        SetTestShellMetal(shell);
     }
 
     mtl::Texture* MakeTexture(mtl::PixelFormat format)

@@ -190,29 +190,47 @@ const unsigned char* GpuProgramMetal::ApplyValueParams(const GpuProgramParameter
         return cursor;
     ConstantBuffersMetal& ring = static_cast<GfxDeviceMetal&>(GetRealGfxDevice()).GetConstantBuffers();
     const GpuProgramParameters::ConstantBuffer& first = buffers[0];
+    const GpuProgramParameters::ValueParameter* table = first.params.data();
+    const uint32_t count = (uint32_t)first.params.size();
     unsigned char* destination = ring.GetStageData(m_Stage);
+    // A program made with a parameter outside its buffer is not supported;
+    // nothing is written outside the block.
+    const bool write = !m_NotSupported && destination != nullptr;
     for (;;)
     {
         int32_t index;
         std::memcpy(&index, cursor, sizeof(index));
         cursor += sizeof(index);
-        if (index < 0 || (size_t)index >= first.params.size())
+        if ((uint32_t)index >= count)
             break;
-        const GpuProgramParameters::ValueParameter& param = first.params[(size_t)index];
-        float values[16];
+        const GpuProgramParameters::ValueParameter& param = table[index];
         const bool matrix = IsMatrixEntry(param);
-        std::memcpy(values, cursor, matrix ? kMatrixValueBytes : kVectorValueBytes);
+        const unsigned char* source = cursor;
         cursor += matrix ? kMatrixValueBytes : kVectorValueBytes;
-        // A program made with a parameter outside its buffer is not
-        // supported; nothing is written outside the block.
-        if (m_NotSupported || param.index < 0 || param.index + StoredBytes(param) > first.size || destination == nullptr)
+        if (!write || param.index < 0 || param.index + StoredBytes(param) > first.size)
             continue;
+        unsigned char* out = destination + param.index;
         if (!matrix && param.rows <= 1)
         {
+            // The common case, floats, with copies of a known size.
+            if (param.type == kShaderParamFloat)
+            {
+                switch (param.cols)
+                {
+                    case 1: std::memcpy(out, source, 4); break;
+                    case 2: std::memcpy(out, source, 8); break;
+                    case 3: std::memcpy(out, source, 12); break;
+                    default: std::memcpy(out, source, 16); break;
+                }
+                continue;
+            }
+            float values[4];
+            std::memcpy(values, source, sizeof(values));
             WriteToCB(ring, destination, param.type, param.index, values, param.cols);
             continue;
         }
-        unsigned char* out = destination + param.index;
+        float values[16];
+        std::memcpy(values, source, sizeof(values));
         switch (param.type)
         {
             case kShaderParamFloat:

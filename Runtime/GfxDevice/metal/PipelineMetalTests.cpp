@@ -279,3 +279,44 @@ TEST_F(PipelineMetalTest, DepthOnlySetup_DrawsWithTheDepthSurfacesSampleCount)
     EXPECT_FLOAT_EQ(0.5F, value) << "clip z 0 is depth 0.5";
     device->DestroyRenderSurface(depth);
 }
+
+class StencilFacesMetalTest : public PipelineMetalTest
+{
+protected:
+    // Front faces never pass, back faces have no test: whether the
+    // triangle, back-facing as given and mirrored by an inverted projection,
+    // is drawn.
+    bool DrawsTriangle(bool ios81OrNewer, bool invertProjection)
+    {
+        SetShellSystemCheck(ios81OrNewer);
+        GfxStencilState stencil = {};
+        stencil.stencilEnable = true;
+        stencil.readMask = stencil.writeMask = 255;
+        stencil.stencilFuncFront = 1;  // never
+        GfxRasterState raster = {};
+        raster.cullMode = kCullOff;
+        BeginFrame();
+        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+        device->SetRasterState(device->CreateRasterState(raster));
+        device->SetStencilState(device->CreateStencilState(stencil), 0);
+        device->SetInvertProjectionMatrix(invertProjection);
+        SetColor(0, 1, 0, 1);
+        SetShaders();
+        DrawTriangles(triangle, 3);
+        EndFrame();
+        device->SetInvertProjectionMatrix(false);
+        return BackBufferPixel(20, 20).g == 255;
+    }
+};
+
+TEST_F(StencilFacesMetalTest, BeforeIOS81_AnInvertedProjectionExchangesTheFaces)
+{
+    EXPECT_TRUE(DrawsTriangle(false, false));
+    EXPECT_TRUE(DrawsTriangle(false, true)) << "mirrored, it keeps the back faces' settings";
+}
+
+TEST_F(StencilFacesMetalTest, FromIOS81_TheFacesStay)
+{
+    EXPECT_TRUE(DrawsTriangle(true, false));
+    EXPECT_FALSE(DrawsTriangle(true, true)) << "mirrored, it is a front face";
+}
