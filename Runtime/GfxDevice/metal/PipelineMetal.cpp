@@ -350,10 +350,6 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
             encoder->drawPrimitives(type, range.firstVertex, range.vertexCount, instances);
             count = (int)range.vertexCount;
         }
-        const int primitives = GetPrimitiveCount(count, range.topology);
-        ++stats.ranges;
-        stats.primitives += primitives;
-        stats.primitivesAgain += primitives;
-        stats.vertices += (int)range.vertexCount;
+        stats.AddRange(count, range.topology, (int)range.vertexCount);
     }
 }
