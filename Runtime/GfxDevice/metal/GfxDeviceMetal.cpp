@@ -118,6 +118,14 @@ GfxDeviceMetal::~GfxDeviceMetal()
     ResetBackBufferRecord(metal::g_BackBufferColorSurface, true);
     ResetBackBufferRecord(metal::g_BackBufferDepthSurface, false);
     metal::g_ZuvevFBO = GfxRenderTargetSetup{};
+    // A frame never handed to the shell is dropped.
+    if (metal::g_CurrentCommandBuffer != nullptr)
+        metal::g_CurrentCommandBuffer->release();
+    metal::g_CurrentCommandBuffer = nullptr;
+    metal::g_CommandQueue = nullptr;
+    if (metal::g_Device != nullptr)
+        metal::g_Device->release();
+    metal::g_Device = nullptr;
 }
 
 void GfxDeviceMetal::InvalidateState()
