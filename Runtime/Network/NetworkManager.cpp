@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Ping.h"
@@ -282,6 +283,11 @@ bool NetworkManager::ConnectTo(const SystemAddress& address, const std::string& 
 
 void NetworkManager::Disconnect(int timeoutMS, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->Disconnect();
+    }
     m_Peer->Shutdown(timeoutMS > 0 ? (unsigned)timeoutMS : 0u);
     if (m_PeerRole == kServer || m_PeerRole == kClient)
         SendToAllNetworkViews(kDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
@@ -356,8 +362,11 @@ void NetworkManager::HandlePacket(Packet* packet)
     uint8_t id = packet->data[0];
     if (id == ID_TIMESTAMP && packet->length >= 1 + sizeof(RakNet::Time) + 1)
         id = packet->data[1 + sizeof(RakNet::Time)];
-    // The master-server client (its own Part) takes its server's packets; none exists yet.
-    ProcessPacket(id);
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer != nullptr && packet->systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(id);
     m_Packet = nullptr;
 }
 
