@@ -6,9 +6,8 @@
 #include <functional>
 
 #include "Platform/Net/Testing/LoopbackConnectivityTester.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -18,15 +17,12 @@ namespace
 
     // A server on 127.0.0.1 whose tests run against the loopback tester, on
     // a wall clock the test advances.
-    class ConnectionTest : public ManagerContextTest
+    class ConnectionTest : public NetworkContextTest
     {
     protected:
         void SetUp() override
         {
-            ManagerContextTest::SetUp();
-            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
-            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->Reset();
+            NetworkContextTest::SetUp();
             manager->SetDebugLevel(1);
             s_Now = 5000;
             manager->SetWallClock(&ManualClock);
@@ -50,7 +46,6 @@ namespace
         bool ResultArrives() { return PumpUntil([&] { return manager->GetTestResult() != ConnectionTester::kNoResult; }); }
 
         LoopbackConnectivityTester tester;
-        NetworkManager* manager = nullptr;
     };
 }
 

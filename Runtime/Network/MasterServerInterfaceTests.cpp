@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "Platform/Net/Testing/LoopbackMasterServer.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
-#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -67,24 +63,19 @@ namespace
     // A network manager and the master-server client in their slots, a
     // listener that records the notifications, the loopback master server,
     // and a wall clock the test advances.
-    class MasterServerTest : public ManagerContextTest
+    class MasterServerTest : public NetworkContextTest
     {
     protected:
         void SetUp() override
         {
-            EnsureObjectLifecycleInitialized(&RegisterNetworkNotificationRecorders);
-            ManagerContextTest::SetUp();
-            SetWorldPlayingForTests(false);
-            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
-            network = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            network->Reset();
+            NetworkContextTest::SetUp();
+            network = manager;
             network->SetDebugLevel(1);
             s_Now = 100000;
             masterServer = MakeManager<MasterServerInterface>(ManagerContext::kMasterServerInterface);
             masterServer->SetWallClock(&ManualClock);
             SetInterfaceListSource(&ReadTwoInterfaces, &ReleaseNothing);
             listener = CreateGameObject("Listener", "Transform", nullptr).GetInstanceID();
-            NetworkNotifications().clear();
             ASSERT_TRUE(master.Start());
             masterServer->SetMasterServerAddress(master.GetAddress());
         }
@@ -93,7 +84,7 @@ namespace
             if (Object* alive = Object::IDToPointer(listener))
                 DestroyObjectHighLevel(alive);
             ResetInterfaceListSource();
-            ManagerContextTest::TearDown();
+            NetworkContextTest::TearDown();
         }
 
         // Updates both managers as the player loop does, at most 200 frames 5 ms apart.

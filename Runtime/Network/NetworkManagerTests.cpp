@@ -35,19 +35,13 @@ namespace
 
     // A network manager in its slot, a listener game object that records the
     // notifications, and bare peers of the layer as the other engines.
-    class NetworkTest : public ManagerContextTest
+    class NetworkTest : public NetworkContextTest
     {
     protected:
         void SetUp() override
         {
-            EnsureObjectLifecycleInitialized(&RegisterNetworkNotificationRecorders);
-            ManagerContextTest::SetUp();
-            SetWorldPlayingForTests(false);
-            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
-            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->Reset();
+            NetworkContextTest::SetUp();
             listener = &Make("Listener", nullptr);
-            Notifications().clear();
         }
         void TearDown() override
         {
@@ -139,7 +133,6 @@ namespace
             return address;
         }
 
-        NetworkManager* manager = nullptr;
         Zuvev::GameObject* listener = nullptr;
         std::vector<int> made;
     };

@@ -14,7 +14,11 @@
 #include "Platform/Net/RakPeerInterface.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Network/NetworkManager.h"
 
 // The network notifications every game object with a Transform received, in
@@ -53,6 +57,26 @@ inline void RegisterNetworkNotificationRecorders()
                                               &RecordNetworkNotification<kMasterServerConnectionAttemptFailed>, 0);
     Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromMasterServer, &RecordNetworkNotification<kDisconnectedFromMasterServer>, 0);
 }
+
+// The context every network test starts from: the classes and message
+// tables (with the notification recorders), a time manager, and a network
+// manager in slot 13, reset, with no notification recorded yet.
+class NetworkContextTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsureObjectLifecycleInitialized(&RegisterNetworkNotificationRecorders);
+        ManagerContextTest::SetUp();
+        SetWorldPlayingForTests(false);
+        MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
+        manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+        manager->Reset();
+        NetworkNotifications().clear();
+    }
+
+    NetworkManager* manager = nullptr;
+};
 
 class LoopbackPeer
 {

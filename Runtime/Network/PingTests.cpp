@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/Net/NetTypes.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -24,16 +24,8 @@ namespace
         return true;
     }
 
-    class PingQueue : public ManagerContextTest
+    class PingQueue : public NetworkContextTest
     {
-    protected:
-        void SetUp() override
-        {
-            ManagerContextTest::SetUp();
-            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->Reset();
-        }
-        NetworkManager* manager = nullptr;
     };
 }
 
