@@ -446,13 +446,29 @@ TEST_F(MasterServerTest, AnIdlePrivatePeer_ShutsDownAfterTwentySecondsWithoutAQu
 TEST_F(MasterServerTest, AFailedConnection_EndsThePendingQuery_SoThatTheNextQueryIsSent)
 {
     master.Stop(false);
-    masterServer->QueryHostList("race");
-    ASSERT_TRUE(masterServer->IsQueryPending());
-    LogCapture log;
-    Deliver({ID_CONNECTION_ATTEMPT_FAILED});
-    EXPECT_FALSE(masterServer->IsQueryPending());
-    EXPECT_EQ(std::vector<int>{ID_CONNECTION_ATTEMPT_FAILED}, Values("OnFailedToConnectToMasterServer"));
-    EXPECT_TRUE(log.Contains("Failed to connect to master server at " + masterServer->GetMasterServerAddress().ToString()));
+    struct Case
+    {
+        uint8_t id;
+        const char* message;
+        const char* error;
+    };
+    const Case cases[] = {
+        {ID_CONNECTION_ATTEMPT_FAILED, "OnFailedToConnectToMasterServer", "Failed to connect to master server at "},
+        {ID_ALREADY_CONNECTED, "OnFailedToConnectToMasterServer", "Already connected to the master server"},
+        {ID_DISCONNECTION_NOTIFICATION, "OnDisconnectedFromMasterServer", "Disconnected from master server"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        masterServer->QueryHostList("race");
+        ASSERT_TRUE(masterServer->IsQueryPending());
+        NetworkNotifications().clear();
+        LogCapture log;
+        Deliver({c.id});
+        EXPECT_FALSE(masterServer->IsQueryPending());
+        EXPECT_EQ(std::vector<int>{c.id}, Values(c.message));
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+    }
 
     LoopbackMasterServer again;
     ASSERT_TRUE(again.Start());
@@ -497,4 +513,14 @@ TEST_F(MasterServerTest, ATextMessage_IsLogged_AndMalformedMessagesAreLoggedChan
         EXPECT_EQ(address, masterServer->GetMasterServerAddress());
     }
     EXPECT_TRUE(Values("OnMasterServerEvent").empty());
+}
+
+TEST_F(MasterServerTest, TheNetworkManagersDisconnect_RemovesTheHostsRow)
+{
+    Register();
+    ASSERT_EQ(1u, master.TableOf("race").GetRows().size());
+    network->Disconnect(100, true);
+    EXPECT_FALSE(masterServer->IsRegistered());
+    EXPECT_EQ(-1, masterServer->GetHostID());
+    ASSERT_TRUE(PumpUntil([&] { return master.TableOf("race").GetRows().empty(); }));
 }
