@@ -62,7 +62,8 @@ public:
         if (peer == m_Peer)
             m_Peer = nullptr;
     }
-    bool IsAttached() const { return m_Peer != nullptr; }
+    // The peer it is attached to (null: none; a peer that goes detaches it).
+    RakPeerInterface* GetAttachedPeer() const { return m_Peer; }
 
 private:
     bool Send(const RakNet::BitStream& request, const SystemAddress& server, bool broadcast);

@@ -113,8 +113,8 @@ MasterServerInterface::MasterServerInterface(MemLabelIdentifier label, ObjectCre
 
 MasterServerInterface::~MasterServerInterface()
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->GetPeer().DetachPlugin(m_RegistrationClient);
+    if (RakPeerInterface* peer = m_RegistrationClient->GetAttachedPeer())
+        peer->DetachPlugin(m_RegistrationClient);
     delete m_RegistrationClient;
     if (m_Peer != nullptr)
         RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
@@ -205,7 +205,7 @@ void MasterServerInterface::SendRow(bool withRowId)
 void MasterServerInterface::RegisterHost(const std::string& gameType, const std::string& gameName, const std::string& comment)
 {
     const time_t now = Now();
-    if (m_PendingRegister || m_LastHostUpdateTime > now - kRegistrationIntervalSeconds)
+    if (m_PendingRegister || m_LastHostUpdateTime > now - kRegistrationIntervalSeconds || GetNetworkManagerPtr() == nullptr)
         return;
     NetworkManager& manager = GetNetworkManager();
     if (gameType.empty())
@@ -267,6 +267,8 @@ void MasterServerInterface::SendHostUpdate()
 
 bool MasterServerInterface::PopulateUpdate()
 {
+    if (GetNetworkManagerPtr() == nullptr)
+        return false;
     char ips[kMaxIPs][kIPTextSize];
     const int count = GetIPs(ips);
     if (count == 0)
@@ -304,12 +306,14 @@ bool MasterServerInterface::PopulateUpdate()
 
 void MasterServerInterface::UnregisterHost()
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
+    // The registration client is attached to the network manager's peer from the registration on.
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (RakPeerInterface* peer = m_RegistrationClient->GetAttachedPeer(); manager != nullptr && peer != nullptr)
     {
-        if (manager->GetPeer().IsConnected(m_MasterServerID))
+        if (peer->IsConnected(m_MasterServerID))
             m_RegistrationClient->RemoveRow(m_GameType.c_str(), nullptr, (uint32_t)m_HostID, m_MasterServerID, false);
         if (manager->IsServer())
-            manager->GetPeer().DetachPlugin(m_RegistrationClient);
+            peer->DetachPlugin(m_RegistrationClient);
     }
     m_HostID = -1;
     m_GameType.clear();

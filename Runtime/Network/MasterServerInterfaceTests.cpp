@@ -524,3 +524,14 @@ TEST_F(MasterServerTest, TheNetworkManagersDisconnect_RemovesTheHostsRow)
     EXPECT_EQ(-1, masterServer->GetHostID());
     ASSERT_TRUE(PumpUntil([&] { return master.TableOf("race").GetRows().empty(); }));
 }
+
+TEST_F(MasterServerTest, ARegisteredClient_OutlivesTheNetworkManagersCleanUp)
+{
+    // The player cleans the managers up in slot order: the network manager's
+    // peer goes first, the registration client with it.
+    Register();
+    network->MainThreadCleanup();
+    masterServer->MainThreadCleanup();
+    DestroySingleObject(masterServer);
+    SetManagerPtrInContext(ManagerContext::kMasterServerInterface, nullptr);
+}

@@ -557,6 +557,7 @@ int NetworkManager::TestConnection(int kind)
 {
     if (m_Tester && m_Tester->GetTestKind() != ConnectionTester::kNoTest)
         return m_TestResult;
+    // The old tester and its peer go before the new one starts.
     m_Tester.reset();
     m_Tester.reset(new ConnectionTester(*this, m_TesterAddress, kind, m_WallClock));
     m_TestResult = m_Tester->GetStatus();
