@@ -456,6 +456,8 @@ TEST_F(MasterServerTest, AFailedConnection_EndsThePendingQuery_SoThatTheNextQuer
         {ID_CONNECTION_ATTEMPT_FAILED, "OnFailedToConnectToMasterServer", "Failed to connect to master server at "},
         {ID_ALREADY_CONNECTED, "OnFailedToConnectToMasterServer", "Already connected to the master server"},
         {ID_DISCONNECTION_NOTIFICATION, "OnDisconnectedFromMasterServer", "Disconnected from master server"},
+        // Lost by a client (no server runs here).
+        {ID_CONNECTION_LOST, "OnDisconnectedFromMasterServer", "Connection with master server lost"},
     };
     for (const Case& c : cases)
     {
