@@ -18,7 +18,9 @@
 // Threads: main thread only (the player loop).
 
 #include <ctime>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,12 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ZuvevGUID.h"
 
+class ConnectionTester;
 class NetworkView;
+class Ping;
 namespace Zuvev
 {
     class GameObject;
@@ -197,6 +202,21 @@ public:
     void SwapFacilitatorID(const SystemAddress& address);
     void SetOldMasterServerAddress(const SystemAddress& address) { m_PreviousMasterServerAddress = address; }
 
+    // The connectivity tester (ConnectionTester.h): TestConnection starts a
+    // test of that kind (1 NAT type, 2 reachability) against the tester's
+    // address unless one is running, and answers the current result, which
+    // each update refreshes (-1 until there is one).
+    int TestConnection(int kind);
+    int GetTestResult() const { return m_TestResult; }
+    void SetConnectionTesterAddress(const SystemAddress& address) { m_TesterAddress = address; }
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    // A round trip to an IPv4 address, measured on the ping thread one at a
+    // time in queue order. The record comes with the caller's reference
+    // (Release it) and the queue's.
+    Ping* QueuePing(const std::string& address);
+    size_t GetPendingPingCount() const { return m_PendingPings.size(); }
+    bool IsPingThreadRunning() const { return m_PingThread.IsRunning(); }
+
     // Players.
     int GetIndexFromSystemAddress(const SystemAddress& address) const;
     PlayerTable* GetPlayerEntry(const SystemAddress& address);
@@ -301,6 +321,7 @@ private:
     void RunRPCFrame(const uint8_t* data, uint32_t length, const SystemAddress& sender, const char* errorFormat);
 
     int GetValidInitIndex();
+    void ReleasePendingPings();
     bool IsRelayServer(const SystemAddress& address) const { return m_UseRelayServer && address == m_RelayServerAddress; }
     void ResetServerAddress() { m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS; }
     bool ConnectTo(const SystemAddress& address, const std::string& password);
@@ -357,8 +378,11 @@ private:
     SystemAddress m_PreviousMasterServerAddress;
     SystemAddress m_PreviousFacilitatorAddress;
     dynamic_bitset m_UsedInitSlots;
+    std::unique_ptr<ConnectionTester> m_Tester;
     int32_t m_TestResult = -1;
     SystemAddress m_TesterAddress;
+    Thread m_PingThread;
+    std::deque<Ping*> m_PendingPings;
     int32_t m_MaxConnections = 0;
     SystemAddress m_RelayServerAddress;
     bool m_UseRelayServer = false;

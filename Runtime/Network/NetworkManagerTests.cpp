@@ -30,50 +30,18 @@
 
 namespace
 {
-    struct Notification
-    {
-        std::string name;
-        int value;
-    };
-
-    std::vector<Notification>& Notifications()
-    {
-        static std::vector<Notification> notifications;
-        return notifications;
-    }
-
-    template<const MessageIdentifier& Message>
-    void RecordNotification(void*, int, MessageData& data)
-    {
-        Notifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
-    }
-
-    void RegisterNotificationRecorders()
-    {
-        const int transform = Transform::GetClassIDStatic();
-        Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNotification<kServerInitialized>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNotification<kPlayerConnected>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNotification<kConnectedToServer>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNotification<kPlayerDisconnected>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNotification<kDisconnectedFromServer>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNotification<kConnectionAttemptFailed>, 0);
-    }
+    using Notification = NetworkNotification;
+    std::vector<Notification>& Notifications() { return NetworkNotifications(); }
 
     // A network manager in its slot, a listener game object that records the
     // notifications, and bare peers of the layer as the other engines.
-    class NetworkTest : public ManagerContextTest
+    class NetworkTest : public NetworkContextTest
     {
     protected:
         void SetUp() override
         {
-            EnsureObjectLifecycleInitialized(&RegisterNotificationRecorders);
-            ManagerContextTest::SetUp();
-            SetWorldPlayingForTests(false);
-            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
-            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->Reset();
+            NetworkContextTest::SetUp();
             listener = &Make("Listener", nullptr);
-            Notifications().clear();
         }
         void TearDown() override
         {
@@ -165,7 +133,6 @@ namespace
             return address;
         }
 
-        NetworkManager* manager = nullptr;
         Zuvev::GameObject* listener = nullptr;
         std::vector<int> made;
     };

@@ -6,12 +6,77 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Platform/Net/RakPeerInterface.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Network/NetworkManager.h"
+
+// The network notifications every game object with a Transform received, in
+// order: a test's listener object records them once
+// RegisterNetworkNotificationRecorders ran (before the message tables are
+// built: EnsureObjectLifecycleInitialized).
+struct NetworkNotification
+{
+    std::string name;
+    int value;
+};
+
+inline std::vector<NetworkNotification>& NetworkNotifications()
+{
+    static std::vector<NetworkNotification> notifications;
+    return notifications;
+}
+
+template<const MessageIdentifier& Message>
+void RecordNetworkNotification(void*, int, MessageData& data)
+{
+    NetworkNotifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
+}
+
+inline void RegisterNetworkNotificationRecorders()
+{
+    const int transform = Transform::GetClassIDStatic();
+    Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNetworkNotification<kServerInitialized>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNetworkNotification<kPlayerConnected>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNetworkNotification<kConnectedToServer>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNetworkNotification<kPlayerDisconnected>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNetworkNotification<kDisconnectedFromServer>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNetworkNotification<kConnectionAttemptFailed>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kMasterServerEvent, &RecordNetworkNotification<kMasterServerEvent>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kMasterServerConnectionAttemptFailed,
+                                              &RecordNetworkNotification<kMasterServerConnectionAttemptFailed>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromMasterServer, &RecordNetworkNotification<kDisconnectedFromMasterServer>, 0);
+}
+
+// The context every network test starts from: the classes and message
+// tables (with the notification recorders), a time manager, and a network
+// manager in slot 13, reset, with no notification recorded yet.
+class NetworkContextTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsureObjectLifecycleInitialized(&RegisterNetworkNotificationRecorders);
+        ManagerContextTest::SetUp();
+        SetWorldPlayingForTests(false);
+        MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
+        manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+        manager->Reset();
+        NetworkNotifications().clear();
+    }
+
+    NetworkManager* manager = nullptr;
+};
 
 class LoopbackPeer
 {
