@@ -614,6 +614,30 @@ void NetworkManager::RPCReceiveViewIDBatch(RPCParameters* parameters)
         manager->ReceiveViewIDBatch(*parameters);
 }
 
+NetworkViewID NetworkManager::AllocateViewID()
+{
+    NetworkViewIDAllocator& allocator = m_ViewIDAllocator;
+    if (IsServer())
+        while (allocator.CountAvailableIDs() < allocator.GetMinAvailable() && allocator.AllocateOwnBatchOnServer())
+        {
+        }
+    const NetworkViewID id = allocator.AllocateViewID();
+    const uint64_t coming = (uint64_t)allocator.CountAvailableIDs() + (uint64_t)allocator.GetPendingRequests() * allocator.GetBatchSize();
+    if (IsClient() && coming < allocator.GetMinAvailable())
+    {
+        if (m_Peer->RPC(kRequestBatchRPC, nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, nullptr))
+        {
+            allocator.AddPendingRequest();
+            NetworkLog(this, "Requested a view ID batch from the server, %u IDs left", allocator.CountAvailableIDs());
+        }
+        else
+            NetworkError(this, "Failed to request a view ID batch from the server");
+    }
+    if (id == NetworkViewID::GetUnassigned())
+        NetworkError(this, "No view IDs are left to allocate; more have been asked for. Try again once they arrive.");
+    return id;
+}
+
 void NetworkManager::SendViewIDBatch(const SystemAddress& caller)
 {
     const PlayerTable* player = IsServer() ? GetPlayerEntry(caller) : nullptr;

@@ -1549,3 +1549,90 @@ TEST_F(NetworkTwoEngines, ARelayedClientsViewState_ReachesTheServersViewThroughT
     EXPECT_EQ(Vector3f(3, 4, 5), theirs->GetLocalPosition());
     EXPECT_EQ(0, relay.MalformedMessages());
 }
+
+TEST_F(NetworkTwoEngines, InstantiationsTakeIdsOfThisPeersBatches_AClientAsksForAnotherBatchBelowTheMinimum)
+{
+    SetWorldPlayingForTests(true);
+    Zuvev::GameObject& prefab = Make("Prefab", "NetworkView");
+    ZuvevGUID guid;
+    guid.data[2] = 41;
+    for (NetworkManager* engine : {manager, client})
+    {
+        engine->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(&prefab);
+        engine->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }));
+    NetworkViewIDAllocator& ids = client->GetViewIDAllocator();
+    // Batches 0 and 1, without the empty id 0.
+    ASSERT_EQ(99u, ids.CountAvailableIDs());
+
+    auto instantiate = [&](NetworkManager* engine, Object& what, uint32_t group) {
+        Object* clone = nullptr;
+        AsEngine(engine, [&] { clone = engine->NetworkInstantiate(what, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), group); });
+        if (clone == nullptr)
+            return (NetworkView*)nullptr;
+        // A component's clone is that component of the game object made.
+        Zuvev::GameObject* object = clone->GetClassID() == Zuvev::GameObject::GetClassIDStatic() ? static_cast<Zuvev::GameObject*>(clone)
+                                                                                                 : static_cast<Zuvev::Component*>(clone)->GetGameObjectPtr();
+        made.push_back(object->GetInstanceID());
+        return static_cast<NetworkView*>(object->QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    };
+    auto viewOn = [&](NetworkManager* engine, const NetworkViewID& id) {
+        NetworkView* view = nullptr;
+        AsEngine(engine, [&] { view = engine->FindView(id); });
+        if (view != nullptr)
+            made.push_back(view->GetGameObject().GetInstanceID());
+        return view;
+    };
+
+    NetworkView* first = instantiate(client, prefab, 0);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ((NetworkViewID{0, 1, NetworkViewID::kAllocatedType}), first->GetViewID());
+    EXPECT_EQ(1, ids.GetPendingRequests());
+    ASSERT_TRUE(PumpUntil([&] { return ids.GetPendingRequests() == 0 && viewOn(manager, first->GetViewID()) != nullptr; }));
+    EXPECT_EQ(148u, ids.CountAvailableIDs());
+    EXPECT_EQ(3, manager->GetViewIDAllocator().CountBatchesOf(1));
+    EXPECT_EQ(client->GetPlayerAddress().port, viewOn(manager, first->GetViewID())->GetOwnerAddress().port);
+    // Enough ids in reach: no further request.
+    ASSERT_NE(nullptr, instantiate(client, prefab, 0));
+    EXPECT_EQ(0, ids.GetPendingRequests());
+    ASSERT_TRUE(PumpUntil([&] { return manager->GetRPCBuffer().size() == 2; }));
+
+    // The server's own: ids of batches it takes itself, sent to every player and kept.
+    NetworkView* servers = instantiate(manager, prefab, 2);
+    ASSERT_NE(nullptr, servers);
+    EXPECT_EQ(0, manager->GetNetworkViewIDOwner(servers->GetViewID()));
+    EXPECT_EQ(manager->GetPlayerAddress(), servers->GetOwnerAddress());
+    ASSERT_TRUE(PumpUntil([&] { return viewOn(client, servers->GetViewID()) != nullptr; }));
+    std::vector<int> senders;
+    for (const RPCMsg& call : manager->GetRPCBuffer())
+        senders.push_back(call.senderIndex);
+    EXPECT_EQ((std::vector<int>{1, 1, 0}), senders);
+
+    // Refused here, nothing sent.
+    NetworkManager* idle = MakeManager<NetworkManager>();
+    Zuvev::GameObject& unlisted = Make("Unlisted", "NetworkView");
+    struct Case
+    {
+        NetworkManager* engine;
+        Object* what;
+        uint32_t group;
+        const char* logged;
+    };
+    for (const Case& c : {Case{idle, &prefab, 0, "because we are not connected"}, Case{client, &unlisted, 0, "is not a prefab the network manager"},
+                          Case{client, &unlisted.GetComponentTransform(), 0, "is not a prefab the network manager"},
+                          Case{client, &prefab, 32, "group 32 is not one of the groups 0 to 31"}})
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, instantiate(c.engine, *c.what, c.group)) << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+    }
+    PumpUntil([] { return false; });
+    EXPECT_EQ(3u, manager->GetRPCBuffer().size());
+    // A component of a listed prefab makes its game object, with the component's index.
+    ASSERT_NE(nullptr, instantiate(client, prefab.GetComponentTransform(), 0));
+    DestroySingleObject(idle);
+    SetWorldPlayingForTests(false);
+}

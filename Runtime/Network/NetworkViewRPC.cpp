@@ -248,7 +248,10 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethodVu2Rid me
     NetworkMessageInfo info;
     info.timestamp = (double)timestamp / 1000.0;
     NetworkManager* manager = GetNetworkManagerPtr();
-    info.sender = manager != nullptr ? manager->GetIndexFromSystemAddress(sender) : NetworkManager::kUnassignedPlayer;
+    // A call or an instantiation of this peer's own carries its player id.
+    info.sender = manager == nullptr                      ? NetworkManager::kUnassignedPlayer
+                  : sender == manager->GetPlayerAddress() ? manager->GetPlayerID()
+                                                          : manager->GetIndexFromSystemAddress(sender);
     info.viewID = viewID;
 
     BitstreamPacker packer(stream, true);
@@ -330,14 +333,13 @@ void NetworkViewRPCCallScript(RPCParameters* parameters)
 
     NetworkView* view = manager->FindView(viewID);
     const uint32_t group = view != nullptr ? view->GetGroup() : 0;
+    // A call for one player carries its target flag before the arguments,
+    // 0 once the server has passed it on.
     bool relayToTarget = false;
-    uint32_t targetFlagOffset = stream.GetReadOffset();
     if ((mode & 3) == kModeTarget)
     {
         bool flag = false;
         relayToTarget = stream.ReadBit(flag) && flag;
-        if (!relayToTarget)
-            stream.SetReadOffset(targetFlagOffset);
     }
     // The group is checked before a targeted call is passed on, so a sender
     // cannot reach a player through a group it may not use.
