@@ -374,23 +374,28 @@ void NetworkManager::NetworkUpdate()
     // A send rate of 0 makes the interval infinite: nothing is ever sent.
     if (now > m_LastSendTime + 1.0F / m_Sendrate && !m_Players.empty())
     {
-        const SystemAddress own = m_Peer->GetInternalID();
-        for (ListNode<NetworkView>& node : m_SyncedViews)
-        {
-            NetworkView* view = node.GetData();
-            if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
-                continue;
-            if (IsClient())
-            {
-                if (view->GetOwnerAddress() == own)
-                    view->Send(m_ServerAddress, false);
-            }
-            else if (IsServer())
-                view->SendToAllButOwner();
-        }
+        SendViewStates();
         m_LastSendTime = now;
     }
     RakSleep(0);
+}
+
+void NetworkManager::SendViewStates()
+{
+    const SystemAddress own = m_Peer->GetInternalID();
+    for (ListNode<NetworkView>& node : m_SyncedViews)
+    {
+        NetworkView* view = node.GetData();
+        if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view->GetOwnerAddress() == own)
+                view->Send(m_ServerAddress, false);
+        }
+        else if (IsServer())
+            view->SendToAllButOwner();
+    }
 }
 
 int NetworkManager::GetValidInitIndex()

@@ -129,6 +129,13 @@ public:
     void MainThreadCleanup() override;
     void NetworkUpdate() override;
     void NetworkOnApplicationQuit() override;
+    // The send pass NetworkUpdate runs at the send rate: a client sends the
+    // states of the synchronised views it owns to its server, a server every
+    // view's to each player but its owner, in the groups of the send mask.
+    void SendViewStates();
+    // The message buffer every view's state send packs into (main thread,
+    // one send at a time): it keeps its capacity from view to view.
+    RakNet::BitStream& GetStateMessageScratch() { return m_StateMessageScratch; }
 
     // Starting a peer (nothing in the game asks for these): a server on the
     // port (0: any free one) for that many clients, bound to bindAddress
@@ -356,6 +363,7 @@ private:
     uint32_t m_SendGroupMask = 0;
     Packet* m_Packet = nullptr;
     RakNet::BitStream m_ScratchStream;
+    RakNet::BitStream m_StateMessageScratch;
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     RakNetGUID m_NatTargetGUID;
