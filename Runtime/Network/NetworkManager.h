@@ -299,6 +299,8 @@ public:
     void NetworkWarning(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkInfo(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkLog(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    // Whether NetworkLog writes: hot paths test it before formatting its arguments.
+    bool LogsDetails() const { return m_DebugLevel >= 2; }
 
 private:
     // Message dispatch (NetworkMessageDispatch.cpp).

@@ -50,7 +50,8 @@ void NetworkManager::PeformRPCRelayAll(const char* name, int mode, const Network
                                        const SystemAddress& sender, const RakNet::BitStream& arguments)
 {
     const int receivers = mode & 3;
-    NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, receivers, sender.ToString().c_str());
+    if (LogsDetails())
+        NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, receivers, sender.ToString().c_str());
     if (!IsServer())
         return;
     if (receivers == 1 || receivers == 2)

@@ -441,7 +441,7 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
 
     // One message buffer for the whole send pass (it keeps its capacity).
     RakNet::BitStream& message = manager.GetStateMessageScratch();
-    const bool details = manager.GetDebugLevel() >= 2;
+    const bool details = manager.LogsDetails();
     if (!updates.empty())
     {
         m_NextSentState.clear();
@@ -494,7 +494,8 @@ void NetworkView::Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& in
         BitstreamPacker packer(stream, true);
         Serialize(packer, info, true);
     }
-    GetNetworkManager().NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    if (GetNetworkManager().LogsDetails())
+        GetNetworkManager().NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState.swap(newState);
 }
 
