@@ -985,6 +985,11 @@ TEST_F(NetworkRPC, ABufferedCallReachesThePlayersThatMayGetIt_ThenEveryLaterPlay
     later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 0; });
     ASSERT_EQ(1, CallsReaching(later.Peer()));
     EXPECT_EQ(ReceivedCalls()[0].bytes, ReceivedCalls().back().bytes);
+    // The buffer is replayed whatever groups the player may get.
+    Record(4).sendGroupMask = 0;
+    manager->SendRPCBuffer(Record(4));
+    later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 1; });
+    EXPECT_EQ(2, CallsReaching(later.Peer()));
 
     LogCapture log;
     manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
@@ -1093,6 +1098,8 @@ TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEven
     EXPECT_EQ(1, CallsReaching(other.Peer()));
 
     {
+        // Forwarded in group 0: a player that may get nothing else still gets it.
+        Record(1).sendGroupMask = 1u;
         LogCapture log;
         destroy(ownersIDs[1]);
         other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
@@ -1635,4 +1642,35 @@ TEST_F(NetworkTwoEngines, InstantiationsTakeIdsOfThisPeersBatches_AClientAsksFor
     ASSERT_NE(nullptr, instantiate(client, prefab.GetComponentTransform(), 0));
     DestroySingleObject(idle);
     SetWorldPlayingForTests(false);
+}
+
+TEST_F(NetworkTwoEngines, CallsToARelayedClient_ReachItThroughTheLoopbackRelayServer_BufferedOnesAtItsHandshake)
+{
+    LoopbackRelayServer relay;
+    ASSERT_TRUE(relay.Start());
+    for (NetworkManager* engine : {manager, client})
+    {
+        engine->SetUseRelayServer(true);
+        engine->SetRelayServerAddress(relay.GetAddress());
+    }
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
+    ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
+    ReceivedCalls().clear();
+    for (const char* name : {"Buffered", "Specific", "Everybody"})
+        client->RegisterRPC(name, &RecordCall);
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    manager->AddRPC("Buffered", 0, kCalledView, 0, arguments);
+
+    ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient() && CallsReaching(client->GetPeer()) == 1; }));
+    ASSERT_TRUE(manager->GetPlayerAddresses()[0].viaRelay);
+    manager->PerformRPCRelaySpecific("Specific", arguments, 1);
+    manager->BroadcastRPC("Everybody", arguments, HIGH_PRIORITY, UNASSIGNED_SYSTEM_ADDRESS, nullptr, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CallsReaching(client->GetPeer()) == 3; }));
+    const std::vector<uint8_t> sent(arguments.GetData(), arguments.GetData() + arguments.GetNumberOfBytesUsed());
+    for (const ReceivedCall& call : ReceivedCalls())
+        EXPECT_EQ(sent, call.bytes);
+    EXPECT_EQ(0, relay.MalformedMessages());
 }
