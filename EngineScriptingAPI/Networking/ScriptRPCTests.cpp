@@ -521,25 +521,8 @@ namespace
             ComponentWrappers::TearDown();
         }
 
-        void AsEngine(NetworkManager* engine, const std::function<void()>& work)
-        {
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
-            work();
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, server);
-        }
-        // Updates every engine until done, at most 200 rounds 5 ms apart.
-        bool PumpUntil(const std::function<bool()>& done)
-        {
-            for (int round = 0; round < 200; ++round)
-            {
-                for (NetworkManager* engine : {server, clients[0], clients[1]})
-                    AsEngine(engine, [engine] { engine->NetworkUpdate(); });
-                if (done())
-                    return true;
-                RakSleep(5);
-            }
-            return done();
-        }
+        void AsEngine(NetworkManager* engine, const std::function<void()>& work) { RunAsEngine(engine, server, work); }
+        bool PumpUntil(const std::function<bool()>& done) { return PumpEngines({server, clients[0], clients[1]}, server, done); }
         NetworkView* ViewOn(NetworkManager* engine, const NetworkViewID& id)
         {
             NetworkView* view = nullptr;

@@ -38,6 +38,18 @@ namespace
         Vector3f position;
         Quaternionf rotation;
         uint32_t idCount = 0;
+
+        // Everything before the view ids, read or written as the packer does.
+        void Serialize(BitstreamPacker& packer)
+        {
+            packer.Serialize(group);
+            for (uint32_t& word : guid.data)
+                packer.Serialize(word);
+            packer.Serialize(componentIndex);
+            packer.Serialize(position, 0.0F);
+            packer.Serialize(rotation, 0.0F);
+            packer.Serialize(idCount);
+        }
     };
 
     // Every view of the hierarchy in order: a game object's components, then its children.
@@ -88,13 +100,7 @@ Object* NetworkManager::InstantiateFromArguments(RakNet::BitStream& arguments, c
 {
     InstantiateArguments call;
     BitstreamPacker packer(arguments, true);
-    packer.Serialize(call.group);
-    for (uint32_t& word : call.guid.data)
-        packer.Serialize(word);
-    packer.Serialize(call.componentIndex);
-    packer.Serialize(call.position, 0.0F);
-    packer.Serialize(call.rotation, 0.0F);
-    packer.Serialize(call.idCount);
+    call.Serialize(packer);
     const bool countFits = packer.ReadSucceeded() && call.idCount <= arguments.GetNumberOfUnreadBits() / kShortestViewIDBits;
     std::array<NetworkViewID, kStackViewIDs> stackIDs;
     std::vector<NetworkViewID> heapIDs;
@@ -230,13 +236,7 @@ Object* NetworkManager::NetworkInstantiate(Object& prefab, const Vector3f& posit
     });
     RakNet::BitStream arguments;
     BitstreamPacker packer(arguments, false);
-    packer.Serialize(call.group);
-    for (uint32_t& word : call.guid.data)
-        packer.Serialize(word);
-    packer.Serialize(call.componentIndex);
-    packer.Serialize(call.position, 0.0F);
-    packer.Serialize(call.rotation, 0.0F);
-    packer.Serialize(call.idCount);
+    call.Serialize(packer);
     for (uint32_t i = 0; i < call.idCount; ++i)
     {
         NetworkViewID id = AllocateViewID();

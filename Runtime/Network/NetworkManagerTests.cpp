@@ -1364,24 +1364,20 @@ namespace
             NetworkTest::TearDown();
         }
 
-        void AsEngine(NetworkManager* engine, const std::function<void()>& work)
+        void AsEngine(NetworkManager* engine, const std::function<void()>& work) { RunAsEngine(engine, manager, work); }
+        bool PumpUntil(const std::function<bool()>& done) { return PumpEngines({manager, client}, manager, done); }
+
+        // The server registered with the relay server, both engines using it.
+        void ServeThroughRelayServer(const LoopbackRelayServer& relay)
         {
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
-            work();
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
-        }
-        // Updates both engines until done, at most 200 rounds 5 ms apart.
-        bool PumpUntil(const std::function<bool()>& done)
-        {
-            for (int round = 0; round < 200; ++round)
+            for (NetworkManager* engine : {manager, client})
             {
-                for (NetworkManager* engine : {manager, client})
-                    AsEngine(engine, [engine] { engine->NetworkUpdate(); });
-                if (done())
-                    return true;
-                RakSleep(5);
+                engine->SetUseRelayServer(true);
+                engine->SetRelayServerAddress(relay.GetAddress());
             }
-            return done();
+            ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
+            ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
         }
 
         // The server behind the facilitator, connected to it.
@@ -1521,14 +1517,7 @@ TEST_F(NetworkTwoEngines, ARelayedClientsViewState_ReachesTheServersViewThroughT
 {
     LoopbackRelayServer relay;
     ASSERT_TRUE(relay.Start());
-    for (NetworkManager* engine : {manager, client})
-    {
-        engine->SetUseRelayServer(true);
-        engine->SetRelayServerAddress(relay.GetAddress());
-    }
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
-    ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ServeThroughRelayServer(relay));
     EXPECT_EQ(std::vector<int>{-2}, Values("OnServerInitialized"));
 
     ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
@@ -1648,14 +1637,7 @@ TEST_F(NetworkTwoEngines, CallsToARelayedClient_ReachItThroughTheLoopbackRelaySe
 {
     LoopbackRelayServer relay;
     ASSERT_TRUE(relay.Start());
-    for (NetworkManager* engine : {manager, client})
-    {
-        engine->SetUseRelayServer(true);
-        engine->SetRelayServerAddress(relay.GetAddress());
-    }
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
-    ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ServeThroughRelayServer(relay));
     ReceivedCalls().clear();
     for (const char* name : {"Buffered", "Specific", "Everybody"})
         client->RegisterRPC(name, &RecordCall);
