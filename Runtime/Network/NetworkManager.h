@@ -285,7 +285,8 @@ public:
     // refused is set when the sender may not make it (nothing to forward).
     Object* NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused = nullptr);
     // Destroys a view's game object here and on every peer (the server
-    // forwards a client's request when the view is the client's).
+    // forwards a client's request); a client may destroy only the views it
+    // allocated (others are refused, logged).
     void NetworkDestroy(const NetworkViewID& viewID);
 
     // Handles one packet of the peer as the receive loop does: its message

@@ -1606,6 +1606,13 @@ TEST_F(NetworkTwoEngines, InstantiationsTakeIdsOfThisPeersBatches_AClientAsksFor
     for (const RPCMsg& call : manager->GetRPCBuffer())
         senders.push_back(call.senderIndex);
     EXPECT_EQ((std::vector<int>{1, 1, 0}), senders);
+    {
+        // The client may not destroy the server's: refused here, before anything goes.
+        LogCapture log;
+        AsEngine(client, [&] { client->NetworkDestroy(servers->GetViewID()); });
+        EXPECT_TRUE(log.Contains("a client may destroy only the views it allocated")) << log.Text();
+        EXPECT_NE(nullptr, viewOn(client, servers->GetViewID()));
+    }
 
     // Refused here, nothing sent.
     NetworkManager* idle = MakeManager<NetworkManager>();

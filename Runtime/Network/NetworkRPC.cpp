@@ -136,6 +136,13 @@ void NetworkManager::RemoveRPCs(int player, const NetworkViewID& viewID, uint32_
 
 void NetworkManager::NetworkDestroy(const NetworkViewID& viewID)
 {
+    // The server takes a client's destroy only for the client's own views:
+    // destroying another's here would leave it alive everywhere else.
+    if (IsClient() && !WasViewIdAllocatedByMe(viewID))
+    {
+        NetworkError(nullptr, "Network.Destroy of view '%s' was refused: a client may destroy only the views it allocated.", viewID.ToString().c_str());
+        return;
+    }
     RakNet::BitStream arguments;
     viewID.Write(arguments);
     NetworkView* view = ViewIDToNetworkView(viewID);
