@@ -623,9 +623,9 @@ NetworkViewID NetworkManager::AllocateViewID()
 {
     NetworkViewIDAllocator& allocator = m_ViewIDAllocator;
     if (IsServer())
-        while (allocator.CountAvailableIDs() < allocator.GetMinAvailable() && allocator.AllocateOwnBatchOnServer())
-        {
-        }
+        while (allocator.CountAvailableIDs() < allocator.GetMinAvailable())
+            if (!allocator.AllocateOwnBatchOnServer())
+                break;
     const NetworkViewID id = allocator.AllocateViewID();
     const uint64_t coming = (uint64_t)allocator.CountAvailableIDs() + (uint64_t)allocator.GetPendingRequests() * allocator.GetBatchSize();
     if (IsClient() && coming < allocator.GetMinAvailable())

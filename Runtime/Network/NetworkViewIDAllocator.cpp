@@ -62,6 +62,9 @@ int NetworkViewIDAllocator::FindOwner(const NetworkViewID& viewID) const
 
 bool NetworkViewIDAllocator::AllocateOwnBatchOnServer()
 {
+    // Batches of no ids (a size a server once sent this peer) would never fill the minimum.
+    if (m_BatchSize == 0)
+        return false;
     const int batch = AllocateBatch(m_LocalPlayer);
     if (batch < 0)
         return false;

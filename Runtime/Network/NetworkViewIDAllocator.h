@@ -30,8 +30,8 @@ public:
     // logged) when a client already holds kMaxBatchesPerPlayer or the ids
     // would pass what a view id carries. The server itself has no limit.
     int AllocateBatch(int playerID);
-    // Server: a new batch of its own to hand ids out from; false (logged) as
-    // AllocateBatch refuses.
+    // Server: a new batch of its own to hand ids out from; false when the
+    // batch size is 0 or AllocateBatch refuses (logged).
     bool AllocateOwnBatchOnServer();
     // Server: a player who left holds nothing any more (the indices stay used).
     void ReleaseBatchesOf(int playerID);

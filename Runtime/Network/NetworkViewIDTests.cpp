@@ -172,4 +172,7 @@ TEST(NetworkViewIDAllocator, IdsAreHandedOutInBatchOrder_NeverTheEmptyId_AndASer
     const NetworkViewID first = server.AllocateViewID();
     EXPECT_EQ(50u, first.m_ID);
     EXPECT_EQ(0, server.FindOwner(first));
+    // A batch size of 0 gives no batch at all, rather than empty ones without end.
+    server.Clear(0, 100, 0, 0);
+    EXPECT_FALSE(server.AllocateOwnBatchOnServer());
 }
