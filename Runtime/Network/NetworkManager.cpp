@@ -412,23 +412,28 @@ void NetworkManager::NetworkUpdate()
     // A send rate of 0 makes the interval infinite: nothing is ever sent.
     if (now > m_LastSendTime + 1.0F / m_Sendrate && !m_Players.empty())
     {
-        const SystemAddress own = m_Peer->GetInternalID();
-        for (ListNode<NetworkView>& node : m_SyncedViews)
-        {
-            NetworkView* view = node.GetData();
-            if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
-                continue;
-            if (IsClient())
-            {
-                if (view->GetOwnerAddress() == own)
-                    view->Send(m_ServerAddress, false);
-            }
-            else if (IsServer())
-                view->SendToAllButOwner();
-        }
+        SendViewStates();
         m_LastSendTime = now;
     }
     RakSleep(0);
+}
+
+void NetworkManager::SendViewStates()
+{
+    const SystemAddress own = m_Peer->GetInternalID();
+    for (ListNode<NetworkView>& node : m_SyncedViews)
+    {
+        NetworkView* view = node.GetData();
+        if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view->GetOwnerAddress() == own)
+                view->Send(m_ServerAddress, false);
+        }
+        else if (IsServer())
+            view->SendToAllButOwner();
+    }
 }
 
 int NetworkManager::GetValidInitIndex()
@@ -668,6 +673,30 @@ void NetworkManager::RPCReceiveViewIDBatch(RPCParameters* parameters)
 {
     if (NetworkManager* manager = FindByPeer(parameters->recipient))
         manager->ReceiveViewIDBatch(*parameters);
+}
+
+NetworkViewID NetworkManager::AllocateViewID()
+{
+    NetworkViewIDAllocator& allocator = m_ViewIDAllocator;
+    if (IsServer())
+        while (allocator.CountAvailableIDs() < allocator.GetMinAvailable())
+            if (!allocator.AllocateOwnBatchOnServer())
+                break;
+    const NetworkViewID id = allocator.AllocateViewID();
+    const uint64_t coming = (uint64_t)allocator.CountAvailableIDs() + (uint64_t)allocator.GetPendingRequests() * allocator.GetBatchSize();
+    if (IsClient() && coming < allocator.GetMinAvailable())
+    {
+        if (m_Peer->RPC(kRequestBatchRPC, nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, nullptr))
+        {
+            allocator.AddPendingRequest();
+            NetworkLog(this, "Requested a view ID batch from the server, %u IDs left", allocator.CountAvailableIDs());
+        }
+        else
+            NetworkError(this, "Failed to request a view ID batch from the server");
+    }
+    if (id == NetworkViewID::GetUnassigned())
+        NetworkError(this, "No view IDs are left to allocate; more have been asked for. Try again once they arrive.");
+    return id;
 }
 
 void NetworkManager::SendViewIDBatch(const SystemAddress& caller)

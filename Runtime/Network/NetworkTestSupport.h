@@ -2,7 +2,8 @@
 // Test code only: a bare peer of the networking layer on 127.0.0.1 that
 // plays the other side of a network manager (a server answering its
 // handshake, a client sending it whatever a test writes), with bounded waits
-// that keep both serviced.
+// that keep both serviced; and several engines in one process, each a
+// manager of its own.
 
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "Platform/Net/RakPeerInterface.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -77,6 +79,30 @@ protected:
 
     NetworkManager* manager = nullptr;
 };
+
+// Runs work with engine in the manager slot, as its own process would run
+// it (the views it makes meanwhile are its own), then puts home back.
+inline void RunAsEngine(NetworkManager* engine, NetworkManager* home, const std::function<void()>& work)
+{
+    SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
+    work();
+    SetManagerPtrInContext(ManagerContext::kNetworkManager, home);
+}
+
+// Updates every engine, each as itself, until done answers true: at most 200
+// rounds 5 ms apart.
+inline bool PumpEngines(const std::vector<NetworkManager*>& engines, NetworkManager* home, const std::function<bool()>& done)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        for (NetworkManager* engine : engines)
+            RunAsEngine(engine, home, [engine] { engine->NetworkUpdate(); });
+        if (done())
+            return true;
+        RakSleep(5);
+    }
+    return done();
+}
 
 class LoopbackPeer
 {
