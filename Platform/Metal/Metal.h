@@ -95,6 +95,9 @@ namespace mtl
         Object(const Object&) : app::Object() {}
         Object& operator=(const Object&) { return *this; }
         ~Object() override = default;
+        // Gives back one reference without deleting: true when it was the
+        // last, and the caller deletes the object.
+        bool DropReference();
     private:
         std::atomic<uint32_t> m_RefCount{ 1 };
     };

@@ -229,12 +229,21 @@ namespace mtl
         for (Handler& handler : m_Handlers)
             handler(this);
         m_Handlers.clear();
+        // The reference commit took goes before any waiter wakes: a waiter
+        // may then drop the last other one (and with it the queue and the
+        // device) on its own thread, with this thread done with the buffer.
+        // Whoever drops the last reference deletes it; the waiters are woken
+        // under the lock, so none can delete it before this thread lets go.
+        bool last;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Status = m_Status == CommandBufferStatusError ? CommandBufferStatusError : CommandBufferStatusCompleted;
             m_HandlersRan = true;
+            last = DropReference();
+            m_Done.notify_all();
         }
-        m_Done.notify_all();
+        if (last)
+            delete this;
     }
 
     void CommandBufferVk::waitUntilCompleted()

@@ -123,7 +123,9 @@ GfxDeviceMetal::~GfxDeviceMetal()
         metal::g_CurrentCommandBuffer->release();
     metal::g_CurrentCommandBuffer = nullptr;
     metal::g_CommandQueue = nullptr;
-    // metal::g_Device stays: the shell's device lives as long as the process.
+    if (metal::g_Device != nullptr)
+        metal::g_Device->release();
+    metal::g_Device = nullptr;
 }
 
 void GfxDeviceMetal::InvalidateState()

@@ -18,7 +18,7 @@
 
 namespace metal
 {
-    extern mtl::Device* g_Device;              // retained, set at construction, kept for the process
+    extern mtl::Device* g_Device;              // retained, set at construction, given back at destruction
     extern mtl::CommandQueue* g_CommandQueue;  // the shell's, fetched at each StartFrameRendering
     extern mtl::CommandBuffer* g_CurrentCommandBuffer;  // retained; null between frames
     extern mtl::RenderCommandEncoder* g_CurrentEncoder; // retained; null when no pass is open
