@@ -95,6 +95,22 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device)
 
 GfxDeviceMetal::~GfxDeviceMetal()
 {
+    // Frames the shell committed may still be in flight. The device completes
+    // buffers in commit order: once an empty one committed now is done, so
+    // are they, their handlers have run and their references are given back,
+    // so the device's last reference goes on this thread.
+    if (metal::g_Device != nullptr)
+        if (mtl::CommandQueue* queue = metal::g_Device->newCommandQueue())
+        {
+            mtl::AutoreleasePool pool;
+            if (mtl::CommandBuffer* last = queue->commandBuffer())
+            {
+                last->commit();
+                last->waitUntilCompleted();
+            }
+            pool.drain();
+            queue->release();
+        }
     DeleteDynamicVBO();
     CleanupSharedBuffers();
     m_VertexDeclarations.Clear();

@@ -104,18 +104,9 @@ protected:
 
     void TearDown() override
     {
-        if (device == nullptr)
+        if (device == nullptr && !m_DeviceDestroyed)
             return;
-        if (metal::g_CurrentCommandBuffer != nullptr)
-            EndFrame();
-        DeleteBuffers();
-        for (metaltest::Stage* stage : m_Stages)
-        {
-            device->DestroyGpuProgram(stage->program);
-            delete stage;
-        }
-        m_Stages.clear();
-        ZUVEV_DELETE(device, kMemGfxDevice);
+        DestroyDevice();
         SetGfxDevice(m_SavedDevice);
         SetRealGfxDevice(m_SavedRealDevice);
         SetTestShellMetal(TestShellMetal());
@@ -128,6 +119,26 @@ protected:
         }
         m_Pool.drain();
         TextureIdMap::Uninitialize();
+    }
+
+    // The device with this fixture's buffers and programs; a frame still
+    // open is ended and waited for first.
+    void DestroyDevice()
+    {
+        if (device == nullptr)
+            return;
+        if (metal::g_CurrentCommandBuffer != nullptr)
+            EndFrame();
+        DeleteBuffers();
+        for (metaltest::Stage* stage : m_Stages)
+        {
+            device->DestroyGpuProgram(stage->program);
+            delete stage;
+        }
+        m_Stages.clear();
+        ZUVEV_DELETE(device, kMemGfxDevice);
+        device = nullptr;
+        m_DeviceDestroyed = true;
     }
 
     // The shell with this fixture's objects, answering the iOS 8.1 check so.
@@ -308,5 +319,6 @@ private:
     GfxDevice* m_SavedDevice = nullptr;
     GfxDevice* m_SavedRealDevice = nullptr;
     std::vector<metaltest::Stage*> m_Stages;
+    bool m_DeviceDestroyed = false;
     std::vector<GfxBuffer*> m_Buffers;
 };

@@ -1,6 +1,8 @@
 // The Metal device's object, frame, state objects and matrices, and its
 // capabilities, on the machine's Vulkan driver.
 
+#include <atomic>
+
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalTestFixture.h"
 
 #include "Runtime/Math/Matrix4x4.h"
@@ -138,6 +140,22 @@ TEST_F(GfxDeviceMetalTest, PrepareEndFrame_WithoutACommandBuffer_GivesNull)
     EXPECT_EQ(nullptr, metal::PrepareEndFrame());
     EXPECT_EQ(nullptr, ZuvevCurrentMTLCommandBuffer());
     EXPECT_EQ(safe, metal::g_SafeFrame.load());
+}
+
+// A frame the shell committed and nobody waited for is done, handlers and
+// all, once the device is gone: its handlers may reach what the device owned.
+TEST_F(GfxDeviceMetalTest, Destruction_WaitsForTheFramesInFlight)
+{
+    BeginFrame();
+    device->EndFrame();
+    device->PresentFrame();
+    mtl::CommandBuffer* buffer = metal::PrepareEndFrame();
+    ASSERT_NE(nullptr, buffer);
+    std::atomic<bool> handled{ false };
+    buffer->addCompletedHandler([&handled](mtl::CommandBuffer*) { handled = true; });
+    buffer->commit();
+    DestroyDevice();
+    EXPECT_TRUE(handled.load());
 }
 
 TEST_F(GfxDeviceMetalTest, StateObjects_AreInternedByValue)
