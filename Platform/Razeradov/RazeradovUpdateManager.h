@@ -209,6 +209,8 @@ struct UpdateManagerProperties
     int64_t m_ThreadAffinity = -1;
 };
 
+// Allocated through Geo::AlignedMalloc (Geo::GeoNew); Release destroys and
+// frees it.
 class MultithreadCpuUpdateManager
 {
 public:

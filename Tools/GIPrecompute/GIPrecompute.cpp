@@ -187,7 +187,7 @@ bool Precompute(const SceneDescription& scene, SystemData& out, std::string& err
         frame.area = Length(cross);
         frame.normal = Normalised(cross);
         const V3 fourth = Load(quad.corners[1]) + frame.edgeV;
-        if (frame.area <= 1e-10F || Length(fourth - Load(quad.corners[2])) > 1e-4F * (Length(frame.edgeU) + Length(frame.edgeV)))
+        if (frame.area <= 1e-10F || Length(fourth - Load(quad.corners[2])) > 1e-4F * (Length(frame.edgeU) + Length(frame.edgeV)) + 1e-6F * (Length(frame.origin) + 1))
         {
             error = "A GI quad is degenerate or not a parallelogram.";
             return false;

@@ -29,6 +29,8 @@ public:
     void Unhold();
     // Runs made so far, and whether Init ran without Shutdown.
     int GetRunCount() const { return m_Runs.load(); }
+    // A run waits on the hold.
+    bool IsRunWaiting() const { return m_Held.load() == 2; }
     bool IsStarted() const { return m_Started; }
 
     explicit PlainThreadGroup(int threadCount);
