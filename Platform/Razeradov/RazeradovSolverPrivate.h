@@ -23,6 +23,7 @@ struct SolverState
     Geo::GeoGuid environmentGuid;
     int updateCounter = -1;
     uint64_t litVersion = ~0ull;     // light set the direct light was made for
+    Geo::Array<uint8_t> clusterTexels[2]; // each cluster's irradiance and directional texel
     Geo::Array<uint8_t> staging[2];  // irradiance and directional texels
     bool stagingReady = false;
 };

@@ -500,6 +500,34 @@ void UpdateManagerState::SolveSystem(CpuSystem& system, bool fullSolve)
     const float scale = m_Worker.m_IndirectOutputScale;
     const bool directional = core.directional && system.m_GpuTextures[kOutputDirectional] != nullptr && m_Worker.m_WriteDirectional;
     const bool irradiance = system.m_GpuTextures[kOutputIrradiance] != nullptr && m_Worker.m_WriteIrradiance;
+    // Each cluster's texels once, then spread over its texels.
+    RunTasks(clusterTasks, [&](uint32_t task, int) {
+        const uint32_t end = std::min(n, (task + 1) * kClustersPerTask);
+        for (uint32_t c = task * kClustersPerTask; c < end; ++c)
+        {
+            if (irradiance)
+            {
+                const float h[3] = {scale * s.irradiance[3 * c], scale * s.irradiance[3 * c + 1], scale * s.irradiance[3 * c + 2]};
+                EncodeRGBM5(h, &s.clusterTexels[0][4 * c]);
+            }
+            if (directional)
+            {
+                float d[3] = {0, 0, 0};
+                for (uint32_t f = core.rowStart[c]; f < core.rowStart[c + 1]; ++f)
+                {
+                    const FormFactor& ff = core.formFactors[f];
+                    const float flux = ff.value * Luminance(&s.radiosity[3 * ff.cluster]);
+                    for (int k = 0; k < 3; ++k)
+                        d[k] += flux * ff.direction[k];
+                }
+                const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                uint8_t* out = &s.clusterTexels[1][4 * c];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = static_cast<uint8_t>(std::clamp((length > 0 ? d[k] / length : 0.0F) * 127.5F + 127.5F + 0.5F, 0.0F, 255.0F));
+                out[3] = 255;
+            }
+        }
+    });
     RunTasks((height + kRowsPerTask - 1) / kRowsPerTask, [&](uint32_t task, int) {
         const uint32_t end = std::min(height, (task + 1) * kRowsPerTask);
         for (uint32_t y = task * kRowsPerTask; y < end; ++y)
@@ -509,27 +537,9 @@ void UpdateManagerState::SolveSystem(CpuSystem& system, bool fullSolve)
                 const uint32_t c = core.texelClusters[texel];
                 if (c == kNoCluster)
                     continue;
-                if (irradiance)
-                {
-                    const float h[3] = {scale * s.irradiance[3 * c], scale * s.irradiance[3 * c + 1], scale * s.irradiance[3 * c + 2]};
-                    EncodeRGBM5(h, &s.staging[0][texel * 4]);
-                }
-                if (directional)
-                {
-                    float d[3] = {0, 0, 0};
-                    for (uint32_t f = core.rowStart[c]; f < core.rowStart[c + 1]; ++f)
-                    {
-                        const FormFactor& ff = core.formFactors[f];
-                        const float flux = ff.value * Luminance(&s.radiosity[3 * ff.cluster]);
-                        for (int k = 0; k < 3; ++k)
-                            d[k] += flux * ff.direction[k];
-                    }
-                    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                    uint8_t* out = &s.staging[1][texel * 4];
-                    for (int k = 0; k < 3; ++k)
-                        out[k] = static_cast<uint8_t>(std::clamp((length > 0 ? d[k] / length : 0.0F) * 127.5F + 127.5F + 0.5F, 0.0F, 255.0F));
-                    out[3] = 255;
-                }
+                for (int type = 0; type < 2; ++type)
+                    if (type == 0 ? irradiance : directional)
+                        memcpy(&s.staging[type][texel * 4], &s.clusterTexels[type][4 * c], 4);
             }
     });
     s.stagingReady = irradiance || directional;
@@ -785,10 +795,12 @@ CpuSystem* MultithreadCpuUpdateManager::AllocateSystem(const RadSystemCore* core
     IGpuTextureAllocator* allocator = m_State->m_Properties.m_TextureAllocator;
     system->m_GpuTextures[kOutputIrradiance] = system->AllocateSolutionSpace(allocator, kOutputIrradiance, kTextureFormatRGBA8);
     state->staging[0].assign(texels * 4, 0);
+    state->clusterTexels[0].assign(static_cast<size_t>(core->clusterCount) * 4, 0);
     if (directionalOutput != 0 && core->directional)
     {
         system->m_GpuTextures[kOutputDirectional] = system->AllocateSolutionSpace(allocator, kOutputDirectional, kTextureFormatRGBA8);
         state->staging[1].assign(texels * 4, 0);
+        state->clusterTexels[1].assign(static_cast<size_t>(core->clusterCount) * 4, 0);
     }
     return system;
 }
