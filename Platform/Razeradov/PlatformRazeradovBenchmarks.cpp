@@ -4,6 +4,7 @@
 
 #include "Platform/Razeradov/RazeradovSolverPrivate.h"
 #include "Platform/Razeradov/RazeradovUpdateManager.h"
+#include "Platform/Razeradov/Testing/CanaryTextureAllocator.h"
 #include "Platform/Razeradov/Testing/PlainThreadGroup.h"
 
 #include <benchmark/benchmark.h>
@@ -62,45 +63,10 @@ struct BenchSystem
     std::vector<float> albedo, emission;
 };
 
-class PlainTexture : public IGpuTexture, public IGpuTextureUpdater
-{
-public:
-    PlainTexture(int width, int height) : m_Width(width), m_Texels(static_cast<size_t>(width) * height * 4) {}
-    void Release() override {}
-    IGpuTextureUpdater* GetUpdater() override { return this; }
-    void* GetCpuAccessiblePointer(int) override { return m_Texels.data(); }
-    int GetRowPitch() const override { return m_Width * 4; }
-    int GetSlicePitch() const override { return 0; }
-    int GetNumMipLevels() const override { return 1; }
-    void Update() override {}
-    void Update(const TextureSubSection&) override {}
-    void UpdateOnWorkerThread() override {}
-    void UpdateOnWorkerThread(const TextureSubSection&) override {}
-    bool IsFormat(TextureFormat format) const override { return format == kTextureFormatRGBA8; }
-
-private:
-    int m_Width;
-    std::vector<uint8_t> m_Texels;
-};
-
-class PlainAllocator : public IGpuTextureAllocator
-{
-public:
-    IGpuTexture* CreateRenderable(int, int, TextureFormat) override { return nullptr; }
-    IGpuTexture* Create(int width, int height, TextureFormat) override
-    {
-        textures.push_back(std::make_unique<PlainTexture>(width, height));
-        return textures.back().get();
-    }
-    IGpuTexture* CreateCubeMap(int, TextureFormat) override { return nullptr; }
-    IGpuTexture* Create3D(int, int, int, TextureFormat) override { return nullptr; }
-    std::vector<std::unique_ptr<PlainTexture>> textures;
-};
-
 void BM_RadiosityUpdate(benchmark::State& state)
 {
     BenchSystem bench;
-    PlainAllocator allocator;
+    CanaryTextureAllocator allocator;
     UpdateManagerProperties properties;
     properties.m_TextureAllocator = &allocator;
     properties.m_ThreadGroup = PlainThreadGroup::Create(1);

@@ -1,4 +1,5 @@
 #include "Platform/Razeradov/RazeradovUpdateManager.h"
+#include "Platform/Razeradov/Testing/CanaryTextureAllocator.h"
 #include "Platform/Razeradov/Testing/PlainThreadGroup.h"
 #include "Tools/GIPrecompute/GIPrecompute.h"
 
@@ -75,63 +76,6 @@ float DecodeRGBM5(const uint8_t* texel, int channel)
 {
     return texel[channel] / 255.0F * texel[3] / 255.0F * 5.0F;
 }
-
-// GPU textures over a buffer of the test's own, one canary texel wide
-// around the rectangle the solver may write.
-class CanaryTexture : public IGpuTexture, public IGpuTextureUpdater
-{
-public:
-    static constexpr uint8_t kCanary = 0xA5;
-    CanaryTexture(int width, int height) : m_Width(width), m_Height(height), m_Texels((width + 2) * (height + 2) * 4, kCanary)
-    {
-        // Inside starts zero; the frame stays canary.
-        for (int y = 0; y < height; ++y)
-            memset(Texel(0, y), 0, width * 4);
-    }
-    uint8_t* Texel(int x, int y) { return &m_Texels[((y + 1) * (m_Width + 2) + x + 1) * 4]; }
-    bool CanariesIntact() const
-    {
-        for (int y = 0; y < m_Height + 2; ++y)
-            for (int x = 0; x < m_Width + 2; ++x)
-                if (x == 0 || y == 0 || x == m_Width + 1 || y == m_Height + 1)
-                    for (int k = 0; k < 4; ++k)
-                        if (m_Texels[(y * (m_Width + 2) + x) * 4 + k] != kCanary)
-                            return false;
-        return true;
-    }
-    const std::vector<uint8_t>& Texels() const { return m_Texels; }
-    int updates = 0;
-
-    void Release() override {}
-    IGpuTextureUpdater* GetUpdater() override { return this; }
-    void* GetCpuAccessiblePointer(int) override { return Texel(0, 0); }
-    int GetRowPitch() const override { return (m_Width + 2) * 4; }
-    int GetSlicePitch() const override { return 0; }
-    int GetNumMipLevels() const override { return 1; }
-    void Update() override { ++updates; }
-    void Update(const TextureSubSection&) override { ++updates; }
-    void UpdateOnWorkerThread() override {}
-    void UpdateOnWorkerThread(const TextureSubSection&) override {}
-    bool IsFormat(TextureFormat format) const override { return format == kTextureFormatRGBA8; }
-
-private:
-    int m_Width, m_Height;
-    std::vector<uint8_t> m_Texels;
-};
-
-class CanaryAllocator : public IGpuTextureAllocator
-{
-public:
-    IGpuTexture* CreateRenderable(int, int, TextureFormat) override { return nullptr; }
-    IGpuTexture* Create(int width, int height, TextureFormat) override
-    {
-        textures.push_back(std::make_unique<CanaryTexture>(width, height));
-        return textures.back().get();
-    }
-    IGpuTexture* CreateCubeMap(int, TextureFormat) override { return nullptr; }
-    IGpuTexture* Create3D(int, int, int, TextureFormat) override { return nullptr; }
-    std::vector<std::unique_ptr<CanaryTexture>> textures;
-};
 
 // A manager over a precomputed system, with its materials from the scene.
 class SolverFixture
@@ -243,7 +187,7 @@ public:
     }
 
     static constexpr Geo::GeoGuid kEnvironment = {0, 8};
-    CanaryAllocator allocator;
+    CanaryTextureAllocator allocator;
     MultithreadCpuUpdateManager* manager = nullptr;
     const PrecomputedVisibilityData* visibility = nullptr;
     CpuSystem* system = nullptr;
@@ -469,7 +413,7 @@ TEST(RazeradovUpdateManager, HeldThreadGroup_KeepsTheUpdateLimitedUntilReleased)
     scene.quads.push_back(MakeQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 0}));
     PlainThreadGroup* group = PlainThreadGroup::Create(2);
     UpdateManagerProperties properties;
-    CanaryAllocator allocator;
+    CanaryTextureAllocator allocator;
     properties.m_TextureAllocator = &allocator;
     properties.m_ThreadGroup = group;
     MultithreadCpuUpdateManager* manager = Geo::GeoNew<MultithreadCpuUpdateManager>(properties, nullptr);

@@ -192,6 +192,20 @@ public:
     template<class Body>
     void RunTasks(uint32_t count, Body body);
     const Environment* FindEnvironment(const Geo::GeoGuid& guid) const;
+    // Removes the object of the GUID from the published list; null if none.
+    template<class T>
+    T* TakeOut(Geo::Array<T*>& objects, const Geo::GeoGuid& guid)
+    {
+        std::lock_guard<std::mutex> lock(m_PublishMutex);
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->GetGuid() == guid)
+            {
+                T* object = objects[i];
+                objects.erase(objects.begin() + static_cast<ptrdiff_t>(i));
+                return object;
+            }
+        return nullptr;
+    }
     CpuSystem* FindSystem(const Geo::GeoGuid& guid) const;
 
     // Main thread.
@@ -281,39 +295,13 @@ void UpdateManagerState::Run(Command& command)
             break;
         }
         case kCommandRemoveSystem:
-        {
-            CpuSystem* removed = nullptr;
-            {
-                std::lock_guard<std::mutex> lock(m_PublishMutex);
-                for (size_t i = 0; i < m_Systems.size(); ++i)
-                    if (m_Systems[i]->GetGuid() == command.guid)
-                    {
-                        removed = m_Systems[i];
-                        m_Systems.erase(m_Systems.begin() + static_cast<ptrdiff_t>(i));
-                        break;
-                    }
-            }
-            if (removed)
+            if (CpuSystem* removed = TakeOut(m_Systems, command.guid))
                 removed->Release();
             break;
-        }
         case kCommandRemoveProbeSet:
-        {
-            BaseProbeSet* removed = nullptr;
-            {
-                std::lock_guard<std::mutex> lock(m_PublishMutex);
-                for (size_t i = 0; i < m_ProbeSets.size(); ++i)
-                    if (m_ProbeSets[i]->GetGuid() == command.guid)
-                    {
-                        removed = m_ProbeSets[i];
-                        m_ProbeSets.erase(m_ProbeSets.begin() + static_cast<ptrdiff_t>(i));
-                        break;
-                    }
-            }
-            if (removed)
+            if (BaseProbeSet* removed = TakeOut(m_ProbeSets, command.guid))
                 removed->Release();
             break;
-        }
         case kCommandUpdateLight:
         case kCommandRemoveLight:
         {
