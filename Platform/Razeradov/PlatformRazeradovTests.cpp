@@ -646,3 +646,56 @@ TEST(GeoMemory, InstalledAllocator_SeesEveryBlockComeBack)
     EXPECT_GT(counting.allocations.load(), 0);
     EXPECT_EQ(counting.allocations.load(), counting.frees.load());
 }
+
+// Two quads of two instances: albedo is the mean of a cluster's texels,
+// emission its texels as RGBM of range 97 until its instance is made dynamic,
+// then the instance's colour; the other instance keeps its texels.
+TEST(RazeradovMaterials, AlbedoIsTheTexelMean_EmissionRGBMOrTheInstancesDynamicColour)
+{
+    SceneDescription scene = NewScene();
+    scene.texelsPerUnit = 2;
+    scene.quads.push_back(MakeQuad({0, 0, 0}, {0, 0, 0.5F}, {0.5F, 0, 0}));
+    scene.quads.push_back(MakeQuad({1, 0, 0}, {1, 0, 0.5F}, {1.5F, 0, 0}));
+    scene.quads[0].instance = {1, 1};
+    scene.quads[1].instance = {2, 2};
+    const SystemData data = Build(scene);
+    const ClusterAlbedoWorkspaceMaterialData* albedoData = &data.albedoData;
+    ASSERT_EQ(albedoData->clusterCount, 2u);
+    const int32_t w = albedoData->textureWidth, h = albedoData->textureHeight;
+    // Texels of cluster 0 and 1 (one each): albedo bytes and RGBM (a = 51: 97 / 5).
+    std::vector<uint8_t> albedoTexels(static_cast<size_t>(w) * h * 4, 0), emissionTexels(albedoTexels.size(), 0);
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const size_t at = (static_cast<size_t>(albedoData->texels[2 * c + 1]) * w + albedoData->texels[2 * c]) * 4;
+        const uint8_t albedo[4] = {51, 102, 255, 255}, glow[4] = {255, 0, 51, 51};
+        memcpy(&albedoTexels[at], albedo, 4);
+        memcpy(&emissionTexels[at], glow, 4);
+    }
+    alignas(16) uint8_t workspaceMemory[256], albedoMemory[256], emissiveMemory[256];
+    ASSERT_LE(CalcDynamicMaterialWorkspaceSize(albedoData), sizeof(workspaceMemory));
+    DynamicMaterialWorkspace* workspace = CreateDynamicMaterialWorkspace(workspaceMemory, sizeof(workspaceMemory), albedoData);
+    AlbedoBuffer* albedo = CreateAlbedoBuffer(albedoMemory, sizeof(albedoMemory), &data.workspace);
+    EmissiveBuffer* emissive = CreateEmissiveBuffer(emissiveMemory, sizeof(emissiveMemory), &data.workspace);
+    const TextureSamplerParameters albedoTexture = {albedoTexels.data(), w, h, w * 4};
+    const TextureSamplerParameters emissionTexture = {emissionTexels.data(), w, h, w * 4};
+    ASSERT_TRUE(InitialiseAlbedoBufferFromTexture(workspace, albedoData, albedoTexture, 1, albedo));
+    ASSERT_TRUE(InitialiseEmissiveBufferFromTexture(workspace, albedoData, emissionTexture, 97.0F, 1, emissive));
+    EXPECT_NEAR(albedo->Values()[0].g, 0.4F, 1e-6F);
+    EXPECT_NEAR(albedo->Values()[1].b, 1.0F, 1e-6F);
+    EXPECT_NEAR(emissive->Values()[0].r, 97.0F * 0.2F, 1e-4F);
+    EXPECT_NEAR(emissive->Values()[0].b, 97.0F * 0.2F * 0.2F, 1e-4F);
+
+    std::vector<uint8_t> scratch(CalcMaterialGuidsLookupWorkspaceSize(albedoData));
+    const Colour colour = {3, 2, 1, 1};
+    EXPECT_FALSE(InitialiseMaterialEmissiveAsDynamic(workspace, albedoData, {9, 9}, Geo::GeoGuid::Invalid, Geo::GeoGuid::Invalid, scratch.data()));
+    ASSERT_TRUE(InitialiseMaterialEmissiveAsDynamic(workspace, albedoData, {2, 2}, Geo::GeoGuid::Invalid, Geo::GeoGuid::Invalid, scratch.data()));
+    ASSERT_TRUE(SetMaterialEmissiveColour(workspace, albedoData, {2, 2}, Geo::GeoGuid::Invalid, Geo::GeoGuid::Invalid, colour, scratch.data()));
+    ASSERT_TRUE(InitialiseEmissiveBufferFromTexture(workspace, albedoData, emissionTexture, 97.0F, 1, emissive));
+    EXPECT_EQ(emissive->Values()[1].r, 3.0F);
+    EXPECT_EQ(emissive->Values()[1].b, 1.0F);
+    EXPECT_NEAR(emissive->Values()[0].r, 97.0F * 0.2F, 1e-4F);
+    // A texture of another size is refused, the buffer kept.
+    const TextureSamplerParameters wrong = {albedoTexels.data(), w - 1, h, w * 4};
+    EXPECT_FALSE(InitialiseAlbedoBufferFromTexture(workspace, albedoData, wrong, 1, albedo));
+    EXPECT_NEAR(albedo->Values()[0].g, 0.4F, 1e-6F);
+}
