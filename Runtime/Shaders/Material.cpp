@@ -142,6 +142,13 @@ namespace Zuvev
     }
 
     IMPLEMENT_OBJECT_SERIALIZE(Material)
+    // For the procedural material's transfer, in its own library.
+    template void Material::Transfer(StreamedBinaryWrite<false>&);
+    template void Material::Transfer(StreamedBinaryRead<false>&);
+    template void Material::Transfer(StreamedBinaryRead<true>&);
+    template void Material::Transfer(RemapPPtrTransfer&);
+    template void Material::Transfer(ProxyTransfer&);
+    template void Material::Transfer(SafeBinaryRead&);
 
     // Creation.
 
