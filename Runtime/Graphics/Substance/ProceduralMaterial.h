@@ -87,6 +87,18 @@ public:
     void DecrementPendingRebuildCount() { --m_PendingRebuildCount; }
     int GetLoadCounterAtCreation() const { return m_LoadCounterAtCreation; }
 
+    // The linker (worker thread): links the listed copies together into one
+    // linked graph and kit handle that the linked ones share; the ones that
+    // fail are marked broken.
+    static void PackSubstances(std::vector<ProceduralMaterialData*>& list);
+    // Copies the linked graph into data (label "Substance"); on failure marks
+    // the list broken and releases data.
+    static bool AddSubstanceGraphData(SubstanceData* data, const void* linked, size_t size, std::vector<ProceduralMaterialData*>& list);
+    static void SetMaterialsBroken(std::vector<ProceduralMaterialData*>& list);
+    // The copy whose package is being pushed (worker only), for the linker's
+    // identifier-conflict callback.
+    static ProceduralMaterialData* m_PackedSubstance;
+
 private:
     void QueueInSystem(bool release);
 

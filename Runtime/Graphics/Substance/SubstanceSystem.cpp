@@ -23,7 +23,7 @@ void SetSubstanceSystem(SubstanceSystem* system)
     g_SubstanceSystem = system;
 }
 
-SubstanceSystem::SubstanceSystem() : m_WorkerFrontQueue(kMemSubstance) {}
+SubstanceSystem::SubstanceSystem(SubstanceContext* kitContext) : m_KitContext(kitContext), m_WorkerFrontQueue(kMemSubstance) {}
 
 SubstanceSystem::~SubstanceSystem()
 {

@@ -64,8 +64,11 @@ public:
         } third = {nullptr};
     };
 
-    SubstanceSystem();
+    // Handles are made in the kit context (not owned).
+    explicit SubstanceSystem(SubstanceContext* kitContext = nullptr);
     ~SubstanceSystem();
+
+    SubstanceContext* GetKitContext() const { return m_KitContext; }
 
     // True while messages are in flight or results wait for upload.
     bool IsProcessing() const;
@@ -98,6 +101,7 @@ private:
     bool FrontQueueHolds(uint32_t kind, int materialInstanceID) const;
     void FreeMessage(SubstanceMessage& message);
 
+    SubstanceContext* m_KitContext = nullptr;
     std::atomic<int> m_LoadCounter{0};
     std::atomic<int> m_MessagesInFlight{0};
     std::atomic<int> m_WorkerBusy{0};
