@@ -218,6 +218,8 @@ namespace Zuvev
         return s_DefaultDiffuseMaterial;
     }
 
+    Material::CloneDerivedMaterialFunc* Material::s_CloneDerivedMaterial = nullptr;
+
     Material* Material::GetInstantiatedMaterial(Material* material, const Object& owner, bool allowInEditMode)
     {
         Material* source = material != nullptr ? material : GetDefaultDiffuseMaterial();
@@ -228,8 +230,11 @@ namespace Zuvev
                               "You most likely want to use renderer.sharedMaterial instead.",
                               0, __FILE__, __LINE__, kError, owner.GetInstanceID());
         source->EnsurePropertiesBuilt();
-        // No procedural materials here: the copy is always a plain material.
-        Material* copy = CreateObjectFromCode<Material>();
+        Material* copy = nullptr;
+        if (source->GetClassIDVirtualInternal() != GetClassIDStatic() && s_CloneDerivedMaterial != nullptr)
+            copy = s_CloneDerivedMaterial(*source);
+        if (copy == nullptr)
+            copy = CreateObjectFromCode<Material>();
         copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
         copy->m_Shader = source->m_Shader;
         copy->m_OwnerInstanceID = owner.GetInstanceID();

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Substance/ProceduralTexture.h"
 #include "Runtime/Graphics/Substance/SubstanceData.h"
 #include "Runtime/Graphics/Substance/SubstanceSystem.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -392,7 +393,87 @@ void ProceduralMaterial::UpdateAnimation(float time)
     RebuildTextures();
 }
 
+void ProceduralMaterial::ReloadAll(bool unload, bool load)
+{
+    dynamic_array<Object*> materials;
+    Object::FindObjectsOfType(GetClassIDStatic(), materials, true);
+    if (materials.empty())
+        return;
+    SubstanceSystem* system = GetSubstanceSystem();
+    if (system != nullptr)
+        system->WaitFinished(nullptr);
+    for (Object* object : materials)
+    {
+        ProceduralMaterial& material = *static_cast<ProceduralMaterial*>(object);
+        bool reloadable = load;
+        if (unload)
+            for (const PPtr<ProceduralTexture>& reference : material.m_Textures)
+            {
+                ProceduralTexture* texture = reference;
+                if (texture == nullptr)
+                    continue;
+                const int state = texture->GetData().uploadState;
+                if (state == ProceduralTextureData::kBaked || state == ProceduralTextureData::kGenerated)
+                {
+                    texture->Invalidate();
+                    texture->UnloadFromGfxDevice(false);
+                }
+                else
+                    reloadable = false;
+            }
+        material.EnableFlag(kProceduralReloaded);
+        if (!reloadable || !load)
+            continue;
+        if (material.m_Data.m_LoadingBehavior == kProceduralLoadingBaked)
+        {
+            for (const PPtr<ProceduralTexture>& reference : material.m_Textures)
+                if (ProceduralTexture* texture = reference)
+                    texture->UploadToGfxDevice();
+        }
+        else
+        {
+            for (SubstanceInput& input : material.m_Data.m_Inputs)
+                input.EnableFlag(kSubstanceInputForce);
+            material.EnableFlag(kProceduralForceAllOutputs);
+            material.RebuildTextures();
+        }
+    }
+    if (system != nullptr)
+        system->WaitFinished(nullptr);
+}
+
+namespace
+{
+    Zuvev::Material* CloneProceduralMaterial(Zuvev::Material& source)
+    {
+        ProceduralMaterial* procedural = dynamic_instanceID_cast_object<ProceduralMaterial>(&source);
+        return procedural != nullptr ? procedural->Clone() : nullptr;
+    }
+}
+
+void ProceduralMaterial::InitializeClass()
+{
+    SubstanceSystem* system = ZUVEV_NEW(SubstanceSystem, kMemSubstance)();
+    system->StartWorker();
+    SetSubstanceSystem(system);
+    SetSubstanceSystemPtr(system);
+    Texture::s_ReloadProceduralMaterials = &ProceduralMaterial::ReloadAll;
+    Zuvev::Material::s_CloneDerivedMaterial = &CloneProceduralMaterial;
+}
+
+void ProceduralMaterial::CleanupClass()
+{
+    Zuvev::Material::s_CloneDerivedMaterial = nullptr;
+    Texture::s_ReloadProceduralMaterials = nullptr;
+    SubstanceSystem* system = GetSubstanceSystem();
+    SetSubstanceSystemPtr(nullptr);
+    SetSubstanceSystem(nullptr);
+    if (system != nullptr)
+        ZUVEV_DELETE(system, kMemSubstance);
+}
+
 void RegisterClass_ProceduralMaterial()
 {
-    RegisterInitializeClassCallback(ProceduralMaterial::GetClassIDStatic(), &ProceduralMaterial::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(ProceduralMaterial::GetClassIDStatic(), &ProceduralMaterial::RegisterClass, &ProceduralMaterial::InitializeClass,
+                                    nullptr, &ProceduralMaterial::CleanupClass);
 }

@@ -27,6 +27,10 @@ public:
     static int GetClassIDStatic() { return 185; }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     static void RegisterClass();
+    // Creates and installs the procedural system with its worker, the
+    // texture reloads' and the material instancing's hooks; cleanup undoes it.
+    static void InitializeClass();
+    static void CleanupClass();
     DECLARE_OBJECT_SERIALIZE()
 
     void MainThreadCleanup() override;
@@ -56,6 +60,8 @@ public:
     void SetData(const ProceduralMaterialData& data);
     // Removes the material's image inputs and linked data.
     void Clean();
+    // The texture module's reload of every procedural material.
+    static void ReloadAll(bool unload, bool load);
     // "$time" updates at the animation rate.
     void UpdateAnimation(float time);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Substance/Substance.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -209,6 +210,13 @@ public:
     void CopyFromMaterial(const ProceduralMaterial& material);
     // Hands the data to the live textures of its entries (main thread).
     void SyncMaterial();
+    // One generation pass on the worker: pushes the changed inputs and the
+    // outputs they alter and starts the kit, whose outputs land in results
+    // (by texture instance ID). False when nothing needed computing.
+    bool ProcessTextures(std::map<int, SubstanceTexture_>& results);
+    void ApplyInputs(bool& changed, bool hintPass, std::set<uint32_t>& altered);
+    void ApplyOutputs(bool& changed, bool hintPass, std::set<uint32_t>& altered, const std::set<uint32_t>& cached);
+
     // Frees the decoded images of the image inputs.
     void ReleaseTextureInputs();
     // Drops the substance data and the archive data.

@@ -48,6 +48,7 @@ namespace
         void SetUp() override
         {
             EnsureAllClassesRegistered();
+            m_Installed = GetSubstanceSystem();
             SetSubstanceSystem(&m_System);
             const std::vector<uint8_t> package = WoodPackage();
             m_Archive = ZUVEV_NEW(SubstanceArchiveData, kMemSubstance)(package.data(), (uint32_t)package.size());
@@ -58,7 +59,7 @@ namespace
                 ZUVEV_DELETE(data, kMemSubstance);
             m_Archive->Release();
             SubstanceTesting::Reset();
-            SetSubstanceSystem(nullptr);
+            SetSubstanceSystem(m_Installed);
         }
 
         // A copy of a "wood" material with both outputs (RGBA32) and both inputs.
@@ -93,6 +94,7 @@ namespace
         void Pack(std::vector<ProceduralMaterialData*> list) { ProceduralMaterial::PackSubstances(list); }
 
         CountingSubstanceContext m_Context;
+        SubstanceSystem* m_Installed = nullptr;
         SubstanceSystem m_System{m_Context.Get()};
         SubstanceArchiveData* m_Archive = nullptr;
         std::vector<ProceduralMaterialData*> m_Copies;

@@ -30,6 +30,7 @@ namespace
         void SetUp() override
         {
             Texture2DOnRecordingDeviceTest::SetUp();
+            m_Installed = GetSubstanceSystem();
             SetSubstanceSystem(&m_System);
         }
         void TearDown() override
@@ -38,7 +39,7 @@ namespace
                 if (Object* object = Object::IDToPointer(id))
                     DestroySingleObject(object);
             Texture2DOnRecordingDeviceTest::TearDown();
-            SetSubstanceSystem(nullptr);
+            SetSubstanceSystem(m_Installed);
         }
 
         // An object as a load makes it: not yet awake.
@@ -113,6 +114,7 @@ namespace
             into.VirtualRedirectTransfer(reader);
         }
 
+        SubstanceSystem* m_Installed = nullptr;
         SubstanceSystem m_System;
         std::vector<int> m_ToDestroy;
     };
