@@ -12,43 +12,29 @@
 #include "Runtime/Graphics/Substance/ProceduralTexture.h"
 #include "Runtime/Graphics/Substance/SubstanceData.h"
 #include "Runtime/Graphics/Substance/SubstanceSystem.h"
-#include "Runtime/Graphics/Texture2DTestFixture.h"
+#include "Runtime/Graphics/Substance/ProceduralTestSupport.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
-    class ProceduralMaterialTest : public Texture2DOnRecordingDeviceTest
+    class ProceduralMaterialTest : public ProceduralObjectsTest
     {
     protected:
         void SetUp() override
         {
-            Texture2DOnRecordingDeviceTest::SetUp();
+            ProceduralObjectsTest::SetUp();
             m_Installed = GetSubstanceSystem();
             SetSubstanceSystem(&m_System);
         }
         void TearDown() override
         {
-            for (int id : m_ToDestroy)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            Texture2DOnRecordingDeviceTest::TearDown();
+            ProceduralObjectsTest::TearDown();
             SetSubstanceSystem(m_Installed);
-        }
-
-        // An object as a load makes it: not yet awake.
-        template<class T>
-        T& Produce()
-        {
-            Object* object = Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-            m_ToDestroy.push_back(object->GetInstanceID());
-            return *static_cast<T*>(object);
         }
 
         ProceduralMaterial& MakeMaterial(int textureCount = 1)
@@ -85,12 +71,7 @@ namespace
             writer.AddObject(source, 1);
             for (size_t i = 0; i < referenced.size(); ++i)
                 writer.MapInstanceID(referenced[i], 0, (int64_t)i + 2);
-            std::vector<uint8_t> bytes;
-            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-            SerializedFilePtr file;
-            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
-            bool changed = false;
-            file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, into);
+            ReadBack(writer, into);
         }
 
         // The tolerant reader over the object's own type tree.
@@ -116,7 +97,6 @@ namespace
 
         SubstanceSystem* m_Installed = nullptr;
         SubstanceSystem m_System;
-        std::vector<int> m_ToDestroy;
     };
 
     // Version 2 of the material's own fields: one size for both sides, no
@@ -241,14 +221,9 @@ TEST_F(ProceduralMaterialTest, Version2Data_TakesBothSidesFromTheMaximumSize_And
     SerializedFileWriter writer;
     writer.AddStoredLayout(stored, "ProceduralMaterial", ProceduralMaterial::GetClassIDStatic(), 1);
     writer.MapInstanceID(texture.GetInstanceID(), 0, 2);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-    SerializedFilePtr file;
-    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
     ProceduralMaterial& read = Produce<ProceduralMaterial>();
     read.SetSize(1, 1);
-    bool changed = false;
-    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, read);
+    ReadBack(writer, read);
     EXPECT_EQ(10, read.GetWidth());
     EXPECT_EQ(10, read.GetHeight());
     EXPECT_TRUE(read.GetGenerateMipmaps());
@@ -401,7 +376,7 @@ TEST_F(ProceduralMaterialTest, Clone_SharesTheTexturesUntilItsFirstRebuild_ThenB
     source.AwakeFromLoad(kDefaultAwakeFromLoad);
     ProceduralMaterial* clone = source.Clone();
     ASSERT_NE(nullptr, clone);
-    m_ToDestroy.push_back(clone->GetInstanceID());
+    Adopt(clone->GetInstanceID());
     const uint32_t f = source.GetData().m_Flags;
     EXPECT_EQ((f & ~0xA8u) | 0x88u, clone->GetData().m_Flags);
     EXPECT_EQ(source.GetData().archiveData, clone->GetData().archiveData);
@@ -416,8 +391,8 @@ TEST_F(ProceduralMaterialTest, Clone_SharesTheTexturesUntilItsFirstRebuild_ThenB
     ProceduralTexture* own = clone->GetTextures()[0];
     ASSERT_NE(nullptr, own);
     ASSERT_NE(shared, own);
-    m_ToDestroy.push_back(own->GetInstanceID());
-    m_ToDestroy.push_back(clone->GetTextures()[1].GetInstanceID());
+    Adopt(own->GetInstanceID());
+    Adopt(clone->GetTextures()[1].GetInstanceID());
     EXPECT_EQ(clone, own->GetOwner());
     EXPECT_EQ(shared->GetTextureID(), own->GetSourceTextureID());
     EXPECT_EQ(own->GetInstanceID(), own->GetData().textureInstanceID);

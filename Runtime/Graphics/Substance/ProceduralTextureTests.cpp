@@ -8,34 +8,13 @@
 #include <cstring>
 
 #include "Runtime/Graphics/Substance/ProceduralMaterial.h"
-#include "Runtime/Graphics/Texture2DTestFixture.h"
+#include "Runtime/Graphics/Substance/ProceduralTestSupport.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
-    class ProceduralTextureTest : public Texture2DOnRecordingDeviceTest
-    {
-    protected:
-        void TearDown() override
-        {
-            for (int id : m_Produced)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            Texture2DOnRecordingDeviceTest::TearDown();
-        }
-        // An object as a load makes it: not yet awake.
-        template<class T>
-        T& Produce()
-        {
-            Object* object = Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-            m_Produced.push_back(object->GetInstanceID());
-            return *static_cast<T*>(object);
-        }
-        std::vector<int> m_Produced;
-    };
+    typedef ProceduralObjectsTest ProceduralTextureTest;
 
     std::vector<RecordingGfxDevice::Call> Uploads(RecordingGfxDevice& device) { return device.GetCalls(RecordingGfxDevice::kUploadTexture2D); }
     // Size, width, height, format, mip count and flags of an upload.
@@ -91,13 +70,8 @@ TEST_F(ProceduralTextureTest, StoredForm_ReadsBack_AndAFormatAbove3ReadsAs0)
         writer.AddObject(source, 1);
         writer.MapInstanceID(material.GetInstanceID(), 0, 2);
         ScopedLocalIDTable localIDs(std::map<int64_t, int>{{2, material.GetInstanceID()}});
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
         ProceduralTexture& read = Produce<ProceduralTexture>();
-        bool changed = false;
-        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, read);
+        ReadBack(writer, read);
         EXPECT_STREQ("Wood_Diffuse", read.GetName());
         EXPECT_EQ(material.GetInstanceID(), read.GetSubstanceMaterial().GetInstanceID());
         const ProceduralTextureData& got = read.GetData();

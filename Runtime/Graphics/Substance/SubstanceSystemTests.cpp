@@ -11,7 +11,7 @@
 #include "Runtime/Graphics/Substance/ProceduralMaterial.h"
 #include "Runtime/Graphics/Substance/ProceduralTexture.h"
 #include "Runtime/Graphics/Substance/SubstanceData.h"
-#include "Runtime/Graphics/Texture2DTestFixture.h"
+#include "Runtime/Graphics/Substance/ProceduralTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -44,12 +44,12 @@ namespace
         return SubstancePackage::Write(package);
     }
 
-    class SubstanceSystemTest : public Texture2DOnRecordingDeviceTest
+    class SubstanceSystemTest : public ProceduralObjectsTest
     {
     protected:
         void SetUp() override
         {
-            Texture2DOnRecordingDeviceTest::SetUp();
+            ProceduralObjectsTest::SetUp();
             m_Installed = GetSubstanceSystem();
             m_InstalledInterface = GetSubstanceSystemPtr();
             m_System = ZUVEV_NEW(SubstanceSystem, kMemSubstance)();
@@ -63,21 +63,12 @@ namespace
         void TearDown() override
         {
             m_System->WaitFinished(nullptr);
-            for (int id : m_Produced)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
+            DestroyMade();
             ZUVEV_DELETE(m_System, kMemSubstance);
             SetSubstanceSystem(m_Installed);
             SetSubstanceSystemPtr(m_InstalledInterface);
             SubstanceTesting::Reset();
-            Texture2DOnRecordingDeviceTest::TearDown();
-        }
-        template<class T>
-        T& Produce()
-        {
-            Object* object = Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-            m_Produced.push_back(object->GetInstanceID());
-            return *static_cast<T*>(object);
+            ProceduralObjectsTest::TearDown();
         }
         // A loaded "tile" material with one raw output, awake (so queued).
         ProceduralMaterial& LoadTile(const char* name = "Tile")
@@ -116,7 +107,6 @@ namespace
     private:
         SubstanceSystem* m_Installed = nullptr;
         ISubstanceSystem* m_InstalledInterface = nullptr;
-        std::vector<int> m_Produced;
     };
 }
 
@@ -273,4 +263,22 @@ TEST_F(SubstanceSystemTest, InstancingAProceduralMaterial_GivesAProceduralMateri
         if (Object* object = texture)
             DestroySingleObject(object);
     DestroySingleObject(instance);
+}
+
+TEST_F(SubstanceSystemTest, ReloadingEveryTexture_UnloadsAndRegeneratesTheGeneratedOnes)
+{
+    ProceduralMaterial& material = LoadTile();
+    m_System->WaitFinished(nullptr);
+    ProceduralTexture& texture = *static_cast<ProceduralTexture*>(material.GetTextures()[0]);
+    ASSERT_EQ(ProceduralTextureData::kGenerated, texture.GetData().uploadState);
+    ASSERT_NE(nullptr, Texture::s_ReloadProceduralMaterials) << "installed by the class initialisation";
+    const int deletes = m_Device.GetCallCount(RecordingGfxDevice::kDeleteTexture);
+    const int uploads = TextureUploads();
+    Texture::s_ReloadProceduralMaterials(true, true);
+    EXPECT_TRUE(material.IsFlagged(kProceduralReloaded));
+    EXPECT_EQ(deletes + 1, m_Device.GetCallCount(RecordingGfxDevice::kDeleteTexture));
+    EXPECT_EQ(uploads + 1, TextureUploads()) << "regenerated, waited for";
+    EXPECT_EQ(ProceduralTextureData::kGenerated, texture.GetData().uploadState);
+    EXPECT_EQ(0, material.GetPendingRebuildCount());
+    EXPECT_FALSE(m_System->IsProcessing());
 }
