@@ -25,6 +25,9 @@
 class SubstanceData;
 class SubstanceArchiveData;
 
+// The first word of a texture cache file.
+const uint32_t kSubstanceCachePreamble = 0xF0000D01u;
+
 // Material flags (ProceduralMaterialData::m_Flags).
 enum ProceduralMaterialFlags : uint32_t
 {
@@ -216,6 +219,20 @@ public:
     bool ProcessTextures(std::map<int, SubstanceTexture_>& results);
     void ApplyInputs(bool& changed, bool hintPass, std::set<uint32_t>& altered);
     void ApplyOutputs(bool& changed, bool hintPass, std::set<uint32_t>& altered, const std::set<uint32_t>& cached);
+
+    // The texture cache (behaviours 4 and 5). The folder is the current
+    // download cache's folder of the hash; each output has its "%u.cache"
+    // file (the package UID). PreProcess reads what is cached into the
+    // system's results (true: every output), PostProcess writes the rest.
+    std::string GetCacheFolder() const;
+    static std::string GetCacheFilename(const ProceduralTextureData& entry);
+    // False for a missing, damaged or inconsistent file (the size must be
+    // the one of its geometry and the entry's format).
+    bool ReadCachedTexture(std::string& path, std::map<int, SubstanceTexture_>& results, const std::string& folder, const ProceduralTextureData& entry,
+                           bool headerOnly) const;
+    bool WriteCachedTexture(std::string& path, const std::string& folder, const ProceduralTextureData& entry, const SubstanceTexture_& record) const;
+    bool PreProcess(std::set<uint32_t>& cached);
+    void PostProcess(const std::map<int, SubstanceTexture_>& results, const std::set<uint32_t>& cached);
 
     // Frees the decoded images of the image inputs.
     void ReleaseTextureInputs();

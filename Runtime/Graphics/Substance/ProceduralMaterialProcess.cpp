@@ -117,15 +117,21 @@ void ProceduralMaterialData::ApplyOutputs(bool& changed, bool hintPass, std::set
         PostError(*this, "Failed to apply substance texture outputs", error);
 }
 
-bool ProceduralMaterialData::ProcessTextures(std::map<int, SubstanceTexture_>&)
+bool ProceduralMaterialData::ProcessTextures(std::map<int, SubstanceTexture_>& results)
 {
     if (IsFlagged(kProceduralBroken))
         return true;
     SubstanceSystem* system = GetSubstanceSystem();
     if (system == nullptr || substanceData == nullptr || substanceData->handle == nullptr)
         return false;
-    // Nothing comes from the texture cache yet: every wanted output is computed.
-    const std::set<uint32_t> cached;
+    std::set<uint32_t> cached;
+    if (PreProcess(cached))
+    {
+        for (SubstanceInput& input : m_Inputs)
+            input.EnableFlag(kSubstanceInputForce, false);
+        EnableFlag(kProceduralForceAllOutputs, false);
+        return true;
+    }
     system->UpdateMemoryBudget(substanceData);
     const bool forced = IsFlagged(kProceduralForceAllOutputs);
     EnableFlag(kProceduralForceAllOutputs, false);
@@ -150,5 +156,6 @@ bool ProceduralMaterialData::ProcessTextures(std::map<int, SubstanceTexture_>&)
     if (error != 0)
         PostError(*this, "Failed to start substance computation", error);
     substanceHandleFlush(handle);
+    PostProcess(results, cached);
     return true;
 }

@@ -324,6 +324,18 @@ void SubstanceSystem::ProcessTextures(ProceduralMaterialData* data)
     m_CurrentData = nullptr;
 }
 
+void SubstanceSystem::ForceSubstanceResults(std::map<int, SubstanceTexture_>& results)
+{
+    for (auto& result : results)
+    {
+        SubstanceTexture_& slot = m_CurrentResults[result.first];
+        if (slot.buffer != nullptr && slot.buffer != result.second.buffer)
+            ZUVEV_FREE(kMemSubstance, slot.buffer);
+        slot = result.second;
+    }
+    results.clear();
+}
+
 void SubstanceSystem::ClearCache(ProceduralMaterialData* data)
 {
     if (data->substanceData != nullptr && data->substanceData->handle != nullptr)

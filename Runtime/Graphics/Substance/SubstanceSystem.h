@@ -111,6 +111,8 @@ public:
     // The outputs the running pass requests, by linked UID.
     std::map<uint32_t, ProceduralTextureData>& GetOutputLookup() { return m_OutputLookup; }
     std::map<int, SubstanceTexture_>& GetCurrentResults() { return m_CurrentResults; }
+    // The outputs the cache supplied join the current results (their buffers move).
+    void ForceSubstanceResults(std::map<int, SubstanceTexture_>& results);
     // The large memory budget for this data, the small one for the last holder.
     void UpdateMemoryBudget(SubstanceData* data);
     void ApplyMemoryBudget(SubstanceData* data, bool high, bool raise);
