@@ -142,6 +142,8 @@ TEST_F(LoadOperationTest, AProcessingProceduralSystem_IsUpdatedByThePreloading_A
     const std::vector<int> ids = WriteRecords("list", 2);
     LoadOperation* operation = new LoadOperation();
     operation->m_InstanceIDs.assign(ids.data(), ids.data() + ids.size());
+    // Made before the loading thread reads it (its creation is not guarded).
+    GetAsyncUploadManager();
     GetPreloadManager().AddToQueue(operation);
     for (int i = 0; i < 5000 && operation->GetStatus() != AsyncOperation::kPerformed; ++i)
     {
