@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Substance/ProceduralMaterialData.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/InstanceID.h"
@@ -32,9 +33,14 @@ int32_t TruncateToInt32(float value)
 
 // ---------------------------------------------------------------- TextureInput
 
+// The copy's record keeps the description but not the owner's pixels.
 TextureInput::TextureInput(const TextureInput& other) : textureInstanceID(other.textureInstanceID)
 {
-    std::memcpy(inputDesc, other.inputDesc, sizeof(inputDesc));
+    SubstanceTextureInput record;
+    std::memcpy(&record, other.inputDesc, sizeof(record));
+    record.buffer = nullptr;
+    record.bufferSize = 0;
+    std::memcpy(inputDesc, &record, sizeof(record));
 }
 
 // The decoded pixels stay with their owner: a copy only names the texture.
@@ -43,8 +49,9 @@ TextureInput& TextureInput::operator=(const TextureInput& other)
     if (this != &other)
     {
         Clean();
-        textureInstanceID = other.textureInstanceID;
-        std::memcpy(inputDesc, other.inputDesc, sizeof(inputDesc));
+        const TextureInput copy(other);
+        textureInstanceID = copy.textureInstanceID;
+        std::memcpy(inputDesc, copy.inputDesc, sizeof(inputDesc));
     }
     return *this;
 }

@@ -11,6 +11,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Substance/ProceduralTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -19,6 +20,11 @@
 namespace
 {
     SubstanceSystem* g_SubstanceSystem = nullptr;
+
+    ProceduralMaterial* LiveMaterial(int instanceID)
+    {
+        return dynamic_instanceID_cast_object<ProceduralMaterial>(InstanceIDToObject(instanceID));
+    }
 }
 
 SubstanceSystem* GetSubstanceSystem()
@@ -36,11 +42,12 @@ SubstanceSystem::SubstanceSystem(SubstanceContext* kitContext)
 {
     if (m_KitContext == nullptr)
     {
-        const SubstanceCallbacks callbacks = {&SubstanceSystem::OnOutputCompleted, &SubstanceSystem::OnMalloc, nullptr};
+        const SubstanceCallbacks callbacks = {&SubstanceSystem::OnOutputCompleted, &SubstanceSystem::OnMalloc, &SubstanceSystem::OnInputImage};
         m_OwnsKitContext = substanceContextInit(&m_KitContext, &callbacks) == 0;
     }
     m_WorkerWake.Create();
     m_MainThreadSignal.Create();
+    m_ExtractDone.Create();
 }
 
 SubstanceSystem::~SubstanceSystem()
@@ -50,6 +57,10 @@ SubstanceSystem::~SubstanceSystem()
         m_Quit.store(true);
         m_WorkerWake.Signal();
         m_MainThreadSignal.Signal();
+        // A pending extraction is answered with nothing.
+        int requested = 1;
+        if (m_ExtractRequested.compare_exchange_strong(requested, 0))
+            m_ExtractDone.Signal();
         m_Worker.WaitForExit();
     }
     for (dynamic_array<SubstanceMessage>* queue : {&m_WorkerFrontQueue, &m_WorkerBackQueue, &m_MainThreadQueue})
@@ -64,6 +75,7 @@ SubstanceSystem::~SubstanceSystem()
             ZUVEV_FREE(kMemSubstance, texture.second.buffer);
     m_WorkerWake.Destroy();
     m_MainThreadSignal.Destroy();
+    m_ExtractDone.Destroy();
     if (m_OwnsKitContext)
         substanceContextRelease(m_KitContext);
 }
@@ -128,6 +140,90 @@ void SubstanceSystem::OnOutputCompleted(SubstanceHandle_*, unsigned uid, void*, 
     ZUVEV_FREE(kMemSubstance, texture->buffer);
 }
 
+void SubstanceSystem::OnInputImage(SubstanceHandle_* handle, unsigned inputIndex, void*, SubstanceTextureInput* input)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    ProceduralMaterialData* data = system != nullptr ? system->m_CurrentData : nullptr;
+    if (data == nullptr || input == nullptr)
+        return;
+    size_t image = 0;
+    TextureInput* target = nullptr;
+    for (const SubstanceInput& candidate : data->m_Inputs)
+    {
+        if (candidate.internalType != kSubstanceInputImage)
+            continue;
+        if (candidate.internalIndex == inputIndex && image < data->textureInputs.size())
+            target = &data->textureInputs[image];
+        ++image;
+    }
+    if (target == nullptr)
+        return;
+    if (target->image == nullptr)
+    {
+        target->image = ZUVEV_NEW(Image, kMemSubstance)();
+        system->m_ExtractMaterialID = data->materialInstanceID;
+        system->m_ExtractTextureID = target->textureInstanceID;
+        system->m_ExtractDestination = target->image;
+        system->m_ExtractRequested.store(1);
+        if (system->m_Quit.load())
+            system->m_ExtractRequested.store(0);
+        else
+            system->m_ExtractDone.WaitForSignal();
+        // The material is known to have decoded pixels for this handle.
+        SubstanceMessage message;
+        message.kind = SubstanceMessage::kAddImageInputMaterial;
+        message.first.pointer = handle;
+        message.second = data->materialInstanceID;
+        system->SubmitMainThreadMessage(message, true);
+    }
+    const Image& pixels = *target->image;
+    SubstanceTextureInput record = {};
+    if (pixels.IsValid())
+    {
+        record.buffer = pixels.GetImageData();
+        record.level0Width = (unsigned short)pixels.GetWidth();
+        record.level0Height = (unsigned short)pixels.GetHeight();
+        record.mipmapCount = 1;
+        record.bufferSize = (unsigned)((size_t)pixels.GetRowBytes() * (size_t)pixels.GetHeight());
+    }
+    *input = record;
+    std::memcpy(target->inputDesc, &record, sizeof(record));
+}
+
+void SubstanceSystem::ProcessExtractTextures()
+{
+    int requested = 1;
+    if (!m_ExtractRequested.compare_exchange_strong(requested, 0))
+        return;
+    Image& destination = *m_ExtractDestination;
+    Texture2D* texture = dynamic_instanceID_cast_object<Texture2D>(InstanceIDToObject(m_ExtractTextureID));
+    bool extracted = false;
+    if (texture != nullptr && texture->GetDataWidth() > 0 && texture->GetDataHeight() > 0)
+    {
+        destination.SetImage(texture->GetDataWidth(), texture->GetDataHeight(), kTexFormatRGBA32, true);
+        extracted = texture->ExtractImageImpl(&destination, ImageReference::kBlitBilinearScale, true, 0);
+    }
+    if (extracted)
+        destination.FlipImageY();
+    else
+    {
+        if (texture != nullptr)
+        {
+            ProceduralMaterial* material = LiveMaterial(m_ExtractMaterialID);
+            const char* name = material != nullptr ? material->GetName() : "INVALID";
+            const std::string text = !texture->HasImageData()
+                                         ? Format("ProceduralMaterial(%s): Unexpected error (Texture input is not in RAM), try a reimport", name)
+                                         : Format("ProceduralMaterial(%s): Texture input is compressed in undecompressable format, you should switch it to RAW, then reimport the material", name);
+            DebugStringToFile(text.c_str(), 0, __FILE__, __LINE__, kError, texture->GetInstanceID());
+        }
+        if (!destination.IsValid())
+            destination.SetImage(texture != nullptr && texture->GetDataWidth() > 0 ? texture->GetDataWidth() : 1,
+                                 texture != nullptr && texture->GetDataHeight() > 0 ? texture->GetDataHeight() : 1, kTexFormatRGBA32, true);
+        destination.ClearImage(ColorRGBA32(255, 0, 0, 255), ImageReference::kClearColorAlpha);
+    }
+    m_ExtractDone.Signal();
+}
+
 // ---------------------------------------------------------------- queues
 
 void SubstanceSystem::SubmitMainThreadMessage(const SubstanceMessage& message, bool lock)
@@ -178,13 +274,6 @@ void SubstanceSystem::ProcessMessages(dynamic_array<SubstanceMessage>& queue)
         queue.shrink_to_fit();
 }
 
-namespace
-{
-    ProceduralMaterial* LiveMaterial(int instanceID)
-    {
-        return dynamic_instanceID_cast_object<ProceduralMaterial>(InstanceIDToObject(instanceID));
-    }
-}
 
 void SubstanceSystem::ProcessMessage(SubstanceMessage& message)
 {
@@ -431,6 +520,7 @@ void SubstanceSystem::Update(bool skipAnimation)
         m_WorkerFrontQueue.swap(m_WorkerBackQueue);
         m_WorkerWake.Signal();
     }
+    ProcessExtractTextures();
     TimeManager* timeManager = GetTimeManagerPtr();
     if (!m_Waiting && !skipAnimation && IsWorldPlaying() && timeManager != nullptr)
     {

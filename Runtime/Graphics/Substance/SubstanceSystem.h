@@ -158,6 +158,10 @@ private:
     bool FrontQueueHolds(uint32_t kind, int materialInstanceID) const;
     void FreeMessage(SubstanceMessage& message);
     static void OnOutputCompleted(SubstanceHandle_* handle, unsigned uid, void* userData, SubstanceTexture_* texture);
+    // The kit's image-input request (worker): the pixels of the input's
+    // texture, read on the main thread by the next Update.
+    static void OnInputImage(SubstanceHandle_* handle, unsigned inputIndex, void* userData, SubstanceTextureInput* input);
+    void ProcessExtractTextures();
 
     SubstanceContext* m_KitContext = nullptr;
     bool m_OwnsKitContext = false;
@@ -166,6 +170,13 @@ private:
     PlatformSemaphore m_MainThreadSignal;
     // Signalled after each batch the worker finishes.
     EventCount m_BatchDone;
+    // An image extraction: the worker fills the fields, raises the flag and
+    // sleeps on its own semaphore, which only the served request signals.
+    int m_ExtractMaterialID = 0;
+    int m_ExtractTextureID = 0;
+    Image* m_ExtractDestination = nullptr;
+    std::atomic<int> m_ExtractRequested{0};
+    PlatformSemaphore m_ExtractDone;
     std::atomic<int> m_LoadCounter{0};
     std::atomic<int> m_MessagesInFlight{0};
     std::atomic<int> m_WorkerBusy{0};

@@ -282,3 +282,95 @@ TEST_F(SubstanceSystemTest, ReloadingEveryTexture_UnloadsAndRegeneratesTheGenera
     EXPECT_EQ(0, material.GetPendingRebuildCount());
     EXPECT_FALSE(m_System->IsProcessing());
 }
+
+namespace
+{
+    // Graph "print": "$outputsize" (4 x 4) and an image input (2) drawn by
+    // output 3.
+    std::vector<uint8_t> PrintPackage()
+    {
+        SubstancePackage::Graph graph;
+        graph.prototypeName = "print";
+        SubstancePackage::Input size;
+        size.identifier = 1;
+        size.name = "$outputsize";
+        size.kind = 8;
+        size.defaultValue[0] = 2;
+        size.defaultValue[1] = 2;
+        size.maximum = 12;
+        SubstancePackage::Input image;
+        image.identifier = 2;
+        image.name = "basecolor";
+        image.kind = 5;
+        graph.inputs = {size, image};
+        graph.nodes.resize(1);
+        graph.nodes[0].type = SubstancePackage::kNodeImageInput;
+        graph.nodes[0].bindings[0] = SubstancePackage::Bind(1);
+        graph.outputs = {{3, 0, 0}};
+        SubstancePackage::Package package;
+        package.graphs = {graph};
+        return SubstancePackage::Write(package);
+    }
+}
+
+TEST_F(SubstanceSystemTest, ImageInputs_ReachTheKitFlipped_OrOpaqueRedWithAnErrorWhenUnreadable)
+{
+    m_Package->SetPackageData(PrintPackage());
+    m_Package->AwakeFromLoad(kDefaultAwakeFromLoad);
+    // Rows bottom to top as textures keep them: red, green / blue, white.
+    Texture2D& readable = MakeTexture(2, 2);
+    const ColorRGBA32 colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    readable.SetPixels32(0, colors, 4);
+    Texture2D& empty = MakeTexture();
+    const struct
+    {
+        Texture2D* texture;
+        ColorRGBA32 topLeft;
+        ColorRGBA32 bottomRight;
+        const char* error;
+    } cases[] = {
+        {&readable, {0, 0, 255, 255}, {0, 255, 0, 255}, nullptr},
+        {&empty, {255, 0, 0, 255}, {255, 0, 0, 255}, "ProceduralMaterial(Print): Unexpected error (Texture input is not in RAM), try a reimport"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.error != nullptr ? "unreadable" : "readable");
+        ProceduralTexture& output = Produce<ProceduralTexture>();
+        output.GetData().substanceTextureUID = 3ull << 32;
+        output.GetData().format = 1;
+        ProceduralMaterial& material = Produce<ProceduralMaterial>();
+        material.SetName("Print");
+        material.SetPrototypeName("print");
+        material.SetSubstancePackage(m_Package);
+        material.SetTextures({&output});
+        material.EnableFlag(kProceduralReadable);
+        SubstanceInput image;
+        image.name = "basecolor";
+        image.internalType = kSubstanceInputImage;
+        image.type = 8;
+        image.internalIdentifier = 2;
+        image.internalIndex = 1;
+        image.value.texture = c.texture;
+        image.alteredTexturesUID = {3};
+        material.GetInputs() = {image};
+        output.SetSubstanceMaterial(&material);
+        output.AwakeFromLoad(kDefaultAwakeFromLoad);
+        LogCapture log;
+        material.AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_System->WaitFinished(nullptr);
+        std::vector<ColorRGBA32> pixels;
+        ASSERT_TRUE(output.GetPixels32(pixels));
+        ASSERT_EQ(16u, pixels.size());
+        EXPECT_EQ(c.topLeft, pixels[0]) << "the kit's first row is the image's top";
+        EXPECT_EQ(c.bottomRight, pixels[15]);
+        if (c.error != nullptr)
+        {
+            ASSERT_FALSE(log.Entries().empty());
+            EXPECT_EQ(0u, log.Entries()[0].text.rfind(c.error, 0)) << log.Text();
+            EXPECT_EQ(c.texture->GetInstanceID(), log.Entries()[0].instanceID);
+        }
+        else
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        EXPECT_TRUE(m_System->HasImageInputMaterials(material.GetSubstanceHandle()));
+    }
+}
