@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/Substance/SubstancePackage.h"
 #include "Platform/Substance/Testing/SubstanceFailures.h"
 #include "Runtime/Graphics/Substance/ProceduralMaterial.h"
 #include "Runtime/Graphics/Substance/ProceduralTexture.h"
 #include "Runtime/Graphics/Substance/SubstanceData.h"
 #include "Runtime/Graphics/Substance/ProceduralTestSupport.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Runtime/File/FileUtilities.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -71,7 +77,7 @@ namespace
             ProceduralObjectsTest::TearDown();
         }
         // A loaded "tile" material with one raw output, awake (so queued).
-        ProceduralMaterial& LoadTile(const char* name = "Tile")
+        ProceduralMaterial& LoadTile(const char* name = "Tile", const std::function<void(ProceduralMaterial&)>& configure = nullptr)
         {
             ProceduralTexture& texture = Produce<ProceduralTexture>();
             texture.GetData().substanceTextureUID = 3ull << 32;
@@ -89,6 +95,8 @@ namespace
             tint.alteredTexturesUID = {3};
             material.GetInputs() = {tint};
             texture.SetSubstanceMaterial(&material);
+            if (configure)
+                configure(material);
             texture.AwakeFromLoad(kDefaultAwakeFromLoad);
             material.AwakeFromLoad(kDefaultAwakeFromLoad);
             return material;
@@ -373,4 +381,80 @@ TEST_F(SubstanceSystemTest, ImageInputs_ReachTheKitFlipped_OrOpaqueRedWithAnErro
             EXPECT_TRUE(log.Entries().empty()) << log.Text();
         EXPECT_TRUE(m_System->HasImageInputMaterials(material.GetSubstanceHandle()));
     }
+}
+
+TEST_F(SubstanceSystemTest, ACachedMaterial_TakesWhatTheCacheHas_AndGeneratesOnlyTheRest)
+{
+    FileSystem::Start();
+    char pattern[] = "/tmp/proccacheXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string root = pattern;
+    SetPlatformFoldersRoot(root.c_str());
+    GetCachingManager().Reset();
+    while (!GetCachingManager().GetCurrentCache().IsReady())
+        Thread::Sleep(0.001);
+
+    // Three outputs of the tile's colour; the material keeps their pixels.
+    SubstancePackage::Package package;
+    ASSERT_TRUE(SubstancePackage::Read(m_Package->GetPackageData().data(), m_Package->GetPackageData().size(), package));
+    package.graphs[0].outputs = {{3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+    m_Package->SetPackageData(SubstancePackage::Write(package));
+    m_Package->AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto load = [&]() -> ProceduralMaterial& {
+        return LoadTile("Tile", [&](ProceduralMaterial& material) {
+            std::vector<PPtr<ProceduralTexture> > textures = material.GetTextures();
+            for (uint64_t uid : {4ull, 5ull})
+            {
+                ProceduralTexture& texture = Produce<ProceduralTexture>();
+                texture.GetData().substanceTextureUID = uid << 32;
+                texture.GetData().format = 1;
+                texture.SetSubstanceMaterial(&material);
+                texture.AwakeFromLoad(kDefaultAwakeFromLoad);
+                textures.push_back(&texture);
+            }
+            material.SetTextures(textures);
+            material.SetLoadingBehavior(kProceduralLoadingCache);
+            material.EnableFlag(kProceduralReadable);
+            material.GetData().m_Hash = Hash128(7, 7);
+        });
+    };
+    ProceduralMaterial& first = load();
+    m_System->WaitFinished(nullptr);
+    const std::string folder = first.GetData().GetCacheFolder();
+    for (const char* name : {"/3.cache", "/4.cache", "/5.cache"})
+        EXPECT_TRUE(IsFileCreated(folder + name)) << name;
+
+    // The cache's outputs 3 and 4 are made to differ from what the kit makes; 5 goes.
+    std::vector<uint8_t> marked((size_t)CalculateMipMapOffset(4, 4, kTexFormatRGBA32, 3), 0x33);
+    for (int index : {0, 1})
+    {
+        ProceduralTextureData entry = first.GetData().textureData[index];
+        entry.uploadState = ProceduralTextureData::kNothingUploaded;
+        std::string path;
+        const SubstanceTexture_ record = {marked.data(), 4, 4, 0, 0, 3};
+        ASSERT_TRUE(first.GetData().WriteCachedTexture(path, folder, entry, record));
+    }
+    DeleteFileOrDirectory(folder + "/5.cache");
+
+    ProceduralMaterial& second = load();
+    m_System->WaitFinished(nullptr);
+    std::vector<ColorRGBA32> pixels;
+    for (int index : {0, 1, 2})
+    {
+        SCOPED_TRACE(index);
+        ProceduralTexture& texture = *static_cast<ProceduralTexture*>(second.GetTextures()[index]);
+        EXPECT_EQ(ProceduralTextureData::kGenerated, texture.GetData().uploadState) << "all three delivered";
+        ASSERT_TRUE(texture.GetPixels32(pixels));
+        EXPECT_EQ(index < 2 ? ColorRGBA32(0x33, 0x33, 0x33, 0x33) : ColorRGBA32(255, 128, 0, 255), pixels[0])
+            << (index < 2 ? "from the cache" : "generated");
+    }
+    EXPECT_TRUE(IsFileCreated(folder + "/5.cache")) << "written again";
+
+    DestroyMade();
+    DeleteFileOrDirectory(root);
+    SetPlatformFoldersRoot(nullptr);
+    GetCachingManager().Reset();
+    while (!GetCachingManager().GetCurrentCache().IsReady())
+        Thread::Sleep(0.001);
+    FileSystem::Shutdown();
 }
