@@ -9,6 +9,7 @@
 #include "Platform/Substance/Testing/SubstanceFailures.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Substance/ProceduralMaterial.h"
+#include "Runtime/Graphics/Substance/ProceduralTestSupport.h"
 #include "Runtime/Graphics/Substance/SubstanceData.h"
 #include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -22,13 +23,7 @@ namespace
     {
         SubstancePackage::Graph graph;
         graph.prototypeName = "seeded";
-        SubstancePackage::Input size;
-        size.identifier = 1;
-        size.name = "$outputsize";
-        size.kind = 8;
-        size.defaultValue[0] = 3;
-        size.defaultValue[1] = 3;
-        size.maximum = 12;
+        const SubstancePackage::Input size = OutputSizeInput(1, 3);
         SubstancePackage::Input seed;
         seed.identifier = 2;
         seed.name = "$randomseed";

@@ -1,13 +1,14 @@
 #pragma once
-// Shared by the procedural material, texture and system tests: the recording
-// device fixture with objects made as a load makes them (not yet awake),
-// destroyed after the test, and one object read back through a data-writer
-// file.
+// Shared by the procedural material, texture, system and pass tests: the
+// recording device fixture with objects made as a load makes them (not yet
+// awake), destroyed after the test, one object read back through a
+// data-writer file, and the package input that sets the output size.
 //
 // Threads: the test's.
 
 #include <vector>
 
+#include "Platform/Substance/SubstancePackage.h"
 #include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -52,3 +53,16 @@ protected:
 private:
     std::vector<int> m_Produced;
 };
+
+// "$outputsize" of a package graph: outputs of 2^log2 x 2^log2 by default.
+inline SubstancePackage::Input OutputSizeInput(uint32_t identifier, float log2)
+{
+    SubstancePackage::Input size;
+    size.identifier = identifier;
+    size.name = "$outputsize";
+    size.kind = 8;
+    size.defaultValue[0] = log2;
+    size.defaultValue[1] = log2;
+    size.maximum = 12;
+    return size;
+}

@@ -28,13 +28,7 @@ namespace
     {
         SubstancePackage::Graph graph;
         graph.prototypeName = "tile";
-        SubstancePackage::Input size;
-        size.identifier = 1;
-        size.name = "$outputsize";
-        size.kind = 8;
-        size.defaultValue[0] = 2;
-        size.defaultValue[1] = 2;
-        size.maximum = 12;
+        const SubstancePackage::Input size = OutputSizeInput(1, 2);
         SubstancePackage::Input tint;
         tint.identifier = 2;
         tint.name = "tint";
@@ -299,13 +293,7 @@ namespace
     {
         SubstancePackage::Graph graph;
         graph.prototypeName = "print";
-        SubstancePackage::Input size;
-        size.identifier = 1;
-        size.name = "$outputsize";
-        size.kind = 8;
-        size.defaultValue[0] = 2;
-        size.defaultValue[1] = 2;
-        size.maximum = 12;
+        const SubstancePackage::Input size = OutputSizeInput(1, 2);
         SubstancePackage::Input image;
         image.identifier = 2;
         image.name = "basecolor";
