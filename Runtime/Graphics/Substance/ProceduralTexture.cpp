@@ -187,7 +187,8 @@ void ProceduralTexture::UploadSubstanceTexture(SubstanceTexture_& record)
     m_UploadedHeight = height;
     m_UploadedMipCount = mipCount;
     m_UploadedFormat = format;
-    if (m_Owner != nullptr && m_Owner->IsFlagged(kProceduralReadable) && (format == kTexFormatRGBA32 || format == kTexFormatARGB32))
+    ProceduralMaterial* owner = m_Owner;
+    if (owner != nullptr && owner->IsFlagged(kProceduralReadable) && (format == kTexFormatRGBA32 || format == kTexFormatARGB32))
     {
         const uint8_t* pixels = static_cast<const uint8_t*>(record.buffer);
         m_BakedData.assign(pixels, pixels + (size_t)width * (size_t)height * 4);
@@ -232,7 +233,7 @@ void ProceduralTexture::OnSyncMaterial(const ProceduralTextureData& data)
 
 void ProceduralTexture::SetOwner(ProceduralMaterial* material)
 {
-    if (m_Owner == nullptr)
+    if (m_Owner.GetInstanceID() == 0)
         m_Owner = material;
 }
 
@@ -256,31 +257,32 @@ ProceduralTexture* ProceduralTexture::Clone(ProceduralMaterial* material)
 
 void ProceduralTexture::AwakeClone()
 {
-    if (m_Owner != nullptr)
+    if (ProceduralMaterial* owner = m_Owner)
     {
         std::vector<DadedoRoz::FastPropertyName> bound;
-        for (const auto& entry : m_Owner->GetSavedProperties().m_TexEnvs)
+        for (const auto& entry : owner->GetSavedProperties().m_TexEnvs)
         {
             Texture* texture = entry.second.m_Texture;
             if (texture != nullptr && texture->GetTextureID() == m_SourceTextureID)
                 bound.push_back(entry.first);
         }
-        m_Owner->UnshareMaterialData();
+        owner->UnshareMaterialData();
         for (const DadedoRoz::FastPropertyName& name : bound)
-            m_Owner->SetTexture(name, this);
+            owner->SetTexture(name, this);
     }
     m_Data.runtimeFlags &= ~ProceduralTextureData::kCloneReplacesSource;
 }
 
 bool ProceduralTexture::GetPixels32(std::vector<ColorRGBA32>& colors) const
 {
-    const char* ownerName = m_Owner != nullptr ? m_Owner->GetName() : GetName();
+    ProceduralMaterial* owner = m_Owner;
+    const char* ownerName = owner != nullptr ? owner->GetName() : GetName();
     if (m_Data.format != 1)
     {
         LogAbout(Format("Substance %s should be set to RAW in order to use GetPixels32 on its texture outputs.", ownerName), kScriptingWarning, this);
         return false;
     }
-    if (m_Owner != nullptr && !m_Owner->IsFlagged(kProceduralReadable))
+    if (owner != nullptr && !owner->IsFlagged(kProceduralReadable))
     {
         LogAbout(Format("The isReadable property of Substance %s should be set to true in order to use GetPixels32 on its texture outputs.",
                         ownerName),

@@ -67,6 +67,7 @@ public:
     void Invalidate();
     void OnSyncMaterial(const ProceduralTextureData& data);
     void SetOwner(ProceduralMaterial* material);
+    // Null when there is none or it is gone.
     ProceduralMaterial* GetOwner() const { return m_Owner; }
     // A texture of material taking this one's output description.
     ProceduralTexture* Clone(ProceduralMaterial* material);
@@ -88,7 +89,8 @@ public:
 
 private:
     PPtr<ProceduralMaterial> m_SubstanceMaterial;
-    ProceduralMaterial* m_Owner = nullptr;
+    // By reference: a texture may outlive the material it was first set to.
+    PPtr<ProceduralMaterial> m_Owner;
     int m_UploadedWidth = 0;
     int m_UploadedHeight = 0;
     int m_UploadedMipCount = 0;

@@ -248,4 +248,13 @@ TEST_F(ProceduralTextureTest, PixelReads_OfARawlessOrUnreadableOutput_Warn)
         EXPECT_NE(std::string::npos, extraction.Text().find("Texture data not accessible.")) << extraction.Text();
         EXPECT_EQ(texture.GetInstanceID(), extraction.Entries().back().instanceID);
     }
+    // A texture outliving its material names itself.
+    texture.SetName("Marble_Diffuse");
+    texture.GetData().format = 0;
+    DestroySingleObject(&material);
+    EXPECT_EQ(nullptr, texture.GetOwner());
+    LogCapture log;
+    EXPECT_FALSE(texture.GetPixels32(colors));
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ(0u, log.Entries()[0].text.rfind("Substance Marble_Diffuse should be set to RAW", 0)) << log.Text();
 }
