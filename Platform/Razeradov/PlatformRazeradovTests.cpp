@@ -699,3 +699,50 @@ TEST(RazeradovMaterials, AlbedoIsTheTexelMean_EmissionRGBMOrTheInstancesDynamicC
     EXPECT_FALSE(InitialiseAlbedoBufferFromTexture(workspace, albedoData, wrong, 1, albedo));
     EXPECT_NEAR(albedo->Values()[0].g, 0.4F, 1e-6F);
 }
+
+// Frames that do not wait for the solve, while the system and the probe set
+// are removed and added again: publishing and solving overlap (TSan watches),
+// and the last frames still publish inside the rectangle.
+TEST(RazeradovUpdateManager, FramesOverlappingSolves_WithRemovalsAndAdditions_StayConsistent)
+{
+    SceneDescription scene = NewScene();
+    scene.texelsPerUnit = 4;
+    scene.sampleSide = 1;
+    scene.occlusionSide = 1;
+    scene.probeDirections = 16;
+    AddInwardBox(scene, 1, 1, 1);
+    scene.quads.pop_back();
+    scene.quads[0].emission[1] = 1.0F;
+    GIPrecompute::ProbeSetDescription probes;
+    probes.guid = {6, 6};
+    probes.positions = {0.5F, 0.5F, 0.5F, 1};
+    scene.probeSets.push_back(probes);
+    SolverFixture solver(scene, 3);
+    solver.SetUniformEnvironment(1, 1, 1);
+    const SystemData& data = solver.data();
+    std::vector<float> probeOutput(12, 0.0F);
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        solver.manager->Update();
+        if (frame % 10 == 5)
+        {
+            solver.manager->EnqueueRemoveProbeSet(probes.guid, 0);
+            BaseProbeSet* set = solver.manager->AllocateProbeSet(&data.probeSets[0].core, false, nullptr, 4, probeOutput.data());
+            ASSERT_TRUE(solver.manager->EnqueueAddProbeSet(set));
+            solver.manager->EnqueueSetObjectParameter(probes.guid, BaseProbeSet::SetEmissiveEnvironment, SolverFixture::kEnvironment);
+        }
+        if (frame == 20)
+        {
+            solver.manager->EnqueueRemoveSystem(solver.guid(), 0);
+            CpuSystem* system = solver.manager->AllocateSystem(&data.core, &data.workspace, solver.visibility, 1);
+            ASSERT_TRUE(solver.manager->EnqueueAddSystem(system));
+            solver.manager->EnqueueSetObjectParameter(solver.guid(), BaseSystem::SetEmissiveEnvironment, SolverFixture::kEnvironment);
+            solver.SendMaterials();
+        }
+    }
+    solver.Frames(2);
+    for (const auto& texture : solver.allocator.textures)
+        EXPECT_TRUE(texture->CanariesIntact());
+    EXPECT_GT(probeOutput[0], 0.0F);
+    EXPECT_GT(solver.allocator.textures[2]->updates, 0) << "the re-added system's irradiance was published";
+}
