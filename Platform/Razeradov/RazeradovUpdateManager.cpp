@@ -210,6 +210,8 @@ public:
 
     // Main thread.
     void Publish();
+    // Copies three floats a cluster of one of the system's arrays, after the queued commands.
+    bool CopyClusterValues(const Geo::GeoGuid& guid, Geo::Array<float> SolverState::*values, Colour* clusters, size_t count);
 
     void ReleaseAll();
 
@@ -832,60 +834,61 @@ void Unclaim(Geo::Array<Geo::GeoGuid>& claimed, const Geo::GeoGuid& guid)
 }
 } // namespace
 
+namespace
+{
+// Queues an addition unless the GUID is live; a removal frees the GUID at once.
+bool EnqueueAddition(UpdateManagerState& state, const Geo::GeoGuid& guid, Command&& command)
+{
+    {
+        std::lock_guard<std::mutex> lock(state.m_QueueMutex);
+        if (!Claim(state.m_Claimed, guid))
+            return false;
+    }
+    state.Enqueue(std::move(command));
+    return true;
+}
+
+void EnqueueRemoval(UpdateManagerState& state, const Geo::GeoGuid& guid, CommandKind kind)
+{
+    {
+        std::lock_guard<std::mutex> lock(state.m_QueueMutex);
+        Unclaim(state.m_Claimed, guid);
+    }
+    Command command;
+    command.kind = kind;
+    command.guid = guid;
+    state.Enqueue(std::move(command));
+}
+} // namespace
+
 bool MultithreadCpuUpdateManager::EnqueueAddSystem(CpuSystem* system)
 {
     if (system == nullptr)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(m_State->m_QueueMutex);
-        if (!Claim(m_State->m_Claimed, system->GetGuid()))
-            return false;
-    }
     Command command;
     command.kind = kCommandAddSystem;
     command.system = system;
-    m_State->Enqueue(std::move(command));
-    return true;
+    return EnqueueAddition(*m_State, system->GetGuid(), std::move(command));
 }
 
 bool MultithreadCpuUpdateManager::EnqueueAddProbeSet(BaseProbeSet* probeSet)
 {
     if (probeSet == nullptr)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(m_State->m_QueueMutex);
-        if (!Claim(m_State->m_Claimed, probeSet->GetGuid()))
-            return false;
-    }
     Command command;
     command.kind = kCommandAddProbeSet;
     command.probeSet = probeSet;
-    m_State->Enqueue(std::move(command));
-    return true;
+    return EnqueueAddition(*m_State, probeSet->GetGuid(), std::move(command));
 }
 
 void MultithreadCpuUpdateManager::EnqueueRemoveSystem(const Geo::GeoGuid& guid, int)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_State->m_QueueMutex);
-        Unclaim(m_State->m_Claimed, guid);
-    }
-    Command command;
-    command.kind = kCommandRemoveSystem;
-    command.guid = guid;
-    m_State->Enqueue(std::move(command));
+    EnqueueRemoval(*m_State, guid, kCommandRemoveSystem);
 }
 
 void MultithreadCpuUpdateManager::EnqueueRemoveProbeSet(const Geo::GeoGuid& guid, int)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_State->m_QueueMutex);
-        Unclaim(m_State->m_Claimed, guid);
-    }
-    Command command;
-    command.kind = kCommandRemoveProbeSet;
-    command.guid = guid;
-    m_State->Enqueue(std::move(command));
+    EnqueueRemoval(*m_State, guid, kCommandRemoveProbeSet);
 }
 
 void MultithreadCpuUpdateManager::EnqueueRemoveLight(const Geo::GeoGuid& guid)
@@ -1001,30 +1004,29 @@ void MultithreadCpuUpdateManager::EnqueueSetObjectParameter(const Geo::GeoGuid& 
     m_State->Enqueue(std::move(command));
 }
 
-bool MultithreadCpuUpdateManager::CopyInputLightingBuffer(const Geo::GeoGuid& guid, Colour* clusters, size_t count) const
+// Copies three floats a cluster of one of the system's arrays, after the queued commands.
+bool UpdateManagerState::CopyClusterValues(const Geo::GeoGuid& guid, Geo::Array<float> SolverState::*values, Colour* clusters, size_t count)
 {
-    m_State->Flush();
-    std::lock_guard<std::mutex> lock(m_State->m_PublishMutex);
-    const CpuSystem* system = m_State->FindSystem(guid);
+    Flush();
+    std::lock_guard<std::mutex> lock(m_PublishMutex);
+    const CpuSystem* system = FindSystem(guid);
     if (system == nullptr || clusters == nullptr || count < system->m_State->clusterCount)
         return false;
     const SolverState& s = *system->m_State;
+    const Geo::Array<float>& from = s.*values;
     for (uint32_t c = 0; c < s.clusterCount; ++c)
-        clusters[c] = {s.direct[3 * c], s.direct[3 * c + 1], s.direct[3 * c + 2], 1.0F};
+        clusters[c] = {from[3 * c], from[3 * c + 1], from[3 * c + 2], 1.0F};
     return true;
+}
+
+bool MultithreadCpuUpdateManager::CopyInputLightingBuffer(const Geo::GeoGuid& guid, Colour* clusters, size_t count) const
+{
+    return m_State->CopyClusterValues(guid, &SolverState::direct, clusters, count);
 }
 
 bool MultithreadCpuUpdateManager::CopyClusterRadiosity(const Geo::GeoGuid& guid, Colour* clusters, size_t count) const
 {
-    m_State->Flush();
-    std::lock_guard<std::mutex> lock(m_State->m_PublishMutex);
-    const CpuSystem* system = m_State->FindSystem(guid);
-    if (system == nullptr || clusters == nullptr || count < system->m_State->clusterCount)
-        return false;
-    const SolverState& s = *system->m_State;
-    for (uint32_t c = 0; c < s.clusterCount; ++c)
-        clusters[c] = {s.radiosity[3 * c], s.radiosity[3 * c + 1], s.radiosity[3 * c + 2], 1.0F};
-    return true;
+    return m_State->CopyClusterValues(guid, &SolverState::radiosity, clusters, count);
 }
 
 bool MultithreadCpuUpdateManager::GetLitPoint(const Geo::GeoGuid& guid, uint32_t point, Colour& lit) const
