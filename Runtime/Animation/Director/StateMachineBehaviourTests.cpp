@@ -16,7 +16,7 @@
 #include "Runtime/Animation/Director/TestController.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Scripting/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -133,7 +133,6 @@ protected:
     }
     void SetUp() override
     {
-        RegisterAnimationStandIn();
         ScriptComponentTest::SetUp();
         // Script-made behaviours and logged exceptions go through the engine's bindings.
         RegisterAllInternalCalls();
