@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorTestSupport.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
@@ -258,4 +259,73 @@ TEST_F(AnimatorComponent, TransformChanges_MoveTheAvatarRootChannelByChannel)
     EXPECT_EQ(1.0F, after.s.w());
     animator.TransformChanged(kPositionChanged | kRotationChanged);
     EXPECT_EQ(3.0F, animator.GetAvatarDataSet().m_AvatarMemory->m_AvatarX.t.x());
+}
+
+namespace
+{
+// What the last FK pass evaluated: a mark in the output values that an evaluation overwrites.
+void MarkOutput(Animator& animator) { animator.GetAvatarDataSet().m_AvatarOutput->m_DynamicValuesOutput->m_PositionValues[0] = math::float4(99.0F); }
+bool Evaluated(Animator& animator) { return animator.GetAvatarDataSet().m_AvatarOutput->m_DynamicValuesOutput->m_PositionValues[0].x() != 99.0F; }
+}
+
+TEST_F(AnimatorComponent, CullCompletely_RunsItsFKPassUntilAWrittenFrame_ThenOnlyWhileARendererIsVisible)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    Add<Renderer>(NewGameObject("Mesh", &host.GetComponentTransform()), 23);
+    animator.SetCullingMode(Animator::kCullCompletely);
+    animator.InitializeVisibilityCulling();
+    ASSERT_EQ(1u, animator.GetContainedRendererCount());
+    animator.SetVisibleRenderers(animator.IsAnyRendererVisible());  // as its renderer's invisible event does
+    ASSERT_FALSE(animator.IsVisible());
+    ASSERT_TRUE(animator.Prepare());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        MarkOutput(animator);
+        Frame({&animator});
+        EXPECT_TRUE(Evaluated(animator)) << "never written, frame " << frame;
+    }
+    EXPECT_EQ(0.0F, X(host)) << "an invisible animator writes nothing";
+
+    animator.SetVisibleRenderers(true);  // the world is not playing: no catch-up
+    EXPECT_TRUE(animator.IsVisible());
+    Frame({&animator});
+    EXPECT_FLOAT_EQ(-1.0F, X(host));
+    EXPECT_FALSE(animator.GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+    animator.SetVisibleRenderers(false);
+    MarkOutput(animator);
+    Frame({&animator});
+    EXPECT_FALSE(Evaluated(animator)) << "culled completely once written";
+}
+
+TEST_F(AnimatorComponent, CullUpdateTransforms_EvaluatesWithoutARenderer_ButNeverWrites_AndAlwaysAnimateWatchesNoRenderer)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    Renderer& first = Add<Renderer>(NewGameObject("First", &host.GetComponentTransform()), 23);
+    Renderer& second = Add<Renderer>(NewGameObject("Second", &host.GetComponentTransform()), 23);
+    animator.InitializeVisibilityCulling();
+    EXPECT_EQ(0u, animator.GetContainedRendererCount()) << "AlwaysAnimate";
+    EXPECT_TRUE(animator.IsVisible());
+
+    animator.SetCullingMode(Animator::kCullUpdateTransforms);
+    animator.InitializeVisibilityCulling();
+    ASSERT_EQ(2u, animator.GetContainedRendererCount());
+    second.RendererBecameVisible();
+    animator.SetVisibleRenderers(animator.IsAnyRendererVisible());
+    EXPECT_EQ(second.GetSceneHandle() != -1, animator.IsVisible()) << "visible only once in the scene";
+    DestroyObjectHighLevel(first.GetGameObjectPtr(), true);
+    EXPECT_EQ(1u, animator.GetContainedRendererCount()) << "the destroyed renderer leaves the list";
+    DestroyObjectHighLevel(second.GetGameObjectPtr(), true);
+    EXPECT_EQ(0u, animator.GetContainedRendererCount());
+    EXPECT_FALSE(animator.IsVisible());
+
+    ASSERT_TRUE(animator.Prepare());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        MarkOutput(animator);
+        Frame({&animator});
+        EXPECT_TRUE(Evaluated(animator)) << frame;
+    }
+    EXPECT_EQ(0.0F, X(host));
 }
