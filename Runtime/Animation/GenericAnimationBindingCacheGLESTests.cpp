@@ -1,7 +1,10 @@
 // A white sprite whose red and blue colour channels are animated to 0 through
 // the binding cache, drawn on the OpenGL ES device over the machine's driver
-// into a 32 x 32 target, comes out green.
+// into a 32 x 32 target, comes out green; a sprite moved by an animator.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
+
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorTestSupport.h"
 
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
@@ -82,4 +85,118 @@ TEST_F(AnimatedSpriteGLESTest, RedAndBlueCurvesWrittenZero_TurnAWhiteSpriteGreen
     for (int y : {4, 16, 28})
         for (int x : {4, 16, 28})
             EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), At(pixels, x, y)) << x << ", " << y;
+}
+
+// A sprite whose animator goes from state "Left" to "Right" on the trigger
+// "Go", drawn into a 64 x 64 target after each frame of the director's two
+// passes: it covers the left quarter before and the right quarter after.
+namespace
+{
+const int kFrameSize = 64;
+
+class AnimatorSpriteGLESTest : public RenderersGLESTest
+{
+protected:
+    AnimatorSpriteGLESTest() : RenderersGLESTest(kFrameSize, true) {}
+
+    void TearDown() override
+    {
+        if (Object* gameObject = Object::IDToPointer(m_GameObject))
+            DestroyObjectHighLevel(gameObject);
+        RenderersGLESTest::TearDown();
+    }
+
+    int m_GameObject = 0;
+};
+
+// A clip holding the root's position at (x, 0, 0).
+AnimationClip* PositionClip(float x)
+{
+    AnimationClip* clip = AnimatorTest::MakeConstantClip({AnimatorTest::TransformCurve("", kBindPosition)}, {x, 0.0F, 0.0F});
+    return clip;
+}
+}
+
+TEST_F(AnimatorSpriteGLESTest, TheTriggerMovesTheSpriteFromTheLeftQuarterToTheRight)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(-kFrameSize / 2.0F, kFrameSize / 2.0F, -kFrameSize / 2.0F, kFrameSize / 2.0F, -10.0F, 10.0F);
+    device->SetProjectionMatrix(projection);
+    Texture2D* texture = Track(CreateObjectFromCode<Texture2D>());
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 1, 0));
+    for (int i = 0; i < 4; ++i)
+        texture->SetPixel(0, i % 2, i / 2, ColorRGBAf(1, 1, 1, 1));
+    texture->SetFilterMode(0);
+    texture->Apply(false, false);
+    Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*shader, ReadSourceFile("Tools/BuiltinResources/Shaders/Sprites-Default.shader"));
+    Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
+    material->SetTexture(DadedoRoz::FastPropertyName("_MainTex"), texture);
+    // 2 texels at 1/8 texel a unit: 16 units, a quarter of the target.
+    Sprite* sprite = Track(CreateObjectFromCode<Sprite>());
+    sprite->Initialize(texture, Rectf(0, 0, 2, 2), Vector2f(0.5F, 0.5F), 0.125F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+    sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags("Animated", true, 0, "Transform", "SpriteRenderer", nullptr);
+    m_GameObject = gameObject.GetInstanceID();
+    SpriteRenderer* renderer = static_cast<SpriteRenderer*>(gameObject.QueryComponentImplementation(SpriteRenderer::GetClassIDStatic()));
+    ASSERT_NE(nullptr, renderer);
+    renderer->SetSprite(sprite);
+
+    AnimationClip* left = Track(PositionClip(-24.0F));
+    AnimationClip* right = Track(PositionClip(24.0F));
+    const uint32_t go = Animator::StringToHash("Go");
+    zevuvaz::animation::TestController description;
+    description.parameters = {{go, zevuvaz::kValueTrigger}};
+    description.layers = {{}};
+    zevuvaz::statemachine::TestStateMachine machine;
+    machine.states = {zevuvaz::statemachine::TestClipState(0, Animator::StringToHash("Left")),
+                      zevuvaz::statemachine::TestClipState(1, Animator::StringToHash("Right"))};
+    zevuvaz::statemachine::TestTransition toRight;
+    toRight.destination = 1;
+    toRight.duration = 0.0F;
+    toRight.conditions = {{zevuvaz::statemachine::kConditionIf, go}};
+    machine.states[0].transitions = {toRight};
+    description.stateMachines = {machine};
+    TestAnimatorController* controller = Track(CreateObjectFromCode<TestAnimatorController>());
+    controller->Build(description, {left, right});
+    Animator* animator = static_cast<Animator*>(AddComponent(gameObject, Animator::GetClassIDStatic(), nullptr, nullptr));
+    ASSERT_NE(nullptr, animator);
+    animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(animator->Prepare());
+
+    PlayableController clock;
+    uint64_t topology = 0;
+    auto frameAndDraw = [&]() {
+        FrameData& frame = clock.GetFrameData();
+        frame.previousTime = frame.time;
+        frame.time += 1.0 / 60.0;
+        ++frame.frameId;
+        const uint64_t now = clock.PrepareFrame(animator->GetBoundPlayable());
+        if (topology != 0 && now != topology)
+            animator->PostProcessTopologyChangeMultithreaded(frame, animator->GetBoundPlayable(), -1);
+        topology = now;
+        dynamic_array<DirectorJob> jobs(kMemTempAlloc);
+        jobs.push_back(DirectorJob{&clock, animator, -1, animator->GetBoundPlayable(), 0});
+        Animator::BatchedFKPass(jobs);
+        Animator::BatchedIKPass(jobs);
+        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+        const ChannelAssigns* channels = material->SetPassSlow(0, GetSharedPassContext(), shader->GetActiveSubShaderIndex());
+        ASSERT_NE(nullptr, channels);
+        device->SetWorldMatrix(gameObject.GetComponentTransform().GetLocalToWorldMatrix());
+        renderer->Render(0, *channels);
+    };
+    const std::vector<int> white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    frameAndDraw();
+    std::vector<unsigned char> pixels = Pixels();
+    EXPECT_EQ(white, At(pixels, 8, 32)) << "state Left";
+    EXPECT_EQ(black, At(pixels, 56, 32));
+    EXPECT_EQ(black, At(pixels, 32, 32));
+
+    ASSERT_EQ(kParameterDone, animator->SetTrigger((int)go));
+    frameAndDraw();
+    frameAndDraw();
+    pixels = Pixels();
+    EXPECT_EQ(black, At(pixels, 8, 32));
+    EXPECT_EQ(white, At(pixels, 56, 32)) << "state Right";
 }
