@@ -244,7 +244,7 @@ void ClearBindingsOnDomainReload()
 
 void Animator::InitializeClass()
 {
-    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &OnTransformChangedMessage, 0x10000);
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &OnTransformChangedMessage, MessageIdentifier::kIntParameter);
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyAnimatorController, &OnClearMessage, 0);
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyMotion, &OnClearMessage, 0);
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMotion, &OnClearMessage, 0);

@@ -329,3 +329,58 @@ TEST_F(AnimatorComponent, CullUpdateTransforms_EvaluatesWithoutARenderer_ButNeve
     }
     EXPECT_EQ(0.0F, X(host));
 }
+
+namespace
+{
+// A one-second clip whose motion curves go from (0, 0, 0) to (0, 0, 10), rotation the identity.
+AnimationClip* MakeMotionClip()
+{
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    Object::AllocateAndAssignInstanceID(clip);
+    zevuvaz::memory::ChainedAllocator& arena = clip->GetBlobAllocator();
+    zevuvaz::animation::ClipMuscleConstant* record = zevuvaz::animation::CreateClipMuscleConstant(arena);
+    zevuvaz::animation::Clip* runtime = arena.Construct<zevuvaz::animation::Clip>(8);
+    const float frames[2][7] = {{0, 0, 0, 0, 0, 0, 1}, {0, 0, 10, 0, 0, 0, 1}};
+    float* samples = arena.ConstructArray<float>(14, 4);
+    std::copy(&frames[0][0], &frames[0][0] + 14, samples);
+    runtime->m_DenseClip.m_FrameCount = 2;
+    runtime->m_DenseClip.m_CurveCount = 7;
+    runtime->m_DenseClip.m_SampleRate = 1.0F;
+    runtime->m_DenseClip.m_SampleArraySize = 14;
+    runtime->m_DenseClip.m_SampleArray.Set(samples);
+    record->m_Clip.Set(runtime);
+    for (int32_t row = 0; row < 7; ++row)
+        record->m_IndexArray[row] = row;  // the motion rows: T x, y, z, then Q x, y, z, w
+    record->m_StartTime = 0.0F;
+    record->m_StopTime = 1.0F;
+    clip->m_MuscleClip = record;
+    clip->m_MuscleClipSize = 4096;
+    return clip;
+}
+}
+
+TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongItsWorldForward_OrOnlyReportsTheDeltasWhenNotApplied)
+{
+    for (bool apply : {true, false})
+    {
+        m_Clips.push_back(MakeMotionClip());
+        Zuvev::GameObject& host = NewGameObject(apply ? "Applied" : "Reported");
+        host.GetComponentTransform().SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707963F));
+        zevuvaz::animation::TestController description;
+        description.layers = {{}};
+        zevuvaz::statemachine::TestStateMachine machine;
+        machine.states = {zevuvaz::statemachine::TestClipState(0, 100)};
+        description.stateMachines = {machine};
+        Animator& animator = AddAnimator(host, Controller(description, {m_Clips.back()}));
+        animator.SetApplyRootMotion(apply);
+        ASSERT_TRUE(animator.Prepare());
+        for (int frame = 0; frame < 30; ++frame)
+            Frame({&animator});
+        const Vector3f position = host.GetComponentTransform().GetPosition();
+        EXPECT_NEAR(apply ? 5.0F : 0.0F, position.x, 1e-3F) << apply;
+        EXPECT_NEAR(0.0F, position.z, 1e-3F) << apply;
+        EXPECT_NEAR(10.0F, animator.GetVelocity().x, 1e-3F) << apply;
+        EXPECT_NEAR(0.0F, animator.GetVelocity().z, 1e-3F) << apply;
+        EXPECT_NEAR(10.0F / 60.0F, animator.GetDeltaPosition().x, 1e-4F) << apply;
+    }
+}
