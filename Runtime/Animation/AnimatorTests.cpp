@@ -6,6 +6,9 @@
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorTestSupport.h"
+#include "Platform/Clock/PlatformClock.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
@@ -287,7 +290,7 @@ TEST_F(AnimatorComponent, CullCompletely_RunsItsFKPassUntilAWrittenFrame_ThenOnl
     }
     EXPECT_EQ(0.0F, X(host)) << "an invisible animator writes nothing";
 
-    animator.SetVisibleRenderers(true);  // the world is not playing: no catch-up
+    animator.SetVisibleRenderers(true);  // no frame time (no time manager): only the flag
     EXPECT_TRUE(animator.IsVisible());
     Frame({&animator});
     EXPECT_FLOAT_EQ(-1.0F, X(host));
@@ -383,4 +386,27 @@ TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongItsWorldForward_OrOnlyRep
         EXPECT_NEAR(0.0F, animator.GetVelocity().z, 1e-3F) << apply;
         EXPECT_NEAR(10.0F / 60.0F, animator.GetDeltaPosition().x, 1e-4F) << apply;
     }
+}
+
+TEST_F(AnimatorComponent, InOneBatch_AnUnscaledTimeAnimatorGetsTheUnscaledDelta_AndANormalOneTheFirstJobsFrameDelta)
+{
+    ScopedManualTimeSource clock;
+    EnsureManagerClassesRegistered();
+    DestroyManagersInContext();
+    TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+    StartTimeManagerAtZero(*time);
+    uint32_t numerator = 0, denominator = 1;
+    clock->GetTimebase(numerator, denominator);
+    clock->AdvanceTicks((uint64_t)(0.25 * 1e9 * (double)denominator / (double)numerator));
+    time->Update();
+    ASSERT_NEAR(0.25, time->GetUnscaledDeltaTime(), 1e-6);
+
+    Animator& unscaled = LeftRight(NewGameObject("Unscaled"));
+    unscaled.SetUpdateMode(Animator::kUnscaledTime);
+    Animator& normal = LeftRight(NewGameObject("Normal"));
+    Frame({&unscaled, &normal}, 0.125F);
+    EXPECT_NEAR(0.25F, unscaled.GetAvatarDataSet().m_AvatarInput->m_DeltaTime, 1e-6F);
+    EXPECT_EQ(0.125F, normal.GetAvatarDataSet().m_AvatarInput->m_DeltaTime);
+    DestroyManagersInContext();
 }
