@@ -1198,37 +1198,31 @@ void Animator::WriteProperties()
 
 // ------------------------------------------------------------------ script operations
 
-int Animator::SetTrigger(int id)
+AnimatorControllerPlayable* Animator::FirstControllerPlayable()
 {
     if (m_BoundPlayable == nullptr)
-        return kAnimatorHasNoController;
+        return nullptr;
     if (m_ControllerPlayables.empty())
         m_BoundPlayable->CollectAnimatorControllerPlayables(m_ControllerPlayables);
-    if (m_ControllerPlayables.empty())
-        return kAnimatorHasNoController;
-    return m_ControllerPlayables[0]->SetTrigger((uint32_t)id);
+    return m_ControllerPlayables.empty() ? nullptr : m_ControllerPlayables[0];
+}
+
+int Animator::SetTrigger(int id)
+{
+    AnimatorControllerPlayable* playable = FirstControllerPlayable();
+    return playable != nullptr ? playable->SetTrigger((uint32_t)id) : (int)kAnimatorHasNoController;
 }
 
 int Animator::ResetTrigger(int id)
 {
-    if (m_BoundPlayable == nullptr)
-        return kAnimatorHasNoController;
-    if (m_ControllerPlayables.empty())
-        m_BoundPlayable->CollectAnimatorControllerPlayables(m_ControllerPlayables);
-    if (m_ControllerPlayables.empty())
-        return kAnimatorHasNoController;
-    return m_ControllerPlayables[0]->ResetTrigger((uint32_t)id);
+    AnimatorControllerPlayable* playable = FirstControllerPlayable();
+    return playable != nullptr ? playable->ResetTrigger((uint32_t)id) : (int)kAnimatorHasNoController;
 }
 
 bool Animator::GetAnimatorStateInfo(int layer, StateInfoIndex which, AnimatorStateInfo& info)
 {
-    if (m_BoundPlayable == nullptr)
-        return false;
-    if (m_ControllerPlayables.empty())
-        m_BoundPlayable->CollectAnimatorControllerPlayables(m_ControllerPlayables);
-    if (m_ControllerPlayables.empty())
-        return false;
-    return m_ControllerPlayables[0]->GetAnimatorStateInfo(layer, which, info);
+    AnimatorControllerPlayable* playable = FirstControllerPlayable();
+    return playable != nullptr && playable->GetAnimatorStateInfo(layer, which, info);
 }
 
 void Animator::ValidateParameterString(int result, const char* name) const

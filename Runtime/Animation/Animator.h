@@ -216,6 +216,8 @@ private:
     void SetupAnimationClipsCache();
     void SetupPlayableConstant();
     void DestroyControllerPlayable();
+    // The bound graph's first controller playable (the one script calls ask), collected on first use.
+    AnimatorControllerPlayable* FirstControllerPlayable();
 
     void InitStep(float dt);
     void EvaluateController(float dt);

@@ -41,19 +41,6 @@ const float kStep = 1.0F / 60.0F;
 
 std::string ChildName(uint32_t t) { return "Bone" + std::to_string(t); }
 
-Zuvev::GameObject* NewGameObject(const std::string& name, Transform* parent)
-{
-    auto* go = static_cast<Zuvev::GameObject*>(Object::Produce(Zuvev::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    go->Reset();
-    go->SetName(name.c_str());
-    go->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    go->Activate();
-    AddComponentUnchecked(*go, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr);
-    if (parent != nullptr)
-        go->GetComponentTransform().SetParent(parent, Transform::kKeepLocalValues);
-    return go;
-}
-
 // A one-second looping clip, 30 frames a second: per transform a position
 // and a rotation about its own axis that drift with the phase.
 AnimationClip* MakeClip(float phase)
@@ -109,27 +96,15 @@ struct Scene
         InitializeAnimationBenchmarkClasses();
         for (float phase : {0.0F, 1.0F, 2.0F})
             clips.push_back(MakeClip(phase));
-        TestController description;
-        description.parameters = {{kBlend, kValueFloat, 0.25F}};
-        description.layers = {{}};
-        TestState state;
-        TestBlendNode root;
-        root.parameter = kBlend;
-        root.thresholds = {0.0F, 1.0F, 2.0F};
-        root.children = {1, 2, 3};
-        state.tree = {root, TestLeaf(0), TestLeaf(1), TestLeaf(2)};
-        TestStateMachine machine;
-        machine.states = {state};
-        description.stateMachines = {machine};
         controller = CreateObjectFromCode<TestAnimatorController>();
-        controller->Build(description, clips);
+        controller->Build(TestBlend1dController(kBlend, 0.25F), clips);
         for (int i = 0; i < kAnimators; ++i)
         {
-            Zuvev::GameObject* go = NewGameObject("Animated" + std::to_string(i), nullptr);
+            Zuvev::GameObject* go = NewBenchmarkGameObject("Animated" + std::to_string(i), nullptr);
             roots.push_back(go);
             bones.emplace_back();
             for (uint32_t t = 0; t < kTransforms; ++t)
-                bones.back().push_back(&NewGameObject(ChildName(t), &go->GetComponentTransform())->GetComponentTransform());
+                bones.back().push_back(&NewBenchmarkGameObject(ChildName(t), &go->GetComponentTransform())->GetComponentTransform());
         }
     }
     ~Scene()

@@ -76,20 +76,8 @@ struct Scene
         InitializeAnimationBenchmarkClasses();
         for (float phase : {0.0F, 1.0F, 2.0F})
             clips.push_back(MakeClip(phase));
-        TestController description;
-        description.parameters = {{kBlend, kValueFloat, 0.25F}};
-        description.layers = {{}};
-        TestState state;
-        TestBlendNode root;
-        root.parameter = kBlend;
-        root.thresholds = {0.0F, 1.0F, 2.0F};
-        root.children = {1, 2, 3};
-        state.tree = {root, TestLeaf(0), TestLeaf(1), TestLeaf(2)};
-        TestStateMachine machine;
-        machine.states = {state};
-        description.stateMachines = {machine};
         controller = CreateObjectFromCode<TestAnimatorController>();
-        controller->Build(description, clips);
+        controller->Build(TestBlend1dController(kBlend, 0.25F), clips);
     }
     ~Scene()
     {
