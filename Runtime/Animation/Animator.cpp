@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationScriptingClasses.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
@@ -103,11 +104,6 @@ private:
     bool m_Previous;
 };
 
-ScriptingClassPtr EngineClass(const char* nameSpace, const char* name)
-{
-    return scripting_class_from_fullname("ZuvevEngine.dll", nameSpace, name);
-}
-
 bool ParameterIs(ScriptingMethodVu2Rid method, int index, ScriptingClassPtr expected)
 {
     ScriptingTypePtr type = scripting_method_get_nth_argumenttype(method, index);
@@ -126,9 +122,10 @@ ScriptingMethodVu2Rid ValidateStateMachineMethod(ScriptingMethodVu2Rid method, S
     ScriptingMethodVu2Rid found = Scripting::GetOverrideMethodOnly(scripting_method_get_name(method), klass, core->stateMachineBehaviour);
     if (found.IsNull())
         return ScriptingMethodVu2Rid::Null;
-    ScriptingClassPtr animator = EngineClass("ZuvevEngine", "Animator");
-    ScriptingClassPtr stateInfo = EngineClass("ZuvevEngine", "AnimatorStateInfo");
-    ScriptingClassPtr controller = EngineClass("ZuvevEngine.Experimental.Director", "AnimatorControllerPlayable");
+    const AnimationScriptingClasses& classes = GetAnimationScriptingClasses();
+    ScriptingClassPtr animator = classes.animator;
+    ScriptingClassPtr stateInfo = classes.animatorStateInfo;
+    ScriptingClassPtr controller = classes.animatorControllerPlayable;
     ScriptingClassPtr integer = scripting_class_from_fullname("mscorlib.dll", "System", "Int32");
     const int count = scripting_method_get_argument_count(found);
     const int fixedCount = stateMachine ? 2 : 3;
