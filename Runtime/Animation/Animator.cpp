@@ -1067,7 +1067,7 @@ void Animator::ApplyOnAnimatorMove()
     m_PassFlags |= kInMovePass;
     bool handled = false;
     Zuvev::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->WillHandleMessage(kAnimatorMove))
+    if (gameObject != nullptr && (gameObject->GetSupportedMessages() & Zuvev::kAnimatorMoveSupported) != 0)
     {
         MessageData data;
         gameObject->SendMessageAny(kAnimatorMove, data);
@@ -1131,7 +1131,7 @@ void Animator::ApplyOnAnimatorIK(int layer)
 {
     m_PassFlags |= kInIKPass;
     Zuvev::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->WillHandleMessage(kAnimatorIK))
+    if (gameObject != nullptr && (gameObject->GetSupportedMessages() & Zuvev::kAnimatorIKSupported) != 0)
     {
         MessageData data = MessageData::Int(layer);
         gameObject->SendMessageAny(kAnimatorIK, data);

@@ -410,3 +410,41 @@ TEST_F(AnimatorComponent, InOneBatch_AnUnscaledTimeAnimatorGetsTheUnscaledDelta_
     EXPECT_EQ(0.125F, normal.GetAvatarDataSet().m_AvatarInput->m_DeltaTime);
     DestroyManagersInContext();
 }
+
+TEST_F(AnimatorComponent, TargetMatching_ChangesNothingWithoutAMatch_AndAtItsTargetTimeCorrectsAtTheRateOfTheWholeWindow)
+{
+    m_Clips.push_back(MakeMotionClip());
+    Zuvev::GameObject& host = NewGameObject("Host");
+    zevuvaz::animation::TestController description;
+    description.layers = {{}};
+    zevuvaz::statemachine::TestStateMachine machine;
+    machine.states = {zevuvaz::statemachine::TestClipState(0, 100)};
+    description.stateMachines = {machine};
+    Animator& animator = AddAnimator(host, Controller(description, {m_Clips.back()}));
+    ASSERT_TRUE(animator.Prepare());
+    for (int frame = 0; frame < 30; ++frame)
+        Frame({&animator});
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, kCurrentState, info));
+    ASSERT_NEAR(0.5F, info.normalizedTime, 1e-4F);
+
+    zevuvaz::animation::MotionOutput& motion = *animator.GetAvatarDataSet().m_AvatarOutput->m_MotionOutput;
+    zevuvaz::animation::AvatarInput& input = *animator.GetAvatarDataSet().m_AvatarInput;
+    const math::float4 before = zevuvaz::animation::MotionOutputGetDeltaPosition(motion);
+    animator.TargetMatch();
+    EXPECT_EQ(before.z(), zevuvaz::animation::MotionOutputGetDeltaPosition(motion).z()) << "no match pending";
+
+    // The target time is now: the correction spreads over the whole window,
+    // (dt / length) / target time of the way each step.
+    input.m_TargetTime = info.normalizedTime;
+    const math::trsX& root = animator.GetAvatarDataSet().m_AvatarMemory->m_AvatarX;
+    Animator::MatchTarget& match = animator.GetMatchTarget();
+    match.startTime = 0.0F;
+    match.stateID = 100;
+    match.position = Vector3f(root.t.x() + before.x(), root.t.y() + before.y(), root.t.z() + before.z() + 3.0F);
+    const float fraction = (input.m_DeltaTime / info.length) / info.normalizedTime;
+    animator.TargetMatch();
+    EXPECT_NEAR(before.z() + 3.0F * fraction, zevuvaz::animation::MotionOutputGetDeltaPosition(motion).z(), 1e-4F);
+    EXPECT_EQ(0.0F, match.startTime) << "the window goes on";
+    match.startTime = -1.0F;
+}
