@@ -62,6 +62,7 @@ namespace
         {
             ComponentWrappers::SetUp();
             EnsureLegacyAnimationInitialized();
+            EnsureAnimatorValidatorsRegistered();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAnimationTestClasses), true);
             (void)s_Registered;
         }

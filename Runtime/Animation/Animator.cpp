@@ -254,13 +254,18 @@ void Animator::InitializeClass()
     InitializeMuscleClipTables();
     HumanTrait::InitializeClass();
 
+    RegisterStateMachineValidators();
+    GlobalCallbacks::Get().domainReloaded.Register(&ClearBindingsOnDomainReload);
+}
+
+void Animator::RegisterStateMachineValidators()
+{
     const char* const states[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK"};
     int slot = kFirstRegisteredSlot;
     for (const char* name : states)
         RegisterValidateMethodCallback(slot++, &StateChangeValidateCallback, name);
     RegisterValidateMethodCallback(slot++, &StateMachineValidateCallback, "OnStateMachineEnter");
     RegisterValidateMethodCallback(slot++, &StateMachineValidateCallback, "OnStateMachineExit");
-    GlobalCallbacks::Get().domainReloaded.Register(&ClearBindingsOnDomainReload);
 }
 
 void Animator::CleanupClass()

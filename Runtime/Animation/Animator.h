@@ -111,6 +111,9 @@ public:
     static void RegisterClass();
     static void InitializeClass();
     static void CleanupClass();
+    // The script method cache's validators of the behaviour callbacks (slots
+    // 21 to 27), part of the class initialisation; again replaces them.
+    static void RegisterStateMachineValidators();
 
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
