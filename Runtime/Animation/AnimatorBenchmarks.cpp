@@ -152,18 +152,7 @@ BENCHMARK(BM_AnimatorFrame)->Unit(benchmark::kMicrosecond);
 void BM_AnimatorFrame_Baseline(benchmark::State& state)
 {
     Scene scene;
-    memory::ZevuvazAllocator alloc(kMemAnimation);
-    ClipMemory* memories[3];
-    ClipOutput* sampled[3];
-    for (int c = 0; c < 3; ++c)
-    {
-        const Clip* clip = scene.clips[c]->GetRuntimeAsset()->m_Clip.Get();
-        memories[c] = CreateClipMemory(clip, kCurves, alloc);
-        sampled[c] = CreateClipOutput(kCurves, alloc);
-    }
-    const float thresholds[] = {0.0F, 1.0F, 2.0F};
-    Blend1dDataConstant data{3, {}};
-    data.thresholds.Set(const_cast<float*>(thresholds));
+    ThreeClipSampler sampler(scene.clips.data(), kCurves);
     float time = 0.0F;
     for (auto _ : state)
     {
@@ -172,14 +161,13 @@ void BM_AnimatorFrame_Baseline(benchmark::State& state)
         for (int i = 0; i < kAnimators; ++i)
         {
             float weights[3];
-            GetWeights1d(data, weights, 0.25F);
+            sampler.Weights(0.25F, weights);
             float blended[kCurves] = {};
             for (int c = 0; c < 3; ++c)
             {
                 if (!(weights[c] > 0.0F))
                     continue;
-                EvaluateClip(*scene.clips[c]->GetRuntimeAsset()->m_Clip, ClipInput{clipTime}, *memories[c], *sampled[c]);
-                const float* v = sampled[c]->m_Values.Get();
+                const float* v = sampler.Sample(c, clipTime);
                 for (uint32_t k = 0; k < kCurves; ++k)
                     blended[k] += weights[c] * v[k];
             }
@@ -191,11 +179,6 @@ void BM_AnimatorFrame_Baseline(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(scene.bones.back().back()->GetLocalPosition());
-    }
-    for (int c = 0; c < 3; ++c)
-    {
-        DestroyClipMemory(memories[c], alloc);
-        DestroyClipOutput(sampled[c], alloc);
     }
 }
 BENCHMARK(BM_AnimatorFrame_Baseline)->Unit(benchmark::kMicrosecond);
