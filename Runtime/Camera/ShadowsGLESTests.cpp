@@ -1,0 +1,283 @@
+// Shadows through whole camera frames on the OpenGL ES device over the
+// machine's driver (CameraFrameGLESTestFixture.h): a real light culled, its
+// map prepared and drawn by the loop, received by "Legacy Shaders/Diffuse".
+// A box floats over a ground plane, ambient is black, and each shadowed
+// frame is held against the same frame with the light's shadows off: lit
+// pixels keep their value, shadowed ones take (1 - strength) of it. Only
+// pixels 2 or more away from the analytic shadow's edge are read.
+#include "Runtime/Camera/CameraFrameGLESTestFixture.h"
+
+#include <cmath>
+
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowMaps.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+namespace
+{
+    const float kFov = 60.0F;
+    const float kGroundY = -1.0F;
+    const float kGroundHalf = 3.0F;
+    const Vector3f kGroundCenter(0.0F, kGroundY, 6.0F);
+    const Vector3f kBoxCenter(0.0F, 0.0F, 6.0F);
+    const float kBoxHalf = 0.5F;
+    // The eye above the near edge of the ground, looking down at it.
+    const Vector3f kEyePosition(0.0F, 2.5F, 2.0F);
+    const Vector3f kEyeEuler(40.0F, 0.0F, 0.0F);
+    // The animation binding's attribute of the shadow strength.
+    const int kShadowStrengthAttribute = 8;
+
+    // Where the ray from origin along dir first enters the box (t > 0); false
+    // when it misses.
+    bool HitBox(const Vector3f& origin, const Vector3f& dir, float& t)
+    {
+        float near = 0.0F, far = 1e30F;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float lo = kBoxCenter[axis] - kBoxHalf, hi = kBoxCenter[axis] + kBoxHalf;
+            if (std::fabs(dir[axis]) < 1e-9F)
+            {
+                if (origin[axis] < lo || origin[axis] > hi)
+                    return false;
+                continue;
+            }
+            float a = (lo - origin[axis]) / dir[axis], b = (hi - origin[axis]) / dir[axis];
+            if (a > b)
+                std::swap(a, b);
+            near = std::max(near, a);
+            far = std::min(far, b);
+        }
+        t = near;
+        return near <= far;
+    }
+
+    enum Seen
+    {
+        kOther,
+        kLitGround,
+        kShadowedGround,
+    };
+
+    class ShadowsGLESTest : public CameraFrameGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CameraFrameGLESTest::SetUp();
+            if (device == nullptr || HasFatalFailure())
+                return;
+            // The driver reports no memory size: a phone with plenty.
+            m_SavedVideoMemory = GetGraphicsCaps().videoMemoryMB;
+            GetGraphicsCaps().videoMemoryMB = 512.0F;
+            builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
+            builtintex::GenerateBuiltinTextures();
+            QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+            level.shadows = QualitySettings::kShadowsHardOnly;
+            level.shadowDistance = 30.0F;
+            level.shadowCascades = 1;
+            level.shadowProjection = 0;
+            level.shadowResolution = 3;
+            m_Quality->SetQualitySettings({ level }, 0);
+            m_Settings = Track(CreateObjectFromCode<GraphicsSettings>());
+            SetManagerPtrInContext(ManagerContext::kGraphicsSettings, m_Settings);
+            Shader* diffuse = MakeShader(SourceFile("Tools/BuiltinResources/Shaders/Normal-Diffuse.shader"));
+            ASSERT_TRUE(diffuse->IsSupported());
+            m_Registry->AddShader(diffuse, "Legacy Shaders/Diffuse");
+            m_Registry->AddShader(MakeShader(SourceFile("Tools/BuiltinResources/Shaders/Internal-PrePassCollectShadows.shader")),
+                                  "Hidden/Internal-PrePassCollectShadows");
+            m_Diffuse = Track(Material::CreateMaterial(diffuse, 0));
+            m_Camera = &MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0, 0, 0, 1));
+            m_Camera->SetFov(kFov);
+            Transform& eye = *m_Camera->QueryComponent<Transform>();
+            eye.SetPosition(kEyePosition);
+            eye.SetRotation(EulerToQuaternion(kEyeEuler * (float)(M_PI / 180.0)));
+            m_EyeRotation = eye.GetRotation();
+        }
+        void TearDown() override
+        {
+            if (device != nullptr)
+            {
+                SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+                GetGraphicsCaps().videoMemoryMB = m_SavedVideoMemory;
+                GetSharedPassContext().m_GlobalProperties.Clear(false);
+                builtintex::ForgetBuiltinTexturesForTests();
+            }
+            CameraFrameGLESTest::TearDown();
+        }
+
+        // Four corners around centre along u and v, facing normal, two
+        // triangles wound as this device's front faces are.
+        static void AddFace(std::vector<Vector3f>& positions, std::vector<Vector3f>& normals, std::vector<uint32_t>& indices,
+                            const Vector3f& centre, const Vector3f& u, const Vector3f& v)
+        {
+            Vector3f normal = Cross(u, v);
+            normal = normal / Magnitude(normal);
+            const uint32_t first = (uint32_t)positions.size();
+            for (const Vector3f& corner : { centre - u - v, centre + u - v, centre + u + v, centre - u + v })
+            {
+                positions.push_back(corner);
+                normals.push_back(normal);
+            }
+            // Counter-clockwise seen from the side the normal points to.
+            for (uint32_t i : { 0u, 1u, 2u, 0u, 2u, 3u })
+                indices.push_back(first + i);
+        }
+        Mesh& MakeMesh(const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals, const std::vector<uint32_t>& indices)
+        {
+            Mesh* mesh = Track(CreateObjectFromCode<Mesh>());
+            mesh->SetVertices(positions.data(), positions.size());
+            mesh->SetNormals(normals.data(), normals.size());
+            EXPECT_TRUE(mesh->SetIndices(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles));
+            mesh->UploadMeshData(false);
+            return *mesh;
+        }
+        MeshRenderer& MakeObject(const char* name, Mesh& mesh, const Vector3f& position)
+        {
+            Zuvev::GameObject& gameObject = MakeGameObject(name, "MeshFilter", "MeshRenderer");
+            gameObject.QueryComponent<Transform>()->SetPosition(position);
+            gameObject.QueryComponent<MeshFilter>()->SetSharedMesh(&mesh);
+            MeshRenderer& renderer = *gameObject.QueryComponent<MeshRenderer>();
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(m_Diffuse, 0);
+            return renderer;
+        }
+        // A box of those half sizes around its origin.
+        Mesh& MakeBoxMesh(const Vector3f& half)
+        {
+            std::vector<Vector3f> positions, normals;
+            std::vector<uint32_t> indices;
+            const Vector3f axes[3] = { Vector3f(half.x, 0, 0), Vector3f(0, half.y, 0), Vector3f(0, 0, half.z) };
+            for (int a = 0; a < 3; ++a)
+            {
+                const Vector3f& n = axes[a];
+                const Vector3f& u = axes[(a + 1) % 3];
+                const Vector3f& v = axes[(a + 2) % 3];
+                AddFace(positions, normals, indices, n, u, v);
+                AddFace(positions, normals, indices, -n, v, u);
+            }
+            return MakeMesh(positions, normals, indices);
+        }
+        // The ground, a slab whose top lies at kGroundY, and the unit box over it.
+        void MakeScene()
+        {
+            MakeObject("Ground", MakeBoxMesh(Vector3f(kGroundHalf, 0.05F, kGroundHalf)), kGroundCenter - Vector3f(0, 0.05F, 0));
+            MakeObject("Box", MakeBoxMesh(Vector3f(kBoxHalf, kBoxHalf, kBoxHalf)), kBoxCenter);
+        }
+        // A light on its own object, aimed by Euler angles in degrees; its
+        // shadows off until a test turns them on.
+        Light& MakeLight(LightType type, const Vector3f& position, const Vector3f& euler, float intensity)
+        {
+            Zuvev::GameObject& gameObject = MakeGameObject("Lamp", "Light", nullptr);
+            Transform& transform = *gameObject.QueryComponent<Transform>();
+            transform.SetPosition(position);
+            transform.SetRotation(EulerToQuaternion(euler * (float)(M_PI / 180.0)));
+            Light& light = *gameObject.QueryComponent<Light>();
+            light.SetType(type);
+            light.SetIntensity(intensity);
+            light.SetShadowType(kShadowNone);
+            m_LightForward = RotateVectorByQuat(transform.GetRotation(), Vector3f(0, 0, 1));
+            m_LightPosition = position;
+            m_LightType = type;
+            return light;
+        }
+
+        // What the pixel's centre shows, by the scene's geometry.
+        Seen SeenAt(float x, float y) const
+        {
+            const float t = std::tan(kFov * 0.5F * (float)M_PI / 180.0F);
+            const Vector3f ray = RotateVectorByQuat(m_EyeRotation, Vector3f(((x + 0.5F) / kSize * 2.0F - 1.0F) * t, ((y + 0.5F) / kSize * 2.0F - 1.0F) * t, 1.0F));
+            if (ray.y >= 0.0F)
+                return kOther;
+            const float tGround = (kGroundY - kEyePosition.y) / ray.y;
+            const Vector3f p = kEyePosition + ray * tGround;
+            if (std::fabs(p.x - kGroundCenter.x) > kGroundHalf || std::fabs(p.z - kGroundCenter.z) > kGroundHalf)
+                return kOther;
+            float tBox = 0.0F;
+            if (HitBox(kEyePosition, ray, tBox) && tBox < tGround)
+                return kOther;
+            const Vector3f toLight = m_LightType == kLightDirectional ? -m_LightForward : m_LightPosition - p;
+            const bool blocked = HitBox(p, toLight, tBox) && (m_LightType == kLightDirectional || tBox < 1.0F);
+            return blocked ? kShadowedGround : kLitGround;
+        }
+        // Ground pixels whose neighbours 2 away all agree with them.
+        Seen SeenAround(int x, int y) const
+        {
+            const Seen centre = SeenAt((float)x, (float)y);
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (SeenAt((float)(x + dx), (float)(y + dy)) != centre)
+                        return kOther;
+            return centre;
+        }
+
+        // The frame against the unshadowed one: lit ground the same, shadowed
+        // ground (1 - strength) of it, within the tolerance; at least
+        // minimum pixels of each.
+        void ExpectShadow(const std::vector<unsigned char>& unshadowed, const std::vector<unsigned char>& shadowed, float strength,
+                          int tolerance, int minimum, const char* what)
+        {
+            int lit = 0, dark = 0, wrong = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                {
+                    const Seen seen = SeenAround(x, y);
+                    if (seen == kOther)
+                        continue;
+                    const std::vector<int> before = At(unshadowed, x, y), after = At(shadowed, x, y);
+                    const float factor = seen == kShadowedGround ? 1.0F - strength : 1.0F;
+                    bool ok = true;
+                    for (int c = 0; c < 3; ++c)
+                        ok = ok && std::fabs(after[c] - before[c] * factor) <= (float)tolerance;
+                    if (before[0] < 20)
+                        continue;  // outside the light
+                    ++(seen == kShadowedGround ? dark : lit);
+                    if (!ok && ++wrong <= 5)
+                        ADD_FAILURE() << what << ": " << (seen == kShadowedGround ? "shadowed " : "lit ") << Describe(shadowed, x, y)
+                                      << ", unshadowed " << Describe(unshadowed, x, y);
+                }
+            EXPECT_EQ(0, wrong) << what;
+            EXPECT_GE(dark, minimum) << what << ": shadowed ground pixels read";
+            EXPECT_GE(lit, minimum) << what << ": lit ground pixels read";
+        }
+
+        // The light's frame without shadows, then with them at each strength.
+        void ExpectShadowsOf(Light& light, ShadowType type, std::initializer_list<float> strengths, int tolerance, int minimum, const char* what)
+        {
+            light.SetShadowType(kShadowNone);
+            RenderFrame();
+            const std::vector<unsigned char> unshadowed = CapturePixels();
+            const int before = GetPrepareShadowMapsCount();
+            for (float strength : strengths)
+            {
+                light.SetShadowType(type);
+                light.SetAnimatedValue(kShadowStrengthAttribute, strength);
+                RenderFrame();
+                ExpectShadow(unshadowed, CapturePixels(), strength, tolerance, minimum, (std::string(what) + " at strength " + std::to_string(strength)).c_str());
+            }
+            EXPECT_EQ(before + (int)strengths.size(), GetPrepareShadowMapsCount()) << what << ": one map a frame";
+            light.SetShadowType(kShadowNone);
+        }
+
+        float m_SavedVideoMemory = 0.0F;
+        GraphicsSettings* m_Settings = nullptr;
+        Material* m_Diffuse = nullptr;
+        Camera* m_Camera = nullptr;
+        Quaternionf m_EyeRotation;
+        Vector3f m_LightForward = Vector3f(0, 0, 1);
+        Vector3f m_LightPosition = Vector3f(0, 0, 0);
+        LightType m_LightType = kLightDirectional;
+    };
+}
+
+TEST_F(ShadowsGLESTest, ADirectionalLightsShadow_DarkensTheGroundByTheStrength_FromTheMapAndThroughTheCollectPass)
+{
+    MakeScene();
+    Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
+    ExpectShadowsOf(sun, kShadowHard, { 1.0F, 0.5F }, 3, 20, "sampled from the map");
+    m_Settings->GetShaderSettings().useScreenSpaceShadows = true;
+    ExpectShadowsOf(sun, kShadowHard, { 1.0F }, 2, 20, "through the collect pass");
+}
