@@ -281,3 +281,17 @@ TEST_F(ShadowsGLESTest, ADirectionalLightsShadow_DarkensTheGroundByTheStrength_F
     m_Settings->GetShaderSettings().useScreenSpaceShadows = true;
     ExpectShadowsOf(sun, kShadowHard, { 1.0F }, 2, 20, "through the collect pass");
 }
+
+TEST_F(ShadowsGLESTest, ASpotAndAPointLightsShadows_FallWhereTheGeometryPutsThem)
+{
+    MakeScene();
+    // Above and to the left of the box, aimed past it at the ground.
+    Light& spot = MakeLight(kLightSpot, Vector3f(-2.0F, 3.0F, 5.0F), Vector3f(58.0F, 53.0F, 0.0F), 1.0F);
+    spot.SetRange(15.0F);
+    spot.SetSpotAngle(100.0F);
+    ExpectShadowsOf(spot, kShadowHard, { 1.0F }, 3, 20, "the spot light");
+    spot.SetEnabled(false);
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(10.0F);
+    ExpectShadowsOf(point, kShadowHard, { 1.0F }, 3, 20, "the point light");
+}
