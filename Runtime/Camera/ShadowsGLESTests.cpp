@@ -21,24 +21,23 @@ namespace
 {
     const float kFov = 60.0F;
     const float kGroundY = -1.0F;
-    const float kGroundHalf = 3.0F;
-    const Vector3f kGroundCenter(0.0F, kGroundY, 6.0F);
-    const Vector3f kBoxCenter(0.0F, 0.0F, 6.0F);
-    const float kBoxHalf = 0.5F;
-    // The eye above the near edge of the ground, looking down at it.
-    const Vector3f kEyePosition(0.0F, 2.5F, 2.0F);
-    const Vector3f kEyeEuler(40.0F, 0.0F, 0.0F);
+
+    struct Box
+    {
+        Vector3f center;
+        Vector3f half;
+    };
     // The animation binding's attribute of the shadow strength.
     const int kShadowStrengthAttribute = 8;
 
     // Where the ray from origin along dir first enters the box (t > 0); false
     // when it misses.
-    bool HitBox(const Vector3f& origin, const Vector3f& dir, float& t)
+    bool HitBox(const Box& box, const Vector3f& origin, const Vector3f& dir, float& t)
     {
         float near = 0.0F, far = 1e30F;
         for (int axis = 0; axis < 3; ++axis)
         {
-            const float lo = kBoxCenter[axis] - kBoxHalf, hi = kBoxCenter[axis] + kBoxHalf;
+            const float lo = box.center[axis] - box.half[axis], hi = box.center[axis] + box.half[axis];
             if (std::fabs(dir[axis]) < 1e-9F)
             {
                 if (origin[axis] < lo || origin[axis] > hi)
@@ -92,10 +91,8 @@ namespace
             m_Diffuse = Track(Material::CreateMaterial(diffuse, 0));
             m_Camera = &MakeCamera("Eye", Camera::kSolidColor, ColorRGBAf(0, 0, 0, 1));
             m_Camera->SetFov(kFov);
-            Transform& eye = *m_Camera->QueryComponent<Transform>();
-            eye.SetPosition(kEyePosition);
-            eye.SetRotation(EulerToQuaternion(kEyeEuler * (float)(M_PI / 180.0)));
-            m_EyeRotation = eye.GetRotation();
+            // Above the near edge of the ground, looking down at it.
+            PlaceEye(Vector3f(0.0F, 2.5F, 2.0F), Vector3f(40.0F, 0.0F, 0.0F));
         }
         void TearDown() override
         {
@@ -161,11 +158,33 @@ namespace
             }
             return MakeMesh(positions, normals, indices);
         }
-        // The ground, a slab whose top lies at kGroundY, and the unit box over it.
-        void MakeScene()
+        void PlaceEye(const Vector3f& position, const Vector3f& euler)
         {
-            MakeObject("Ground", MakeBoxMesh(Vector3f(kGroundHalf, 0.05F, kGroundHalf)), kGroundCenter - Vector3f(0, 0.05F, 0));
-            MakeObject("Box", MakeBoxMesh(Vector3f(kBoxHalf, kBoxHalf, kBoxHalf)), kBoxCenter);
+            Transform& eye = *m_Camera->QueryComponent<Transform>();
+            eye.SetPosition(position);
+            eye.SetRotation(EulerToQuaternion(euler * (float)(M_PI / 180.0)));
+            m_EyePosition = position;
+            m_EyeRotation = eye.GetRotation();
+        }
+        // The ground, a slab whose top lies at kGroundY, of those half sizes
+        // in x and z, and the boxes over it.
+        void MakeScene(const Vector3f& groundCenter = Vector3f(0.0F, kGroundY, 6.0F), float groundHalfX = 3.0F, float groundHalfZ = 3.0F,
+                       const std::vector<Box>& boxes = { { Vector3f(0.0F, 0.0F, 6.0F), Vector3f(0.5F, 0.5F, 0.5F) } })
+        {
+            m_Ground = { groundCenter, Vector3f(groundHalfX, 0.0F, groundHalfZ) };
+            m_Boxes = boxes;
+            MakeObject("Ground", MakeBoxMesh(Vector3f(groundHalfX, 0.05F, groundHalfZ)), groundCenter - Vector3f(0, 0.05F, 0));
+            for (const Box& box : boxes)
+                MakeObject("Box", MakeBoxMesh(box.half), box.center);
+        }
+        // The nearest box the ray enters before tLimit.
+        bool HitAnyBox(const Vector3f& origin, const Vector3f& dir, float tLimit) const
+        {
+            float t = 0.0F;
+            for (const Box& box : m_Boxes)
+                if (HitBox(box, origin, dir, t) && t < tLimit)
+                    return true;
+            return false;
         }
         // A light on its own object, aimed by Euler angles in degrees; its
         // shadows off until a test turns them on.
@@ -186,21 +205,22 @@ namespace
         }
 
         // What the pixel's centre shows, by the scene's geometry.
-        Seen SeenAt(float x, float y) const
+        Seen SeenAt(float x, float y, Vector3f* groundPoint = nullptr) const
         {
             const float t = std::tan(kFov * 0.5F * (float)M_PI / 180.0F);
             const Vector3f ray = RotateVectorByQuat(m_EyeRotation, Vector3f(((x + 0.5F) / kSize * 2.0F - 1.0F) * t, ((y + 0.5F) / kSize * 2.0F - 1.0F) * t, 1.0F));
             if (ray.y >= 0.0F)
                 return kOther;
-            const float tGround = (kGroundY - kEyePosition.y) / ray.y;
-            const Vector3f p = kEyePosition + ray * tGround;
-            if (std::fabs(p.x - kGroundCenter.x) > kGroundHalf || std::fabs(p.z - kGroundCenter.z) > kGroundHalf)
+            const float tGround = (kGroundY - m_EyePosition.y) / ray.y;
+            const Vector3f p = m_EyePosition + ray * tGround;
+            if (std::fabs(p.x - m_Ground.center.x) > m_Ground.half.x || std::fabs(p.z - m_Ground.center.z) > m_Ground.half.z)
                 return kOther;
-            float tBox = 0.0F;
-            if (HitBox(kEyePosition, ray, tBox) && tBox < tGround)
+            if (HitAnyBox(m_EyePosition, ray, tGround))
                 return kOther;
-            const Vector3f toLight = m_LightType == kLightDirectional ? -m_LightForward : m_LightPosition - p;
-            const bool blocked = HitBox(p, toLight, tBox) && (m_LightType == kLightDirectional || tBox < 1.0F);
+            if (groundPoint != nullptr)
+                *groundPoint = p;
+            const bool directional = m_LightType == kLightDirectional;
+            const bool blocked = HitAnyBox(p, directional ? -m_LightForward : m_LightPosition - p, directional ? 1e30F : 1.0F);
             return blocked ? kShadowedGround : kLitGround;
         }
         // Ground pixels whose neighbours 2 away all agree with them.
@@ -216,11 +236,12 @@ namespace
 
         // The frame against the unshadowed one: lit ground the same, shadowed
         // ground (1 - strength) of it, within the tolerance; at least
-        // minimum pixels of each.
-        void ExpectShadow(const std::vector<unsigned char>& unshadowed, const std::vector<unsigned char>& shadowed, float strength,
+        // minimum pixels of each. The ground points of the shadowed pixels read.
+        std::vector<Vector3f> ExpectShadow(const std::vector<unsigned char>& unshadowed, const std::vector<unsigned char>& shadowed, float strength,
                           int tolerance, int minimum, const char* what)
         {
             int lit = 0, dark = 0, wrong = 0;
+            std::vector<Vector3f> shadowedPoints;
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x)
                 {
@@ -235,6 +256,11 @@ namespace
                     if (before[0] < 20)
                         continue;  // outside the light
                     ++(seen == kShadowedGround ? dark : lit);
+                    if (seen == kShadowedGround)
+                    {
+                        shadowedPoints.push_back(Vector3f(0, 0, 0));
+                        SeenAt((float)x, (float)y, &shadowedPoints.back());
+                    }
                     if (!ok && ++wrong <= 5)
                         ADD_FAILURE() << what << ": " << (seen == kShadowedGround ? "shadowed " : "lit ") << Describe(shadowed, x, y)
                                       << ", unshadowed " << Describe(unshadowed, x, y);
@@ -242,11 +268,14 @@ namespace
             EXPECT_EQ(0, wrong) << what;
             EXPECT_GE(dark, minimum) << what << ": shadowed ground pixels read";
             EXPECT_GE(lit, minimum) << what << ": lit ground pixels read";
+            return shadowedPoints;
         }
 
         // The light's frame without shadows, then with them at each strength.
-        void ExpectShadowsOf(Light& light, ShadowType type, std::initializer_list<float> strengths, int tolerance, int minimum, const char* what)
+        std::vector<Vector3f> ExpectShadowsOf(Light& light, ShadowType type, std::initializer_list<float> strengths, int tolerance, int minimum,
+                                              const char* what)
         {
+            std::vector<Vector3f> shadowedPoints;
             light.SetShadowType(kShadowNone);
             RenderFrame();
             const std::vector<unsigned char> unshadowed = CapturePixels();
@@ -256,17 +285,22 @@ namespace
                 light.SetShadowType(type);
                 light.SetAnimatedValue(kShadowStrengthAttribute, strength);
                 RenderFrame();
-                ExpectShadow(unshadowed, CapturePixels(), strength, tolerance, minimum, (std::string(what) + " at strength " + std::to_string(strength)).c_str());
+                shadowedPoints = ExpectShadow(unshadowed, CapturePixels(), strength, tolerance, minimum,
+                                              (std::string(what) + " at strength " + std::to_string(strength)).c_str());
             }
             EXPECT_EQ(before + (int)strengths.size(), GetPrepareShadowMapsCount()) << what << ": one map a frame";
             light.SetShadowType(kShadowNone);
+            return shadowedPoints;
         }
 
         float m_SavedVideoMemory = 0.0F;
         GraphicsSettings* m_Settings = nullptr;
         Material* m_Diffuse = nullptr;
         Camera* m_Camera = nullptr;
+        Vector3f m_EyePosition = Vector3f(0, 0, 0);
         Quaternionf m_EyeRotation;
+        Box m_Ground;
+        std::vector<Box> m_Boxes;
         Vector3f m_LightForward = Vector3f(0, 0, 1);
         Vector3f m_LightPosition = Vector3f(0, 0, 0);
         LightType m_LightType = kLightDirectional;
@@ -294,4 +328,33 @@ TEST_F(ShadowsGLESTest, ASpotAndAPointLightsShadows_FallWhereTheGeometryPutsThem
     Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
     point.SetRange(10.0F);
     ExpectShadowsOf(point, kShadowHard, { 1.0F }, 3, 20, "the point light");
+}
+
+TEST_F(ShadowsGLESTest, TwoCascadesOverALongGround_ShowTheNearAndFarCastersShadows_AndNoGapAtTheSplit)
+{
+    QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+    level.shadowCascades = 2;
+    level.shadowDistance = 50.0F;
+    m_Quality->SetQualitySettings({ level }, 0);
+    m_Settings->GetShaderSettings().useScreenSpaceShadows = true;
+    // The split lies at a third of the 50 m, near 16.9 m of view depth: the
+    // long box's shadow crosses it, the near box's lies in the first
+    // cascade and the far box's in the second.
+    MakeScene(Vector3f(0.0F, kGroundY, 26.0F), 8.0F, 22.0F,
+              { { Vector3f(-3.0F, 0.5F, 6.0F), Vector3f(0.8F, 0.8F, 0.8F) },
+                { Vector3f(-1.0F, 0.5F, 15.0F), Vector3f(1.2F, 0.6F, 7.0F) },
+                { Vector3f(1.0F, 1.0F, 32.0F), Vector3f(2.5F, 2.0F, 2.5F) } });
+    PlaceEye(Vector3f(0.0F, 10.0F, -2.0F), Vector3f(35.0F, 0.0F, 0.0F));
+    Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(30.0F, 100.0F, 0.0F), 0.4F);
+    const std::vector<Vector3f> shadowed = ExpectShadowsOf(sun, kShadowHard, { 1.0F }, 3, 20, "two cascades");
+    const Vector3f forward = RotateVectorByQuat(m_EyeRotation, Vector3f(0, 0, 1));
+    int near = 0, split = 0, far = 0;
+    for (const Vector3f& p : shadowed)
+    {
+        const float depth = Dot(p - m_EyePosition, forward);
+        ++(depth < 15.0F ? near : depth > 19.0F ? far : split);
+    }
+    EXPECT_GT(near, 0) << "shadowed pixels read from the first cascade";
+    EXPECT_GT(split, 0) << "shadowed pixels read around the split";
+    EXPECT_GT(far, 0) << "shadowed pixels read from the second cascade";
 }
