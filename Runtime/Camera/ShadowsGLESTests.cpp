@@ -424,3 +424,33 @@ TEST_F(ShadowsGLESTest, ThePrePassAndDeferredLoops_DarkenAsMuchOfTheGroundAsTheF
     }
     caps = saved;
 }
+
+TEST_F(ShadowsGLESTest, TheForwardLoop_UploadsTheSpotLightsShadowMatrixOffsetsAndStrength)
+{
+    MakeScene();
+    Light& spot = MakeLight(kLightSpot, Vector3f(-2.0F, 3.0F, 5.0F), Vector3f(58.0F, 53.0F, 0.0F), 1.0F);
+    spot.SetRange(15.0F);
+    spot.SetSpotAngle(100.0F);
+    spot.SetShadowType(kShadowHard);
+    spot.SetAnimatedValue(kShadowStrengthAttribute, 0.75F);
+    RenderFrame();
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    EXPECT_FLOAT_EQ(0.25F, values.GetVectorParam(kShaderVecLightShadowData).x) << "1 - strength";
+    // A point on the light's axis lands in the middle of its map; the light
+    // itself at w = 0.
+    const Matrix4x4f& worldToShadow = values.GetMatrixParam(kShaderMatWorldToShadow);
+    const Vector3f onAxis = m_LightPosition + m_LightForward * 4.0F;
+    const Vector4f centre = worldToShadow.MultiplyVector4(Vector4f(onAxis.x, onAxis.y, onAxis.z, 1.0F));
+    EXPECT_NEAR(0.5F, centre.x / centre.w, 1e-3F);
+    EXPECT_NEAR(0.5F, centre.y / centre.w, 1e-3F);
+    EXPECT_NEAR(0.0F, worldToShadow.MultiplyVector4(Vector4f(m_LightPosition.x, m_LightPosition.y, m_LightPosition.z, 1.0F)).w, 1e-4F);
+    // Half a texel of a square power-of-two map each way.
+    const float d = values.GetVectorParam(kShaderVecShadowOffsets0 + 3).x;
+    ASSERT_GT(d, 0.0F);
+    const float size = 0.5F / d;
+    EXPECT_FLOAT_EQ(size, std::exp2(std::round(std::log2(size)))) << size;
+    EXPECT_GE(size, 16.0F);
+    const Vector4f expected[4] = { Vector4f(-d, -d, 0, 0), Vector4f(d, -d, 0, 0), Vector4f(-d, d, 0, 0), Vector4f(d, d, 0, 0) };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(expected[i], values.GetVectorParam(kShaderVecShadowOffsets0 + i)) << "offset " << i;
+}
