@@ -641,7 +641,8 @@ TEST_F(LightingShadersGLESTest, PointShadow_TheCubeOfDistancesDarkensThePlaneBeh
     ShaderPassContext& context = GetSharedPassContext();
     const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
     ASSERT_GE(casterPass, 0);
-    RenderTexture* cube = Track(MakeTarget(128, 128, kRTFormatRFloat, kTexDimCube));
+    // RGBA8, as this device draws point maps.
+    RenderTexture* cube = Track(MakeTarget(128, 128, kRTFormatARGB32, kTexDimCube));
     ASSERT_TRUE(cube->IsCreated());
 
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();

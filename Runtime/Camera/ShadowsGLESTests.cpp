@@ -267,7 +267,7 @@ namespace
                         ADD_FAILURE() << what << ": " << (seen == kShadowedGround ? "shadowed " : "lit ") << Describe(shadowed, x, y)
                                       << ", unshadowed " << Describe(unshadowed, x, y);
                 }
-            EXPECT_EQ(0, wrong) << what;
+            EXPECT_EQ(0, wrong) << what << " of " << lit << " lit and " << dark << " dark";
             EXPECT_GE(dark, minimum) << what << ": shadowed ground pixels read";
             EXPECT_GE(lit, minimum) << what << ": lit ground pixels read";
             return shadowedPoints;
@@ -453,4 +453,19 @@ TEST_F(ShadowsGLESTest, TheForwardLoop_UploadsTheSpotLightsShadowMatrixOffsetsAn
     const Vector4f expected[4] = { Vector4f(-d, -d, 0, 0), Vector4f(d, -d, 0, 0), Vector4f(-d, d, 0, 0), Vector4f(d, d, 0, 0) };
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(expected[i], values.GetVectorParam(kShaderVecShadowOffsets0 + i)) << "offset " << i;
+}
+
+// With a bias below an 8-bit step of the distance over the range, only the
+// distance packed into all four channels of the RGBA8 cube keeps the lit
+// ground free of self-shadowing.
+TEST_F(ShadowsGLESTest, APointLightsMap_HoldsTheDistanceFinerThanOneChannel)
+{
+    ASSERT_TRUE(GetGraphicsCaps().usesRGBA8PointShadowMaps);
+    MakeScene();
+    Light& point = MakeLight(kLightPoint, Vector3f(-0.5F, 2.5F, 6.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(40.0F);
+    // The shadow bias: the distances one channel holds leave 73 lit pixels
+    // shadowed here.
+    point.SetAnimatedValue(9, 0.001F);
+    ExpectShadowsOf(point, kShadowHard, { 1.0F }, 3, 20, "a finely biased point light");
 }

@@ -8,7 +8,7 @@
 // (world normal) and final (the light buffer plus the probe) passes, and the
 // deferred G-buffer pass (albedo, world normal, the ambient as emission), and
 // the shadow caster pass (depth, or the distance from a point light over its
-// range into a cube map).
+// range packed into the channels of an RGBA8 cube map).
 Shader "Legacy Shaders/Diffuse" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -3778,10 +3778,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -4163,10 +4165,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -4552,10 +4556,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -4941,10 +4947,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -5678,8 +5686,12 @@ uniform vec4 _LightPositionRange;
 uniform vec4 zuvev_LightShadowBias;
 varying highp vec3 xlv_TOLIGHT;
 void main() {
-    // The distance from the light over its range, biased away from it.
-    gl_FragData[0] = vec4(length(xlv_TOLIGHT) * _LightPositionRange.w + zuvev_LightShadowBias.x);
+    // The distance from the light over its range, biased away from it,
+    // packed into the four 8-bit channels of the RGBA8 cube this device
+    // draws point maps into (a cleared texel reads as beyond every caster).
+    float range01 = clamp(length(xlv_TOLIGHT) * _LightPositionRange.w + zuvev_LightShadowBias.x, 0.0, 0.99999);
+    vec4 channels = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * range01);
+    gl_FragData[0] = channels - channels.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
 "
