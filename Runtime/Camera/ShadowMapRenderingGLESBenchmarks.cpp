@@ -25,7 +25,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMaps.h"
-#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/BenchmarkDeviceGLES.h"
@@ -125,10 +124,7 @@ namespace
             m_Settings = CreateObjectFromCode<GraphicsSettings>();
             SetManagerPtrInContext(ManagerContext::kGraphicsSettings, m_Settings);
             // One draw a caster on both sides.
-            m_Build = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            m_Build->Reset();
-            m_Build->enableDynamicBatching = false;
-            SetManagerPtrInContext(ManagerContext::kBuildSettings, m_Build);
+            m_Build = std::make_unique<UnbatchedBuildSettings>();
             RenderManager::InitializeClass();
             InitRenderBufferManager();
             SetScreenManager(&m_Screen);
@@ -207,7 +203,7 @@ namespace
         TestScreenManager m_Screen{ kScreenSize, kScreenSize };
         std::unique_ptr<CameraFrameManagers> m_Managers;
         GraphicsSettings* m_Settings = nullptr;
-        BuildSettings* m_Build = nullptr;
+        std::unique_ptr<UnbatchedBuildSettings> m_Build;
         Camera* m_Camera = nullptr;
         std::vector<MeshRenderer*> m_Casters;
         std::unique_ptr<CullResults> m_Results;
