@@ -518,15 +518,14 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     else
         SetNoShadowsKeywords(passContext);
 
-    // The shadow step may have drawn elsewhere: back to the light target with
-    // the scene's depth (the back buffer's when the camera draws to the screen).
-    const RenderSurfaceHandle sceneDepth = TargetDepthSurface(pass.target);
-    if (lightTarget != nullptr && (!pass.prePass || shadowMap != nullptr) &&
+    // The shadow step may have drawn elsewhere: back to the light target with the scene's depth.
+    if (lightTarget != nullptr && pass.target != nullptr &&
+        (!pass.prePass || shadowMap != nullptr) &&
         (device.GetActiveRenderColorSurface(0).object != lightTarget->GetColorSurfaceHandle().object ||
-         device.GetActiveRenderDepthSurface().object != sceneDepth.object))
+         device.GetActiveRenderDepthSurface().object != pass.target->GetDepthSurfaceHandle().object))
     {
         RenderSurfaceHandle color = lightTarget->GetColorSurfaceHandle();
-        RenderTexture::SetActive(1, &color, sceneDepth, lightTarget, 0, -1, 0);
+        RenderTexture::SetActive(1, &color, pass.target->GetDepthSurfaceHandle(), lightTarget, 0, -1, 0);
     }
 
     const uint32_t mask = LightMask(light.cullingMask, *pass.layers);
