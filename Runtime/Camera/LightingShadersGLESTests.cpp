@@ -385,7 +385,7 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
     };
     const std::vector<std::string> screenShadows = { "", "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" };
     std::vector<std::string> addPass = product(lights, fogs);
-    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
+    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
                                                       product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE" }),
                                                       product(product({ "POINT" }, fogs), { "SHADOWS_CUBE" }) })
         addPass.insert(addPass.end(), shadowed.begin(), shadowed.end());

@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
@@ -468,4 +469,13 @@ TEST_F(ShadowsGLESTest, APointLightsMap_HoldsTheDistanceFinerThanOneChannel)
     // shadowed here.
     point.SetAnimatedValue(9, 0.001F);
     ExpectShadowsOf(point, kShadowHard, { 1.0F }, 3, 20, "a finely biased point light");
+}
+
+TEST_F(ShadowsGLESTest, ADirectionalLightWithACookie_CastsItsShadowThroughTheAddedPass)
+{
+    MakeScene();
+    // A cookie takes the light out of the base pass; a white one leaves its light as it is.
+    Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
+    sun.SetCookie(builtintex::GetWhiteTexture());
+    ExpectShadowsOf(sun, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie light");
 }
