@@ -2,9 +2,10 @@
 // the forward base pass (the main directional light, four vertex lights and
 // the spherical-harmonics probe), one additive pass per pixel light (point,
 // spot, directional, with or without a cookie), both in the scene's fog and
-// with the light's shadow (a directional light's with or without its cookie) (the collected screen-space texture or the map
+// with the light's shadow (the collected screen-space texture or the map
 // itself for "SHADOWS_SCREEN", "SHADOWS_DEPTH" and "SHADOWS_CUBE" maps,
-// compared in the sampler for "SHADOWS_NATIVE"), the light pre-pass base
+// compared in the sampler for "SHADOWS_NATIVE"; a directional light's with
+// or without its cookie), the light pre-pass base
 // (world normal) and final (the light buffer plus the probe) passes, and the
 // deferred G-buffer pass (albedo, world normal, the ambient as emission), and
 // the shadow caster pass (depth, or the distance from a point light over its
