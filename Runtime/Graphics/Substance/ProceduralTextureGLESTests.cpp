@@ -119,12 +119,7 @@ namespace
             FileSystem::Start();
             InitializeAsyncReadManager();
             m_Manager.reset(new PathNamePersistentManager(0, 2));
-            m_Installed = GetSubstanceSystem();
-            m_InstalledInterface = GetSubstanceSystemPtr();
-            m_System = ZUVEV_NEW(SubstanceSystem, kMemSubstance)();
-            SetSubstanceSystem(m_System);
-            SetSubstanceSystemPtr(m_System);
-            m_System->StartWorker();
+            m_System = m_TestSystem.Install();
         }
         void TearDown() override
         {
@@ -132,9 +127,7 @@ namespace
             for (size_t i = m_Loaded.size(); i-- > 0;)
                 if (Object* object = Object::IDToPointer(m_Loaded[i]))
                     DestroySingleObject(object);
-            ZUVEV_DELETE(m_System, kMemSubstance);
-            SetSubstanceSystem(m_Installed);
-            SetSubstanceSystemPtr(m_InstalledInterface);
+            m_TestSystem.Uninstall();
             m_Manager.reset();
             CleanupAsyncReadManager();
             FileSystem::Shutdown();
@@ -244,8 +237,7 @@ namespace
         std::vector<int> m_Written;
         std::vector<int> m_Loaded;
         SubstanceSystem* m_System = nullptr;
-        SubstanceSystem* m_Installed = nullptr;
-        ISubstanceSystem* m_InstalledInterface = nullptr;
+        TestSubstanceSystem m_TestSystem;
     };
 }
 
