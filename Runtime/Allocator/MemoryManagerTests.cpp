@@ -220,17 +220,27 @@ TEST(MemoryManager, Reallocate_NullAllocatesAndZeroReleases)
 // reallocate) and none of the scratch labels or of another thread.
 TEST(MemoryManager, HeapAllocationCount_CountsThisThreadsLastingRequestsOnly)
 {
+    // Another thread's request counts on that thread alone.
+    uint64_t otherBefore = 0, otherAfter = 0;
+    std::thread other([&] {
+        otherBefore = GetHeapAllocationCountOnThisThread();
+        ::operator delete(::operator new(16));
+        otherAfter = GetHeapAllocationCountOnThisThread();
+    });
+    other.join();
+    EXPECT_EQ(otherBefore + 1, otherAfter);
+
     const uint64_t before = GetHeapAllocationCountOnThisThread();
     void* scratch = malloc_internal(64, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
     free_alloc_internal(scratch, kMemTempAlloc);
-    std::thread([] { ::operator delete(::operator new(16)); }).join();
-    EXPECT_EQ(before, GetHeapAllocationCountOnThisThread());
-
+    const uint64_t afterScratch = GetHeapAllocationCountOnThisThread();
     void* p = malloc_internal(64, 16, kMemDefault, 0, __FILE__, __LINE__);
     p = realloc_internal(p, 4096, 16, kMemDefault, 0, __FILE__, __LINE__);
     free_alloc_internal(p, kMemDefault);
     ::operator delete(::operator new(16));  // a call, which the compiler may not elide
-    EXPECT_EQ(before + 3, GetHeapAllocationCountOnThisThread());
+    const uint64_t after = GetHeapAllocationCountOnThisThread();
+    EXPECT_EQ(before, afterScratch) << "scratch requests";
+    EXPECT_EQ(before + 3, after) << "allocate, reallocate and new";
 }
 
 TEST(MemoryManager, ReleasingAPointerNoAllocatorOwns_IsLoggedAndIgnored)
