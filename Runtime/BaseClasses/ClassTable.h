@@ -71,7 +71,7 @@
     X(92, GUILayer, 8, false, false, LINKED) \
     X(93, RuntimeAnimatorController, 130, true, false, LINKED) \
     X(94, ScriptMapper, 6, false, false, LINKED) \
-    X(95, Animator, 320, false, false, TABLE) \
+    X(95, Animator, 320, false, false, LINKED) \
     X(96, TrailRenderer, 25, false, false, LINKED) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, LINKED) \
@@ -104,6 +104,8 @@
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(183, Cloth, 2, false, false, LINKED) \
     X(184, SubstanceArchive, 130, false, false, LINKED) \
+    X(185, ProceduralMaterial, 21, false, false, LINKED) \
+    X(186, ProceduralTexture, 27, false, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, LINKED) \
