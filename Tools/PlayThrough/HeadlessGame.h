@@ -3,7 +3,8 @@
 // batch mode (the null device), then driven one tick at a time (UI events,
 // the tick's scripted touches, input, ZuvevPlayerLoop) on a virtual clock,
 // for the benchmarks and tests of a held run. One per process: the engine
-// starts once and is never shut down. GAME_CONTENT_FOLDER names the built data.
+// starts once; a test ends it with StopStartedGame. GAME_CONTENT_FOLDER names
+// the built data.
 //
 // Threads: main thread.
 
@@ -155,5 +156,14 @@ namespace HeadlessPlay
     {
         static HeadlessGame* game = new HeadlessGame();
         return *game;
+    }
+
+    // The engine's clean-up, as the player ends (its threads stop before the
+    // process exits): the last call on the started game.
+    inline void StopStartedGame()
+    {
+        ZuvevCleanup();
+        Vu2Rid::SetRuntimeClock(nullptr);
+        SetTimeSource(nullptr);
     }
 }

@@ -9,13 +9,19 @@ namespace
 {
     using HeadlessPlay::HeadlessGame;
 
+    class HeadlessGameTick : public ::testing::Test
+    {
+    protected:
+        static void TearDownTestSuite() { HeadlessPlay::StopStartedGame(); }
+    };
+
     // 100 ticks of a held run once the car is past the first section: a tick
     // in which nothing happens but driving allocates nothing on the heap (the
     // collision reports, the input module's axis and button names, tags and
     // messages, the queries' sorts and the particle jobs' lists all reuse
     // their storage). What still allocates is the odd event: a delayed call
     // scheduled by name (the bumpers' pulses), a shown value that changed.
-    TEST(HeadlessGameTick, HeldRunPastTheFirstSection_AlmostEveryTickAllocatesNothingOnTheHeap)
+    TEST_F(HeadlessGameTick, HeldRunPastTheFirstSection_AlmostEveryTickAllocatesNothingOnTheHeap)
     {
         HeadlessGame& game = HeadlessPlay::StartedGame();
         game.HoldARun();
