@@ -42,8 +42,12 @@ namespace
             for (int keyword : { 20, 21, 22 })
                 GetSharedPassContext().m_Keywords.Disable(keyword);
             SetActiveColorSpaceQuery(nullptr);
-            // The default reflection sample holds this device's texture IDs.
+            // The default reflection sample, the generated textures and the
+            // globals bound to them hold this device's texture IDs: a later
+            // test on another device would find them made and never upload them.
             ReflectionProbes::CleanupClass();
+            GetSharedPassContext().m_GlobalProperties.Clear(false);
+            builtintex::ForgetBuiltinTexturesForTests();
             SetGfxDevice(nullptr);
         }
 
