@@ -42,9 +42,9 @@ namespace
             for (int keyword : { 20, 21, 22 })
                 GetSharedPassContext().m_Keywords.Disable(keyword);
             SetActiveColorSpaceQuery(nullptr);
-            // The default reflection sample, the generated textures and the
-            // globals bound to them hold this device's texture IDs: a later
-            // test on another device would find them made and never upload them.
+            // The default reflection sample, the light and halo textures the
+            // settings bind and the built-in textures hold this device's
+            // texture IDs.
             ReflectionProbes::CleanupClass();
             GetSharedPassContext().m_GlobalProperties.Clear(false);
             builtintex::ForgetBuiltinTexturesForTests();
