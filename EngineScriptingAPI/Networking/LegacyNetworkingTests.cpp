@@ -379,9 +379,9 @@ TEST_F(Streams, HostData_StartsZeroAndNull_AndKeepsItsFlagsAsZeroOrOne)
 TEST_F(Streams, MethodsMarkedRPC_AreReportedOnceEachWhenTheirScriptIsCached)
 {
     s_RPCNames.clear();
-    RegisterMonoRPC(&RecordRPC);
+    const RegisterMonoRPCCallback installed = RegisterMonoRPC(&RecordRPC);
     MonoScriptCache* cache = FindOrCreateMonoScriptCache(Vu2Rid::ClassOf<NetworkingTests::Turret>(), 0, nullptr);
-    RegisterMonoRPC(nullptr);
+    RegisterMonoRPC(installed);
     ASSERT_NE(nullptr, cache);
     EXPECT_EQ(std::vector<std::string>{"Fire"}, s_RPCNames);
     cache->Release();

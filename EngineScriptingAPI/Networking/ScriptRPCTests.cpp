@@ -416,7 +416,6 @@ TEST_F(ScriptRPC, ANetworkInstantiatedScript_HearsOfItWithTheSenderAndTimeStamp)
     ASSERT_NE(nullptr, clone) << log.Text();
     EXPECT_EQ(std::vector<std::string>{"Medic instantiated 4.5 0 0/0/0"}, Calls()) << log.Text();
     DestroyObjectHighLevel(clone, true);
-    SetWorldPlayingForTests(false);
 }
 
 TEST_F(ScriptRPC, ANameRegisteredForScripts_ReachesTheScriptThroughThePeer_OfThisAndOfLaterManagers)
@@ -517,7 +516,6 @@ namespace
                     engine->Disconnect(0, true);
             for (NetworkManager* client : clients)
                 DestroySingleObject(client);
-            SetWorldPlayingForTests(false);
             ComponentWrappers::TearDown();
         }
 

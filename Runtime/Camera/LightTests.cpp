@@ -11,6 +11,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
@@ -413,6 +414,8 @@ TEST_F(LightTest, TheAnimationBinding_TakesTheTwelveAttributes)
     EXPECT_EQ(108, animation.registrations[0].classID);
     EXPECT_EQ(25, animation.registrations[0].type);
     const IAnimationBinding& binding = *animation.registrations[0].binding;
+    // Started at process start, but a test before may have stopped it.
+    RenderManager::InitializeClass();
 
     Light& light = MakeLight();
     light.SetType(kLightSpot);

@@ -402,10 +402,12 @@ void RegisterValidateMethodCallback(int slot, ValidateMethodCallback validator, 
     Slots().validators[slot] = validator;
 }
 
-void RegisterMonoRPC(RegisterMonoRPCCallback callback)
+RegisterMonoRPCCallback RegisterMonoRPC(RegisterMonoRPCCallback callback)
 {
     AssertMsg(Thread::CurrentThreadIsMainThread(), "the RPC callback is installed at start-up, on the main thread");
+    const RegisterMonoRPCCallback previous = s_RegisterMonoRPC;
     s_RegisterMonoRPC = callback;
+    return previous;
 }
 
 const char* GetScriptMethodSlotName(int slot)

@@ -157,7 +157,10 @@ MonoScriptCache* CreateMonoScriptCache(const std::string& identifier, ScriptingC
 // Stores the name and validator of a fixed slot (21 to 27 are free for
 // modules); caches built earlier keep their slots.
 void RegisterValidateMethodCallback(int slot, ValidateMethodCallback validator, const char* name);
-void RegisterMonoRPC(RegisterMonoRPCCallback callback);
+// Installs the callback told of each method marked RPC as its script's cache
+// is built (null for none); returns the one it replaces, for a caller that
+// installs its own for a while to put back.
+RegisterMonoRPCCallback RegisterMonoRPC(RegisterMonoRPCCallback callback);
 // The name of a fixed slot ("" for an unused one).
 const char* GetScriptMethodSlotName(int slot);
 

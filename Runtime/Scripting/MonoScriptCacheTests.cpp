@@ -429,9 +429,9 @@ TEST_F(MonoScriptCacheTest, ScriptKinds_ClassifyTheClass)
 TEST_F(MonoScriptCacheTest, AnimatorFlags_AndRPCMethodsAreReported)
 {
     s_RPCNames.clear();
-    RegisterMonoRPC(&RecordRPC);
+    const RegisterMonoRPCCallback installed = RegisterMonoRPC(&RecordRPC);
     MonoScriptCache* player = Build(Class("Player"));
-    RegisterMonoRPC(nullptr);
+    RegisterMonoRPC(installed);
     EXPECT_EQ(std::vector<std::string>{"Fire"}, s_RPCNames);
     EXPECT_FALSE(player->isStateMachineBehaviour);
     MonoScriptCache* layer = Build(Class("Layer"));
