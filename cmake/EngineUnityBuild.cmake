@@ -14,7 +14,8 @@
 # A source stays alone when it is not C++ in the checkout or carries compile
 # settings of its own (COMPILE_OPTIONS, COMPILE_DEFINITIONS, COMPILE_FLAGS,
 # INCLUDE_DIRECTORIES) or SKIP_UNITY_BUILD_INCLUSION. A source with a
-# using-directive at file scope is the last of its batch.
+# using-directive or -declaration of the script side's namespace (ZuvevEngine)
+# is the last of its batch.
 #
 # The sources of one batch share one scope: names a source keeps to itself (an
 # anonymous namespace, a static function, a test fixture) must not repeat
@@ -26,9 +27,14 @@
 option(ENGINE_UNITY_BUILD "Compile the engine's libraries and tests in batches" OFF)
 set(ENGINE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a batched compile")
 
+# gcc warns when a type of an included file (every source of a batch is one)
+# derives from a type of an anonymous namespace, as a test's fixture does.
 function(engine_unity_target target)
   if(ENGINE_UNITY_BUILD)
     set_property(GLOBAL APPEND PROPERTY ENGINE_UNITY_TARGETS ${target})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
   endif()
 endfunction()
 
@@ -81,9 +87,11 @@ function(engine_unity_batches)
       if(path)
         string(APPEND content "#include \"${path}\"\n")
         math(EXPR in_batch "${in_batch} + 1")
-        # A using-directive at file scope would reach the sources after it
-        # and the headers they include: such a source ends its batch.
-        file(STRINGS ${PROJECT_SOURCE_DIR}/${path} directives REGEX "^using namespace ")
+        # A using-directive or -declaration at file or namespace scope reaches the
+        # sources after it and the headers they include. The script side's
+        # namespace repeats the engine's class names (Object, Transform,
+        # Texture): a source that brings in any of it ends its batch.
+        file(STRINGS ${PROJECT_SOURCE_DIR}/${path} directives REGEX "^(    )?using (namespace )?ZuvevEngine[:;]")
         if(directives OR in_batch EQUAL ENGINE_UNITY_BATCH_SIZE)
           set(closes TRUE)
         endif()
