@@ -22,6 +22,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SkyboxGenerator.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
@@ -50,6 +51,15 @@ namespace
     class EngineEntryPoints : public ManagerContextTest
     {
     };
+
+    // The engine's graphics started on the recording device, whose test
+    // programs compile.
+    void StartGraphicsOn(RecordingGfxDevice& device)
+    {
+        device.SetTestPrograms(true);
+        SetGfxDevice(&device);
+        InitializeEngineGraphics();
+    }
 }
 
 TEST_F(EngineEntryPoints, AnswerTheShellsQuestions_AsTheTableSays)
@@ -388,9 +398,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_GeneratesTheBuiltinTexturesOnce)
             InitializeEngineNoGraphics();
             const bool beforeGraphics = builtintex::GetAttenuationTexture() != nullptr;
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             Texture2D* attenuation = builtintex::GetAttenuationTexture();
             InitializeEngineGraphics();
             const bool kept = attenuation != nullptr && builtintex::GetAttenuationTexture() == attenuation;
@@ -420,9 +428,7 @@ TEST_F(EngineEntryPoints, StartUp_MakesTheRenderManager_GraphicsWarmsThePreloade
             settings->GetPreloadedShaders().push_back(PreloadedShadersReference(9));
             settings->GetPreloadedShaders().push_back(PreloadedShadersReference(7));
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             InitializeEngineGraphics();
             std::string looked;
             for (int id : s_Looked)
@@ -442,9 +448,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_BuildsAndBindsTheBuiltInTextures)
             InitializeEngineNoGraphics();
             const bool before = builtintex::GetWhiteTexture() != nullptr;
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             Texture2D* white = builtintex::GetWhiteTexture();
             const bool bound = white != nullptr && device.GetBuiltinParamValues().GetTexEnvParam(0).textureID == white->GetTextureID();
             const bool attenuation = builtintex::GetAttenuationTexture() != nullptr;
@@ -462,9 +466,7 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_EndOfPlayModeClearsTheOneFrameRend
         {
             InitializeEngineNoGraphics();
             RecordingGfxDevice device;
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-            InitializeEngineGraphics();
+            StartGraphicsOn(device);
             AddCanvasIntermediateRenderer(nullptr, nullptr, 0, nullptr, Matrix4x4f::identity, 0, AABB::zero, PPtr<Zuvev::Material>(), 0,
                                           kShadowCastingOff, false, nullptr);
             IntermediateRenderers& renderers = Zuvev::GetRendererScene().GetIntermediateRenderers();
@@ -474,4 +476,28 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_EndOfPlayModeClearsTheOneFrameRend
             _exit(before == 1 && renderers.GetRendererCount() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 1 after 0");
+}
+
+// The engine's clean-up deletes both sky meshes on the device; the next start
+// would build them again. In a child process, as above.
+TEST_F(EngineEntryPoints, Cleanup_DeletesBothSkyMeshesOnTheDevice)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            RecordingGfxDevice device;
+            StartGraphicsOn(device);
+            const GfxBuffer* meshes[2];
+            meshes[0] = SkyboxGenerator::GetSixFaceSkyboxVB();
+            meshes[1] = SkyboxGenerator::GetCubemapSkyboxVB();
+            device.ClearRecord();
+            CleanupEngine();
+            int deleted = 0;
+            for (const RecordingGfxDevice::Call& call : device.GetCalls(RecordingGfxDevice::kDeleteBuffer))
+                for (const GfxBuffer* mesh : meshes)
+                    deleted += mesh != nullptr && call.args[0] == (double)reinterpret_cast<uintptr_t>(mesh) ? 1 : 0;
+            fprintf(stderr, "deleted %d count %d\n", deleted, SkyboxGenerator::GetCubemapSkyboxVertexCount());
+            _exit(deleted == 2 && SkyboxGenerator::GetCubemapSkyboxVertexCount() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "deleted 2 count 0");
 }

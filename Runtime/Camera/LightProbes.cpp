@@ -42,6 +42,24 @@ namespace
         return (r - C / r) * std::cos(theta / 3.0) - B;
     }
 
+    // out = the sum of weight i times probe i over the cell's vertices, in the
+    // order the single adds would give, in one pass over the 27 floats: no
+    // zeroing pass and no call per probe.
+    template<int Vertices>
+    void WeightedSum(const SphericalHarmonicsL2* const (&probes)[4], const Vector4f& weights, SphericalHarmonicsL2& out)
+    {
+        const float* a = probes[0]->sh;
+        const float* b = probes[1]->sh;
+        const float* c = probes[2]->sh;
+        const float* d = probes[Vertices - 1]->sh;
+        const float w0 = weights.x, w1 = weights.y, w2 = weights.z, w3 = weights.w;
+        for (int k = 0; k < SphericalHarmonicsL2::kFloatCount; ++k)
+        {
+            const float sum = a[k] * w0 + b[k] * w1 + c[k] * w2;
+            out.sh[k] = Vertices == 4 ? sum + d[k] * w3 : sum;
+        }
+    }
+
     // The root of a t^2 + b t + c that the outer cells use.
     float SolveQuadratic(float a, float b, float c)
     {
@@ -236,18 +254,40 @@ void LightProbes::InterpolateLightProbeCoefficients(int tetrahedronIndex, const 
 void LightProbes::GetInterpolatedLightProbe(const Vector3f& position, float realtimeWeight, int& tetrahedronIndex, Vector4f& weights,
                                             float& t, SphericalHarmonicsL2& out) const
 {
-    out.SetZero();
     t = 0.0F;
     if (m_Data.GetNumTetrahedra() == 0 || m_Data.GetNumProbes() == 0)
     {
+        out.SetZero();
         tetrahedronIndex = -1;
         weights = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
         return;
     }
     int steps = 0;
     m_Data.GetLightProbeInterpolationWeights(position, tetrahedronIndex, weights, t, steps);
-    if (tetrahedronIndex >= 0 && tetrahedronIndex < m_Data.GetNumTetrahedra())
-        InterpolateLightProbeCoefficients(tetrahedronIndex, weights, realtimeWeight, out);
+    if (tetrahedronIndex < 0 || tetrahedronIndex >= m_Data.GetNumTetrahedra())
+    {
+        out.SetZero();
+        return;
+    }
+    // The common case, baked probes only, summed straight into out.
+    const Tetrahedron& cell = m_Data.m_Tetrahedralization.m_Tetrahedra[(size_t)tetrahedronIndex];
+    const bool inner = cell.indices[3] >= 0;
+    const size_t bakedCount = m_BakedCoefficients.size();
+    const int* indices = cell.indices;
+    if (m_RealtimeCoefficients == nullptr && (size_t)indices[0] < bakedCount && (size_t)indices[1] < bakedCount &&
+        (size_t)indices[2] < bakedCount && (!inner || (size_t)indices[3] < bakedCount))
+    {
+        const SphericalHarmonicsL2* baked = m_BakedCoefficients.data();
+        const SphericalHarmonicsL2* const probes[4] = { &baked[indices[0]], &baked[indices[1]], &baked[indices[2]],
+                                                        &baked[inner ? indices[3] : indices[2]] };
+        if (inner)
+            WeightedSum<4>(probes, weights, out);
+        else
+            WeightedSum<3>(probes, weights, out);
+        return;
+    }
+    out.SetZero();
+    InterpolateLightProbeCoefficients(tetrahedronIndex, weights, realtimeWeight, out);
 }
 
 void LightProbes::SetRealtimeCoefficients(const dynamic_array<SphericalHarmonicsL1>* coefficients)

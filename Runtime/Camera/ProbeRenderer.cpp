@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CubemapGPUUtility.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
@@ -42,6 +43,20 @@ namespace
         camera.SetCullingMask(probe.m_CullingMask);
         return previous;
     }
+
+    // While a cube renders, its sky gets the sun's direction but not its
+    // colour; a nested render leaves the outer value as it found it.
+    class SunWithheldFromSkybox
+    {
+    public:
+        SunWithheldFromSkybox() : m_Saved(Skybox::m_DisableSun) { Skybox::m_DisableSun = true; }
+        ~SunWithheldFromSkybox() { Skybox::m_DisableSun = m_Saved; }
+        SunWithheldFromSkybox(const SunWithheldFromSkybox&) = delete;
+        SunWithheldFromSkybox& operator=(const SunWithheldFromSkybox&) = delete;
+
+    private:
+        bool m_Saved;
+    };
 
     void RestoreShadowDistance(float distance)
     {
@@ -82,6 +97,7 @@ void ProbeRenderer::RenderCube(ReflectionProbe* probe, int faceMask, bool occlus
     transform.SetRotation(Quaternionf::identity());
     camera.SetOrthographic(false);
     camera.SetAspect(1.0F);
+    const SunWithheldFromSkybox noSun;
     if (probe == nullptr)
     {
         transform.SetPosition(Vector3f(0.0F, 0.0F, 0.0F));

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SkyboxGenerator.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
@@ -46,6 +47,8 @@ namespace
             if (device != nullptr)
             {
                 DestroyFlareManager();
+                // The sky meshes were made on this test's device.
+                SkyboxGenerator::ReleaseSkyboxVertexBuffers();
                 if (HaloManager* halos = GetHaloManagerPtr())
                     for (int handle : m_Halos)
                         halos->DeleteHalo(handle, nullptr);

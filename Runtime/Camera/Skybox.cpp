@@ -18,7 +18,7 @@
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/Shaders/ShaderImpl/SubShader.h"
 
-bool Skybox::s_DisableSun = false;
+bool Skybox::m_DisableSun = false;
 
 namespace
 {
@@ -152,7 +152,7 @@ void Skybox::SetupSun(const Camera&, GfxDevice& device)
     {
         if (const Transform* transform = sun->QueryComponent<Transform>())
             direction = transform->TransformDirection(direction);
-        if (!s_DisableSun)
+        if (!m_DisableSun)
             color = sun->GetLightData().m_VertexLight.color;
     }
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();

@@ -27,13 +27,14 @@ public:
     static void RenderAllFaces(Zuvev::Material* material);
     // "_WorldSpaceLightPos0" from the sun's direction ((0, 0, -1, 0) with no
     // sun), "_LightColor0" from its colour (zero with no sun or when
-    // s_DisableSun), no vertex lights and zero ambient spherical harmonics.
+    // m_DisableSun), no vertex lights and zero ambient spherical harmonics.
     static void SetupSun(const Camera& camera, GfxDevice& device);
 
     // The component's material: none, as no component exists.
     Zuvev::Material* GetMaterial() const { return nullptr; }
 
     // When true the sun's colour is withheld from skybox shaders (its
-    // direction is still given).
-    static bool s_DisableSun;
+    // direction is still given): the probe renderer sets it while it renders
+    // a cube, so reflections carry no sun.
+    static bool m_DisableSun;
 };

@@ -32,7 +32,7 @@ namespace
         void TearDown() override
         {
             SkyboxGenerator::ReleaseSkyboxVertexBuffers();
-            Skybox::s_DisableSun = false;
+            Skybox::m_DisableSun = false;
             SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
             for (int id : m_GameObjects)
                 if (Object* object = Object::IDToPointer(id))
@@ -120,6 +120,38 @@ TEST_F(SkyboxTest, SixPlainPasses_DrawOneFaceEach_ALitPassDrawsTheSphere)
     }
 }
 
+// Face 2's program fails to compile in the frame that first draws it; the
+// other faces' programs were compiled before (a failed compile is tried
+// again at the next use).
+TEST_F(SkyboxTest, AFaceWhosePassCannotBeSet_IsSkipped_AndTheOtherFacesAreDrawn)
+{
+    const std::string plain = PassText();
+    device.SetTestPrograms(true);
+    const ShaderGpuProgramType kTypes[] = { kShaderGpuProgramUnknown, kShaderGpuProgramGLES, kShaderGpuProgramGLES3 };
+    auto answer = [&](RecordingGfxDevice::ProgramAnswer a) {
+        for (ShaderGpuProgramType type : kTypes)
+            device.SetProgramAnswer(type, a);
+    };
+    answer(RecordingGfxDevice::kProgramNone);
+    Zuvev::Material* material = MakeSkyMaterial({ plain, plain, plain, plain, plain, plain });
+    // A device that compiles: a failed program is not waved through.
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    device.SetRenderer(kGfxRendererOpenGLES3x);
+    answer(RecordingGfxDevice::kProgramSupported);
+    for (int face : { 0, 1, 3, 4, 5 })
+        Skybox::RenderSingleFace(material, face);
+    answer(RecordingGfxDevice::kProgramNone);
+    Camera& camera = MakeCamera();
+    device.ClearRecord();
+    Skybox::RenderSkybox(material, camera);
+    std::vector<uint32_t> firstVertices;
+    for (const RecordingGfxDevice::Draw& draw : device.GetDraws())
+        firstVertices.push_back(draw.range.firstVertex);
+    EXPECT_EQ((std::vector<uint32_t> { 0, 6, 18, 24, 30 }), firstVertices);
+    device.SetRenderer(renderer);
+    device.SetTestPrograms(false);
+}
+
 TEST_F(SkyboxTest, Matrices_FollowTheCameraAtTenTimesItsFarPlane_ThenAreRestored)
 {
     Camera& camera = MakeCamera();
@@ -185,7 +217,7 @@ TEST_F(SkyboxTest, SetupSun_GivesTheSunsDirectionAndColour_ZeroAmbient)
     for (bool disabled : { false, true })
     {
         SCOPED_TRACE(disabled ? "the sun's colour disabled" : "the sun");
-        Skybox::s_DisableSun = disabled;
+        Skybox::m_DisableSun = disabled;
         Skybox::SetupSun(camera, device);
         const Vector4f direction = Vector(kVecWorldSpaceLightPos0);
         EXPECT_NEAR(-1.0F, direction.x, 1e-5F) << "(0, 0, -1) turned a quarter about y";
