@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Platform/Net/StringCompressor.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Math/Quaternion.h"
@@ -97,11 +99,27 @@ namespace ScriptRPCTests
         }
     };
 
+    // Says on which engine (the player id of the manager in the slot) it heard what.
+    class Courier : public Script::MonoBehaviour
+    {
+        VU2RID_CLASS(Courier, Script::MonoBehaviour)
+    public:
+        void OnNetworkInstantiate(Script::NetworkMessageInfo info)
+        {
+            Record(Format("instantiated on %d from %d at %g", GetNetworkManager().GetPlayerID(), info.m_Sender.index, info.m_TimeStamp));
+        }
+        void Deliver(int32_t parcel, Script::NetworkMessageInfo info)
+        {
+            Record(Format("Deliver %d on %d from %d", parcel, GetNetworkManager().GetPlayerID(), info.m_Sender.index));
+        }
+    };
+
     void RegisterImage()
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("ScriptRPCTests.dll");
         Vu2Rid::RegisterClass<Gunner>(image, "ScriptRPCTests", "Gunner");
         Vu2Rid::RegisterClass<Medic>(image, "ScriptRPCTests", "Medic");
+        Vu2Rid::RegisterClass<Courier>(image, "ScriptRPCTests", "Courier");
     }
 }
 VU2RID_DESCRIBE(ScriptRPCTests::Gunner)
@@ -122,6 +140,11 @@ VU2RID_DESCRIBE(ScriptRPCTests::Medic)
     VU2RID_METHOD(Fail).Attribute<ZuvevEngine::RPC>();
     VU2RID_METHOD(Unmarked).Attribute<ZuvevEngine::RPC>();
     VU2RID_METHOD(OnNetworkInstantiate);
+}
+VU2RID_DESCRIBE(ScriptRPCTests::Courier)
+{
+    VU2RID_METHOD(OnNetworkInstantiate);
+    VU2RID_METHOD(Deliver).Attribute<ZuvevEngine::RPC>();
 }
 
 namespace
@@ -449,4 +472,167 @@ TEST_F(ScriptRPC, AViewsCall_TravelsInTheReceivingForms_AndRunsHereWhenThisPeerR
     targeted.Write((int32_t)9);
     for (const auto& [sent, expected] : {std::pair{&s_ServerCalls[0], &everybody}, std::pair{&s_ServerCalls[1], &targeted}})
         EXPECT_EQ(std::vector<uint8_t>(expected->GetData(), expected->GetData() + expected->GetNumberOfBytesUsed()), *sent);
+}
+
+namespace
+{
+    // Three engines in one process over 127.0.0.1: a server and two clients
+    // (players 1 and 2), each updated with itself in the manager slot, as its
+    // own engine would be, so that what it makes meanwhile is its own.
+    class ScriptRPCThreeEngines : public EngineScriptingAPITest::ComponentWrappers
+    {
+    protected:
+        void SetUp() override
+        {
+            ComponentWrappers::SetUp();
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&ScriptRPCTests::RegisterImage), true);
+            (void)s_Registered;
+            MakeManager<TimeManager>(ManagerContext::kTimeManager);
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            StartTimeManagerAtZero(GetTimeManager());
+            server = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+            clients = {MakeManager<NetworkManager>(), MakeManager<NetworkManager>()};
+            MonoManager* scripts = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+            scripts->SetAssemblyNames({ZuvevEngine::kAssemblyName, "ScriptRPCTests.dll"});
+            scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
+            SetWorldPlayingForTests(true);
+            ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+            for (NetworkManager* client : clients)
+            {
+                ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", server->GetPort(), std::string()));
+                ASSERT_TRUE(PumpUntil([client] { return client->IsClient(); }));
+            }
+            ASSERT_EQ(1, clients[0]->GetPlayerID());
+            ASSERT_EQ(2, clients[1]->GetPlayerID());
+            Calls().clear();
+        }
+        void TearDown() override
+        {
+            GetDelayedCallManager().ClearAll();
+            for (int id : made)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object);
+            for (NetworkManager* engine : {server, clients[0], clients[1]})
+                if (engine != nullptr)
+                    engine->Disconnect(0, true);
+            for (NetworkManager* client : clients)
+                DestroySingleObject(client);
+            SetWorldPlayingForTests(false);
+            ComponentWrappers::TearDown();
+        }
+
+        void AsEngine(NetworkManager* engine, const std::function<void()>& work) { RunAsEngine(engine, server, work); }
+        bool PumpUntil(const std::function<bool()>& done) { return PumpEngines({server, clients[0], clients[1]}, server, done); }
+        NetworkView* ViewOn(NetworkManager* engine, const NetworkViewID& id)
+        {
+            NetworkView* view = nullptr;
+            AsEngine(engine, [&] { view = engine->FindView(id); });
+            if (view != nullptr)
+                made.push_back(view->GetGameObject().GetInstanceID());
+            return view;
+        }
+        static NetworkView* ViewOf(Zuvev::GameObject& object)
+        {
+            return static_cast<NetworkView*>(object.QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+        }
+
+        NetworkManager* server = nullptr;
+        std::vector<NetworkManager*> clients;
+        std::vector<int> made;
+    };
+}
+
+TEST_F(ScriptRPCThreeEngines, AClientsPrefab_AppearsOnEveryEngineWithItsIdsAndOwner_AndItsDestroyRemovesItEverywhere)
+{
+    // A prefab of two views, its root with a script, that every engine may make.
+    Zuvev::GameObject& prefab = Make("Crate", "NetworkView");
+    Zuvev::GameObject& lid = Make("Lid", "NetworkView");
+    lid.GetComponentTransform().SetParent(&prefab.GetComponentTransform());
+    ScriptFor<Script::GameObject>(&prefab)->AddComponent<ScriptRPCTests::Courier>();
+    ZuvevGUID guid;
+    guid.data[1] = 0xC0FFEEu;
+    for (NetworkManager* engine : {server, clients[0], clients[1]})
+        AsEngine(engine, [&] {
+            engine->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(&prefab);
+            engine->AwakeFromLoad(kDefaultAwakeFromLoad);
+        });
+
+    const Vector3f position(4.0F, -1.0F, 2.5F);
+    const Quaternionf rotation(0.0F, 0.6F, 0.0F, 0.8F);
+    Object* sent = nullptr;
+    AsEngine(clients[0], [&] { sent = clients[0]->NetworkInstantiate(prefab, position, rotation, 3); });
+    ASSERT_NE(nullptr, sent);
+    Zuvev::GameObject& mine = *static_cast<Zuvev::GameObject*>(sent);
+    made.push_back(mine.GetInstanceID());
+    ASSERT_EQ(1, mine.GetComponentTransform().GetChildrenCount());
+    const NetworkViewID rootID = ViewOf(mine)->GetViewID();
+    const NetworkViewID lidID = ViewOf(mine.GetComponentTransform().GetChild(0).GetGameObject())->GetViewID();
+    EXPECT_EQ(NetworkViewID::kAllocatedType, rootID.m_Type);
+    EXPECT_NE(rootID, lidID);
+    AsEngine(clients[0], [&] {
+        EXPECT_TRUE(clients[0]->WasViewIdAllocatedByMe(rootID));
+        EXPECT_TRUE(clients[0]->WasViewIdAllocatedByMe(lidID));
+        EXPECT_EQ(clients[0]->GetPlayerAddress(), ViewOf(mine)->GetOwnerAddress());
+    });
+
+    ASSERT_TRUE(PumpUntil([&] { return Calls().size() >= 3; })) << ::testing::PrintToString(Calls());
+    NetworkView* onServer = ViewOn(server, rootID);
+    NetworkView* onOther = ViewOn(clients[1], rootID);
+    ASSERT_NE(nullptr, onServer);
+    ASSERT_NE(nullptr, onOther);
+    for (NetworkView* view : {onServer, onOther})
+    {
+        Transform& placed = view->GetGameObject().GetComponentTransform();
+        EXPECT_NE(&prefab, view->GetGameObjectPtr());
+        EXPECT_TRUE(CompareApproximately(position, placed.GetPosition(), 1e-5F));
+        const Quaternionf turned = placed.GetRotation();
+        EXPECT_NEAR(rotation.y, turned.y, 1e-5F);
+        EXPECT_NEAR(rotation.w, turned.w, 1e-5F);
+        ASSERT_EQ(1, placed.GetChildrenCount());
+        EXPECT_EQ(lidID, ViewOf(placed.GetChild(0).GetGameObject())->GetViewID());
+    }
+    // The server knows the sender as the owner; the other client counts only its own ids as its own.
+    EXPECT_EQ(server->GetSystemAddressFromIndex(1), onServer->GetOwnerAddress());
+    AsEngine(clients[1], [&] { EXPECT_FALSE(clients[1]->WasViewIdAllocatedByMe(rootID)); });
+    // Every engine hears it with the sender's time stamp; the other client
+    // got it from the server, which the call names as its sender.
+    ASSERT_EQ(3u, Calls().size());
+    const std::string at = Calls()[0].substr(Calls()[0].find(" at "));
+    EXPECT_EQ((std::vector<std::string>{"instantiated on 1 from 1" + at, "instantiated on 0 from 1" + at, "instantiated on 2 from 0" + at}),
+              Calls());
+    ASSERT_EQ(1u, server->GetRPCBuffer().size());
+    EXPECT_EQ(1, server->GetRPCBuffer()[0].senderIndex);
+
+    // The owner's destroy: gone here, on the server and on the other client.
+    const int ids[] = {mine.GetInstanceID(), onServer->GetGameObject().GetInstanceID(), onOther->GetGameObject().GetInstanceID()};
+    AsEngine(clients[0], [&] { clients[0]->NetworkDestroy(rootID); });
+    ASSERT_TRUE(PumpUntil([&] {
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        return Object::IDToPointer(ids[0]) == nullptr && Object::IDToPointer(ids[1]) == nullptr && Object::IDToPointer(ids[2]) == nullptr;
+    }));
+}
+
+TEST_F(ScriptRPCThreeEngines, ACallForOnePlayer_IsPassedOnByTheServerWithTargetFlag0_AndRunsOnlyAtTheTarget)
+{
+    // The same scene view, with the script, on every engine.
+    const NetworkViewID post{0, 7, NetworkViewID::kSceneType};
+    std::vector<NetworkView*> views;
+    for (NetworkManager* engine : {server, clients[0], clients[1]})
+        AsEngine(engine, [&] {
+            Zuvev::GameObject& object = Make("Post", "NetworkView");
+            ScriptFor<Script::GameObject>(&object)->AddComponent<ScriptRPCTests::Courier>();
+            ViewOf(object)->SetViewID(post);
+            views.push_back(ViewOf(object));
+        });
+    RakNet::BitStream parcel;
+    parcel.Write((int32_t)5);
+    LogCapture log;
+    AsEngine(clients[0], [&] { views[1]->RPC("Deliver", 3, 2, parcel); });
+    ASSERT_TRUE(PumpUntil([] { return !Calls().empty(); })) << log.Text();
+    // A few more rounds: nothing else runs anywhere.
+    PumpUntil([] { return Calls().size() > 1; });
+    // Passed on by the server, the target hears it from the server.
+    EXPECT_EQ(std::vector<std::string>{"Deliver 5 on 2 from 0"}, Calls());
+    EXPECT_FALSE(log.Contains("Couldn't relay")) << log.Text();
+    EXPECT_TRUE(server->GetRPCBuffer().empty());
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Net/BitStream.h"
@@ -279,6 +280,42 @@ TEST_F(Peers, AClosedConnection_Gives19_ASilentPeer20)
     EXPECT_EQ(Loopback(silent), lost->systemAddress);
     EXPECT_EQ(0, server->NumberOfConnections());
     EXPECT_FALSE(Saw(polite, ID_DISCONNECTION_NOTIFICATION));
+}
+
+// What a peer sent before its shutdown with a block arrives before the
+// notice: the other side, served on a thread of its own, sees the messages,
+// then 19.
+TEST_F(Peers, MessagesSentBeforeAShutdownWithABlock_ArriveBeforeItsNotice)
+{
+    RakPeerInterface* server = Start(1);
+    RakPeerInterface* client = Start(1);
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetInternalID().port, nullptr, 0));
+    Packet* accepted = WaitFor(client, ID_CONNECTION_REQUEST_ACCEPTED);
+    ASSERT_NE(nullptr, accepted);
+    ASSERT_NE(nullptr, WaitFor(server, ID_NEW_INCOMING_CONNECTION));
+
+    std::vector<uint8_t> heard;
+    std::thread serving([&] {
+        for (int round = 0; round < 400; ++round)
+        {
+            server->WaitForTraffic(5);
+            while (Packet* packet = server->Receive())
+            {
+                heard.push_back(packet->data[0]);
+                server->DeallocatePacket(packet);
+            }
+            if (!heard.empty() && heard.back() == ID_DISCONNECTION_NOTIFICATION)
+                return;
+        }
+    });
+    for (uint8_t id = 200; id < 205; ++id)
+    {
+        const char message[] = {(char)id, 1, 2, 3};
+        EXPECT_TRUE(client->Send(message, sizeof(message), HIGH_PRIORITY, RELIABLE_ORDERED, 0, accepted->systemAddress));
+    }
+    client->Shutdown(500);
+    serving.join();
+    EXPECT_EQ((std::vector<uint8_t>{200, 201, 202, 203, 204, ID_DISCONNECTION_NOTIFICATION}), heard);
 }
 
 TEST_F(Peers, AThousandReliableOrderedMessages_ArriveInOrder_AndUnacceptedTrafficIsRefused)

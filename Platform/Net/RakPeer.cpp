@@ -236,10 +236,33 @@ void RakPeerInterface::Shutdown(unsigned blockDuration)
     {
         if (blockDuration > 0)
         {
+            // The notice goes behind what was sent before the shutdown; the
+            // host is serviced until every accepted connection acknowledged
+            // it, or the block ends.
+            size_t closing = 0;
             for (auto& entry : m_Connections)
                 if (entry.second->state == Connection::kAccepted)
-                    enet_peer_disconnect(entry.first, kDisconnectNotice);
-            enet_host_flush(m_Host);
+                {
+                    enet_peer_disconnect_later(entry.first, kDisconnectNotice);
+                    ++closing;
+                }
+            RakPeerInterface* const outer = t_ServicedPeer;
+            t_ServicedPeer = this;
+            const RakNet::Time end = RakNet::GetTime() + blockDuration;
+            ENetEvent event;
+            while (closing > 0 && RakNet::GetTime() < end)
+            {
+                const int serviced = enet_host_service(m_Host, &event, 1);
+                if (serviced < 0)
+                    break;
+                if (serviced == 0)
+                    continue;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+                else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                    --closing;
+            }
+            t_ServicedPeer = outer;
         }
         for (auto& entry : m_Connections)
             enet_peer_reset(entry.first);

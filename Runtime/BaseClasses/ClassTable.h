@@ -99,7 +99,7 @@
     X(148, NetworkView, 8, false, false, LINKED) \
     X(149, NetworkManager, 6, false, false, LINKED) \
     X(150, PreloadData, 130, false, false, LINKED) \
-    X(155, MasterServerInterface, 6, false, false, TABLE) \
+    X(155, MasterServerInterface, 6, false, false, LINKED) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(183, Cloth, 2, false, false, LINKED) \

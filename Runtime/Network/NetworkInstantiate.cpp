@@ -1,7 +1,9 @@
-// The receiving side of a network instantiation: the prefab named by its
-// asset GUID is cloned at the sent position and rotation, its network views
-// take the sent view ids in hierarchy order, and a server forwards the call to
-// the other players and buffers it for later ones.
+// Network instantiation. Receiving: the prefab named by its asset GUID is
+// cloned at the sent position and rotation, its network views take the sent
+// view ids in hierarchy order, and a server forwards the call to the other
+// players and buffers it for later ones. Sending packs the same arguments
+// with ids of this peer's batches and makes the clone here as a receiver
+// would.
 //
 // The arguments: uint32 group, the GUID as four uint32, uint8 component index
 // (255: the whole prefab), position, rotation, uint32 id count, the view ids.
@@ -26,6 +28,7 @@ namespace
     constexpr size_t kStackViewIDs = (1999 - 15) / sizeof(NetworkViewID);
     constexpr uint32_t kShortestViewIDBits = 16;
     constexpr int kMonoBehaviourClassID = 114;
+    constexpr uint32_t kLastGroup = 31;
 
     struct InstantiateArguments
     {
@@ -35,6 +38,18 @@ namespace
         Vector3f position;
         Quaternionf rotation;
         uint32_t idCount = 0;
+
+        // Everything before the view ids, read or written as the packer does.
+        void Serialize(BitstreamPacker& packer)
+        {
+            packer.Serialize(group);
+            for (uint32_t& word : guid.data)
+                packer.Serialize(word);
+            packer.Serialize(componentIndex);
+            packer.Serialize(position, 0.0F);
+            packer.Serialize(rotation, 0.0F);
+            packer.Serialize(idCount);
+        }
     };
 
     // Every view of the hierarchy in order: a game object's components, then its children.
@@ -77,15 +92,15 @@ void NetworkManager::ReceiveNetworkInstantiate(RPCParameters& parameters)
 
 Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused)
 {
+    return InstantiateFromArguments(arguments, sender, GetIndexFromSystemAddress(sender), timestamp, refused);
+}
+
+Object* NetworkManager::InstantiateFromArguments(RakNet::BitStream& arguments, const SystemAddress& sender, int senderID, RakNet::Time timestamp,
+                                                 bool* refused)
+{
     InstantiateArguments call;
     BitstreamPacker packer(arguments, true);
-    packer.Serialize(call.group);
-    for (uint32_t& word : call.guid.data)
-        packer.Serialize(word);
-    packer.Serialize(call.componentIndex);
-    packer.Serialize(call.position, 0.0F);
-    packer.Serialize(call.rotation, 0.0F);
-    packer.Serialize(call.idCount);
+    call.Serialize(packer);
     const bool countFits = packer.ReadSucceeded() && call.idCount <= arguments.GetNumberOfUnreadBits() / kShortestViewIDBits;
     std::array<NetworkViewID, kStackViewIDs> stackIDs;
     std::vector<NetworkViewID> heapIDs;
@@ -96,7 +111,6 @@ Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, con
         ids = heapIDs.data();
     }
     bool valid = countFits;
-    const int senderID = GetIndexFromSystemAddress(sender);
     for (uint32_t i = 0; valid && i < call.idCount; ++i)
     {
         ids[i] = NetworkViewID::GetUnassigned();
@@ -178,5 +192,67 @@ Object* NetworkManager::NetworkInstantiateImpl(RakNet::BitStream& arguments, con
             }
         }
     }
+    return clone;
+}
+
+Object* NetworkManager::NetworkInstantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, uint32_t group)
+{
+    if (!IsServer() && !IsClient())
+    {
+        NetworkError(&prefab, "Failed Network.Instantiate because we are not connected.");
+        return nullptr;
+    }
+    if (group > kLastGroup)
+    {
+        NetworkError(&prefab, "Network.Instantiate failed because group %u is not one of the groups 0 to 31.", group);
+        return nullptr;
+    }
+    InstantiateArguments call;
+    call.group = group;
+    Zuvev::GameObject* root = nullptr;
+    if (prefab.GetClassID() == Zuvev::GameObject::GetClassIDStatic())
+        root = static_cast<Zuvev::GameObject*>(&prefab);
+    else if (Zuvev::Component* component = dynamic_pptr_cast<Zuvev::Component*>(&prefab))
+    {
+        root = component->GetGameObjectPtr();
+        for (int i = 0; root != nullptr && i < root->GetComponentCount() && i < kWholePrefab; ++i)
+            if (root->GetComponentPtrAtIndex(i) == component)
+                call.componentIndex = (uint8_t)i;
+        if (call.componentIndex == kWholePrefab)
+            root = nullptr;
+    }
+    const auto found = root != nullptr ? m_PrefabToAsset.find(PPtr<Zuvev::GameObject>(root)) : m_PrefabToAsset.end();
+    if (found == m_PrefabToAsset.end())
+    {
+        NetworkError(&prefab, "Network.Instantiate failed because '%s' is not a prefab the network manager may instantiate.", prefab.GetName());
+        return nullptr;
+    }
+    call.guid = found->second;
+    call.position = position;
+    call.rotation = rotation;
+
+    ForEachComponentDepthFirst(root->GetComponentTransform(), [&](Zuvev::Component& component) {
+        call.idCount += component.GetClassID() == NetworkView::GetClassIDStatic() ? 1 : 0;
+    });
+    RakNet::BitStream arguments;
+    BitstreamPacker packer(arguments, false);
+    call.Serialize(packer);
+    for (uint32_t i = 0; i < call.idCount; ++i)
+    {
+        NetworkViewID id = AllocateViewID();
+        if (id == NetworkViewID::GetUnassigned())
+            return nullptr;
+        packer.Serialize(id);
+    }
+
+    // Made here as every receiver makes it, then sent: a client's goes to its
+    // server, which forwards and keeps it; a server's to every player, kept.
+    const RakNet::Time now = GetTimestamp();
+    Object* clone = InstantiateFromArguments(arguments, GetPlayerAddress(), m_LocalPlayerID, now, nullptr);
+    if (clone == nullptr)
+        return nullptr;
+    BroadcastRPC(kNetworkInstantiateRPC, arguments, HIGH_PRIORITY, UNASSIGNED_SYSTEM_ADDRESS, &now, group);
+    if (IsServer())
+        AddRPC(kNetworkInstantiateRPC, m_LocalPlayerID, NetworkViewID::GetUnassigned(), group, arguments);
     return clone;
 }

@@ -10,8 +10,11 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/Ping.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -20,6 +23,8 @@ namespace
     const char kReceiveBatchRPC[] = "__RPCReceiveViewIDBatch";
     // An internal NAT probe without answer for this long has failed.
     const time_t kInternalConnectTimeoutSeconds = 6;
+    // Affinity mask 2.
+    const int kPingThreadProcessor = 1;
 
     SystemAddress AddressOf(uint32_t ip, uint16_t port)
     {
@@ -66,6 +71,8 @@ NetworkManager::NetworkManager(MemLabelIdentifier label, ObjectCreationMode mode
 NetworkManager::~NetworkManager()
 {
     // MainThreadCleanup normally ran; an object destroyed without it still frees its peer.
+    m_PingThread.WaitForExit();
+    ReleasePendingPings();
     if (m_Peer != nullptr)
         RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
     std::vector<NetworkManager*>& managers = Managers();
@@ -106,8 +113,17 @@ void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
         m_PrefabToAsset.insert(std::make_pair(entry.second, entry.first));
 }
 
+void NetworkManager::ReleasePendingPings()
+{
+    for (Ping* ping : m_PendingPings)
+        ping->Release();
+    m_PendingPings.clear();
+}
+
 void NetworkManager::MainThreadCleanup()
 {
+    m_Tester.reset();
+    ReleasePendingPings();
     if (m_Peer != nullptr)
     {
         RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
@@ -267,6 +283,11 @@ bool NetworkManager::ConnectTo(const SystemAddress& address, const std::string& 
 
 void NetworkManager::Disconnect(int timeoutMS, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->Disconnect();
+    }
     m_Peer->Shutdown(timeoutMS > 0 ? (unsigned)timeoutMS : 0u);
     if (m_PeerRole == kServer || m_PeerRole == kClient)
         SendToAllNetworkViews(kDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
@@ -304,8 +325,10 @@ void NetworkManager::NetworkOnApplicationQuit()
         DisableNat();
     m_FacilitatorAddress = AddressOf(0, kDefaultFacilitatorPort);
     m_TesterAddress = AddressOf(0, kDefaultTesterPort);
+    m_Tester.reset();
     m_TestResult = -1;
     m_MaxConnections = 0;
+    m_PingThread.WaitForExit();
     m_RelayServerAddress = AddressOf(0, kDefaultRelayPort);
     m_UseRelayServer = false;
 }
@@ -339,8 +362,11 @@ void NetworkManager::HandlePacket(Packet* packet)
     uint8_t id = packet->data[0];
     if (id == ID_TIMESTAMP && packet->length >= 1 + sizeof(RakNet::Time) + 1)
         id = packet->data[1 + sizeof(RakNet::Time)];
-    // The master-server client (its own Part) takes its server's packets; none exists yet.
-    ProcessPacket(id);
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer != nullptr && packet->systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(id);
     m_Packet = nullptr;
 }
 
@@ -354,6 +380,18 @@ void NetworkManager::NetworkUpdate()
         m_InternalConnectPending = false;
         NetworkError(this, "Unable to connect internally to NAT target(s), no response.");
         SendToAllNetworkViews(kConnectionAttemptFailed, -5);
+    }
+
+    if (m_Tester)
+        m_TestResult = m_Tester->Update();
+
+    if (!m_PendingPings.empty() && !m_PingThread.IsRunning())
+    {
+        // The queue's reference goes with the record to the thread.
+        m_PingThread.WaitForExit();
+        m_PingThread.SetName("Ping");
+        m_PingThread.Run(&PingImpl, m_PendingPings.front(), 0, kPingThreadProcessor);
+        m_PendingPings.pop_front();
     }
 
     while (packet != nullptr)
@@ -374,23 +412,28 @@ void NetworkManager::NetworkUpdate()
     // A send rate of 0 makes the interval infinite: nothing is ever sent.
     if (now > m_LastSendTime + 1.0F / m_Sendrate && !m_Players.empty())
     {
-        const SystemAddress own = m_Peer->GetInternalID();
-        for (ListNode<NetworkView>& node : m_SyncedViews)
-        {
-            NetworkView* view = node.GetData();
-            if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
-                continue;
-            if (IsClient())
-            {
-                if (view->GetOwnerAddress() == own)
-                    view->Send(m_ServerAddress, false);
-            }
-            else if (IsServer())
-                view->SendToAllButOwner();
-        }
+        SendViewStates();
         m_LastSendTime = now;
     }
     RakSleep(0);
+}
+
+void NetworkManager::SendViewStates()
+{
+    const SystemAddress own = m_Peer->GetInternalID();
+    for (ListNode<NetworkView>& node : m_SyncedViews)
+    {
+        NetworkView* view = node.GetData();
+        if ((m_SendGroupMask & (1u << (view->GetGroup() & 31u))) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view->GetOwnerAddress() == own)
+                view->Send(m_ServerAddress, false);
+        }
+        else if (IsServer())
+            view->SendToAllButOwner();
+    }
 }
 
 int NetworkManager::GetValidInitIndex()
@@ -515,6 +558,24 @@ std::string NetworkManager::GetGUID(int playerID) const
     return "0";
 }
 
+int NetworkManager::TestConnection(int kind)
+{
+    if (m_Tester && m_Tester->GetTestKind() != ConnectionTester::kNoTest)
+        return m_TestResult;
+    // The old tester and its peer go before the new one starts.
+    m_Tester.reset();
+    m_Tester.reset(new ConnectionTester(*this, m_TesterAddress, kind, m_WallClock));
+    m_TestResult = m_Tester->GetStatus();
+    return m_TestResult;
+}
+
+Ping* NetworkManager::QueuePing(const std::string& address)
+{
+    Ping* ping = new Ping(address, 2);
+    m_PendingPings.push_back(ping);
+    return ping;
+}
+
 int NetworkManager::GetPort() const { return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
 
 std::string NetworkManager::GetGUID() const { return m_Peer->GetMyGUID().ToString(); }
@@ -612,6 +673,30 @@ void NetworkManager::RPCReceiveViewIDBatch(RPCParameters* parameters)
 {
     if (NetworkManager* manager = FindByPeer(parameters->recipient))
         manager->ReceiveViewIDBatch(*parameters);
+}
+
+NetworkViewID NetworkManager::AllocateViewID()
+{
+    NetworkViewIDAllocator& allocator = m_ViewIDAllocator;
+    if (IsServer())
+        while (allocator.CountAvailableIDs() < allocator.GetMinAvailable())
+            if (!allocator.AllocateOwnBatchOnServer())
+                break;
+    const NetworkViewID id = allocator.AllocateViewID();
+    const uint64_t coming = (uint64_t)allocator.CountAvailableIDs() + (uint64_t)allocator.GetPendingRequests() * allocator.GetBatchSize();
+    if (IsClient() && coming < allocator.GetMinAvailable())
+    {
+        if (m_Peer->RPC(kRequestBatchRPC, nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, nullptr))
+        {
+            allocator.AddPendingRequest();
+            NetworkLog(this, "Requested a view ID batch from the server, %u IDs left", allocator.CountAvailableIDs());
+        }
+        else
+            NetworkError(this, "Failed to request a view ID batch from the server");
+    }
+    if (id == NetworkViewID::GetUnassigned())
+        NetworkError(this, "No view IDs are left to allocate; more have been asked for. Try again once they arrive.");
+    return id;
 }
 
 void NetworkManager::SendViewIDBatch(const SystemAddress& caller)

@@ -6,8 +6,8 @@
 // message dispatcher (NetworkMessageDispatch.cpp) and, at the send rate, has
 // every synchronised view send its state; all script notifications of
 // connection events leave from here (NetworkUtility.h). Remote calls, the
-// server's call buffer and network destruction are in NetworkRPC.cpp, the
-// receiving side of network instantiation in NetworkInstantiate.cpp.
+// server's call buffer and network destruction are in NetworkRPC.cpp, network
+// instantiation in NetworkInstantiate.cpp.
 //
 // Every peer on the other side is untrusted: an engine message that breaks
 // its layout drops the sender ("Dropped connection to %s: malformed message
@@ -18,7 +18,9 @@
 // Threads: main thread only (the player loop).
 
 #include <ctime>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,14 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsGUID.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ZuvevGUID.h"
 
+class ConnectionTester;
 class NetworkView;
+class Ping;
+struct Quaternionf;
+struct Vector3f;
 namespace Zuvev
 {
     class GameObject;
@@ -127,6 +134,13 @@ public:
     void MainThreadCleanup() override;
     void NetworkUpdate() override;
     void NetworkOnApplicationQuit() override;
+    // The send pass NetworkUpdate runs at the send rate: a client sends the
+    // states of the synchronised views it owns to its server, a server every
+    // view's to each player but its owner, in the groups of the send mask.
+    void SendViewStates();
+    // The message buffer every view's state send packs into (main thread,
+    // one send at a time): it keeps its capacity from view to view.
+    RakNet::BitStream& GetStateMessageScratch() { return m_StateMessageScratch; }
 
     // Starting a peer (nothing in the game asks for these): a server on the
     // port (0: any free one) for that many clients, bound to bindAddress
@@ -197,6 +211,21 @@ public:
     void SwapFacilitatorID(const SystemAddress& address);
     void SetOldMasterServerAddress(const SystemAddress& address) { m_PreviousMasterServerAddress = address; }
 
+    // The connectivity tester (ConnectionTester.h): TestConnection starts a
+    // test of that kind (1 NAT type, 2 reachability) against the tester's
+    // address unless one is running, and answers the current result, which
+    // each update refreshes (-1 until there is one).
+    int TestConnection(int kind);
+    int GetTestResult() const { return m_TestResult; }
+    void SetConnectionTesterAddress(const SystemAddress& address) { m_TesterAddress = address; }
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    // A round trip to an IPv4 address, measured on the ping thread one at a
+    // time in queue order. The record comes with the caller's reference
+    // (Release it) and the queue's.
+    Ping* QueuePing(const std::string& address);
+    size_t GetPendingPingCount() const { return m_PendingPings.size(); }
+    bool IsPingThreadRunning() const { return m_PingThread.IsRunning(); }
+
     // Players.
     int GetIndexFromSystemAddress(const SystemAddress& address) const;
     PlayerTable* GetPlayerEntry(const SystemAddress& address);
@@ -227,6 +256,11 @@ public:
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const;
     int GetNetworkViewIDOwner(const NetworkViewID& viewID) const;
     NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
+    // An allocated id of this peer's batches for a new view; the empty id
+    // (logged) when none is left. Keeps the allocator's minimum in reach: a
+    // server takes batches of its own, a client asks its server for one more
+    // while the ids left and those it asked for fall short.
+    NetworkViewID AllocateViewID();
 
     // The layer's clock in milliseconds; state messages carry it.
     RakNet::Time GetTimestamp() const { return RakNet::GetTime(); }
@@ -259,12 +293,20 @@ public:
     // mask; a client asks its server (130).
     void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<RPCMsg>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // Makes prefab (a game object of the prefab table, or one of its
+    // components) here and on every peer at the position and rotation, its
+    // views given ids of this peer's batches, so that this peer owns them; a
+    // server keeps the call for later players. The clone here, or null
+    // (logged, nothing sent) when no connection runs, the prefab is not in
+    // the table, the group is past 31 or the ids ran out.
+    Object* NetworkInstantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, uint32_t group);
     // The receiving side of an instantiation (NetworkInstantiate.cpp): the
     // clone, or null when the prefab is unknown or unusable (logged);
     // refused is set when the sender may not make it (nothing to forward).
     Object* NetworkInstantiateImpl(RakNet::BitStream& arguments, const SystemAddress& sender, RakNet::Time timestamp, bool* refused = nullptr);
     // Destroys a view's game object here and on every peer (the server
-    // forwards a client's request when the view is the client's).
+    // forwards a client's request); a client may destroy only the views it
+    // allocated (others are refused, logged).
     void NetworkDestroy(const NetworkViewID& viewID);
 
     // Handles one packet of the peer as the receive loop does: its message
@@ -278,6 +320,8 @@ public:
     void NetworkWarning(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkInfo(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkLog(const Object* context, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    // Whether NetworkLog writes: hot paths test it before formatting its arguments.
+    bool LogsDetails() const { return m_DebugLevel >= 2; }
 
 private:
     // Message dispatch (NetworkMessageDispatch.cpp).
@@ -301,6 +345,7 @@ private:
     void RunRPCFrame(const uint8_t* data, uint32_t length, const SystemAddress& sender, const char* errorFormat);
 
     int GetValidInitIndex();
+    void ReleasePendingPings();
     bool IsRelayServer(const SystemAddress& address) const { return m_UseRelayServer && address == m_RelayServerAddress; }
     void ResetServerAddress() { m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS; }
     bool ConnectTo(const SystemAddress& address, const std::string& password);
@@ -315,6 +360,8 @@ private:
     static void RPCNetworkDestroy(RPCParameters* parameters);
     static void RPCNetworkInstantiate(RPCParameters* parameters);
     void ReceiveNetworkInstantiate(RPCParameters& parameters);
+    // The instantiation of the arguments as senderID made it (this peer's own included).
+    Object* InstantiateFromArguments(RakNet::BitStream& arguments, const SystemAddress& sender, int senderID, RakNet::Time timestamp, bool* refused);
     void ReceiveNetworkDestroy(RPCParameters& parameters);
     // One call to one player, through the relay server when it is relayed.
     bool SendRPCTo(const char* name, const uint8_t* data, uint32_t bits, PacketPriority priority, const PlayerTable& player,
@@ -340,6 +387,7 @@ private:
     uint32_t m_SendGroupMask = 0;
     Packet* m_Packet = nullptr;
     RakNet::BitStream m_ScratchStream;
+    RakNet::BitStream m_StateMessageScratch;
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     RakNetGUID m_NatTargetGUID;
@@ -357,8 +405,11 @@ private:
     SystemAddress m_PreviousMasterServerAddress;
     SystemAddress m_PreviousFacilitatorAddress;
     dynamic_bitset m_UsedInitSlots;
+    std::unique_ptr<ConnectionTester> m_Tester;
     int32_t m_TestResult = -1;
     SystemAddress m_TesterAddress;
+    Thread m_PingThread;
+    std::deque<Ping*> m_PendingPings;
     int32_t m_MaxConnections = 0;
     SystemAddress m_RelayServerAddress;
     bool m_UseRelayServer = false;

@@ -30,50 +30,18 @@
 
 namespace
 {
-    struct Notification
-    {
-        std::string name;
-        int value;
-    };
-
-    std::vector<Notification>& Notifications()
-    {
-        static std::vector<Notification> notifications;
-        return notifications;
-    }
-
-    template<const MessageIdentifier& Message>
-    void RecordNotification(void*, int, MessageData& data)
-    {
-        Notifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
-    }
-
-    void RegisterNotificationRecorders()
-    {
-        const int transform = Transform::GetClassIDStatic();
-        Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNotification<kServerInitialized>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNotification<kPlayerConnected>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNotification<kConnectedToServer>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNotification<kPlayerDisconnected>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNotification<kDisconnectedFromServer>, 0);
-        Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNotification<kConnectionAttemptFailed>, 0);
-    }
+    using Notification = NetworkNotification;
+    std::vector<Notification>& Notifications() { return NetworkNotifications(); }
 
     // A network manager in its slot, a listener game object that records the
     // notifications, and bare peers of the layer as the other engines.
-    class NetworkTest : public ManagerContextTest
+    class NetworkTest : public NetworkContextTest
     {
     protected:
         void SetUp() override
         {
-            EnsureObjectLifecycleInitialized(&RegisterNotificationRecorders);
-            ManagerContextTest::SetUp();
-            SetWorldPlayingForTests(false);
-            MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
-            manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
-            manager->Reset();
+            NetworkContextTest::SetUp();
             listener = &Make("Listener", nullptr);
-            Notifications().clear();
         }
         void TearDown() override
         {
@@ -165,7 +133,6 @@ namespace
             return address;
         }
 
-        NetworkManager* manager = nullptr;
         Zuvev::GameObject* listener = nullptr;
         std::vector<int> made;
     };
@@ -985,6 +952,11 @@ TEST_F(NetworkRPC, ABufferedCallReachesThePlayersThatMayGetIt_ThenEveryLaterPlay
     later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 0; });
     ASSERT_EQ(1, CallsReaching(later.Peer()));
     EXPECT_EQ(ReceivedCalls()[0].bytes, ReceivedCalls().back().bytes);
+    // The buffer is replayed whatever groups the player may get.
+    Record(4).sendGroupMask = 0;
+    manager->SendRPCBuffer(Record(4));
+    later.Pump({manager}, 200, [&] { return CallsReaching(later.Peer()) > 1; });
+    EXPECT_EQ(2, CallsReaching(later.Peer()));
 
     LogCapture log;
     manager->RemoveRPCs(-1, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
@@ -1093,6 +1065,8 @@ TEST_F(NetworkRPC, ANetworkDestroy_IsTakenFromTheViewsOwnerOnly_AndForwardedEven
     EXPECT_EQ(1, CallsReaching(other.Peer()));
 
     {
+        // Forwarded in group 0: a player that may get nothing else still gets it.
+        Record(1).sendGroupMask = 1u;
         LogCapture log;
         destroy(ownersIDs[1]);
         other.Pump({manager}, 200, [&] { return CallsReaching(other.Peer()) == 2; });
@@ -1357,24 +1331,20 @@ namespace
             NetworkTest::TearDown();
         }
 
-        void AsEngine(NetworkManager* engine, const std::function<void()>& work)
+        void AsEngine(NetworkManager* engine, const std::function<void()>& work) { RunAsEngine(engine, manager, work); }
+        bool PumpUntil(const std::function<bool()>& done) { return PumpEngines({manager, client}, manager, done); }
+
+        // The server registered with the relay server, both engines using it.
+        void ServeThroughRelayServer(const LoopbackRelayServer& relay)
         {
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
-            work();
-            SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
-        }
-        // Updates both engines until done, at most 200 rounds 5 ms apart.
-        bool PumpUntil(const std::function<bool()>& done)
-        {
-            for (int round = 0; round < 200; ++round)
+            for (NetworkManager* engine : {manager, client})
             {
-                for (NetworkManager* engine : {manager, client})
-                    AsEngine(engine, [engine] { engine->NetworkUpdate(); });
-                if (done())
-                    return true;
-                RakSleep(5);
+                engine->SetUseRelayServer(true);
+                engine->SetRelayServerAddress(relay.GetAddress());
             }
-            return done();
+            ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+            ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
+            ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
         }
 
         // The server behind the facilitator, connected to it.
@@ -1514,14 +1484,7 @@ TEST_F(NetworkTwoEngines, ARelayedClientsViewState_ReachesTheServersViewThroughT
 {
     LoopbackRelayServer relay;
     ASSERT_TRUE(relay.Start());
-    for (NetworkManager* engine : {manager, client})
-    {
-        engine->SetUseRelayServer(true);
-        engine->SetRelayServerAddress(relay.GetAddress());
-    }
-    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
-    ASSERT_TRUE(manager->GetPeer().Connect("127.0.0.1", relay.GetAddress().port, nullptr, 0));
-    ASSERT_TRUE(PumpUntil([this] { return !Values("OnServerInitialized").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ServeThroughRelayServer(relay));
     EXPECT_EQ(std::vector<int>{-2}, Values("OnServerInitialized"));
 
     ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
@@ -1547,5 +1510,123 @@ TEST_F(NetworkTwoEngines, ARelayedClientsViewState_ReachesTheServersViewThroughT
     LogCapture log;
     ASSERT_TRUE(PumpUntil([&] { return theirs->GetLocalPosition().x == 3.0F; })) << log.Text();
     EXPECT_EQ(Vector3f(3, 4, 5), theirs->GetLocalPosition());
+    EXPECT_EQ(0, relay.MalformedMessages());
+}
+
+TEST_F(NetworkTwoEngines, InstantiationsTakeIdsOfThisPeersBatches_AClientAsksForAnotherBatchBelowTheMinimum)
+{
+    SetWorldPlayingForTests(true);
+    Zuvev::GameObject& prefab = Make("Prefab", "NetworkView");
+    ZuvevGUID guid;
+    guid.data[2] = 41;
+    for (NetworkManager* engine : {manager, client})
+    {
+        engine->GetAssetToPrefab()[guid] = PPtr<Zuvev::GameObject>(&prefab);
+        engine->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }));
+    NetworkViewIDAllocator& ids = client->GetViewIDAllocator();
+    // Batches 0 and 1, without the empty id 0.
+    ASSERT_EQ(99u, ids.CountAvailableIDs());
+
+    auto instantiate = [&](NetworkManager* engine, Object& what, uint32_t group) {
+        Object* clone = nullptr;
+        AsEngine(engine, [&] { clone = engine->NetworkInstantiate(what, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), group); });
+        if (clone == nullptr)
+            return (NetworkView*)nullptr;
+        // A component's clone is that component of the game object made.
+        Zuvev::GameObject* object = clone->GetClassID() == Zuvev::GameObject::GetClassIDStatic() ? static_cast<Zuvev::GameObject*>(clone)
+                                                                                                 : static_cast<Zuvev::Component*>(clone)->GetGameObjectPtr();
+        made.push_back(object->GetInstanceID());
+        return static_cast<NetworkView*>(object->QueryComponentImplementation(NetworkView::GetClassIDStatic()));
+    };
+    auto viewOn = [&](NetworkManager* engine, const NetworkViewID& id) {
+        NetworkView* view = nullptr;
+        AsEngine(engine, [&] { view = engine->FindView(id); });
+        if (view != nullptr)
+            made.push_back(view->GetGameObject().GetInstanceID());
+        return view;
+    };
+
+    NetworkView* first = instantiate(client, prefab, 0);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ((NetworkViewID{0, 1, NetworkViewID::kAllocatedType}), first->GetViewID());
+    EXPECT_EQ(1, ids.GetPendingRequests());
+    ASSERT_TRUE(PumpUntil([&] { return ids.GetPendingRequests() == 0 && viewOn(manager, first->GetViewID()) != nullptr; }));
+    EXPECT_EQ(148u, ids.CountAvailableIDs());
+    EXPECT_EQ(3, manager->GetViewIDAllocator().CountBatchesOf(1));
+    EXPECT_EQ(client->GetPlayerAddress().port, viewOn(manager, first->GetViewID())->GetOwnerAddress().port);
+    // Enough ids in reach: no further request.
+    ASSERT_NE(nullptr, instantiate(client, prefab, 0));
+    EXPECT_EQ(0, ids.GetPendingRequests());
+    ASSERT_TRUE(PumpUntil([&] { return manager->GetRPCBuffer().size() == 2; }));
+
+    // The server's own: ids of batches it takes itself, sent to every player and kept.
+    NetworkView* servers = instantiate(manager, prefab, 2);
+    ASSERT_NE(nullptr, servers);
+    EXPECT_EQ(0, manager->GetNetworkViewIDOwner(servers->GetViewID()));
+    EXPECT_EQ(manager->GetPlayerAddress(), servers->GetOwnerAddress());
+    ASSERT_TRUE(PumpUntil([&] { return viewOn(client, servers->GetViewID()) != nullptr; }));
+    std::vector<int> senders;
+    for (const RPCMsg& call : manager->GetRPCBuffer())
+        senders.push_back(call.senderIndex);
+    EXPECT_EQ((std::vector<int>{1, 1, 0}), senders);
+    {
+        // The client may not destroy the server's: refused here, before anything goes.
+        LogCapture log;
+        AsEngine(client, [&] { client->NetworkDestroy(servers->GetViewID()); });
+        EXPECT_TRUE(log.Contains("a client may destroy only the views it allocated")) << log.Text();
+        EXPECT_NE(nullptr, viewOn(client, servers->GetViewID()));
+    }
+
+    // Refused here, nothing sent.
+    NetworkManager* idle = MakeManager<NetworkManager>();
+    Zuvev::GameObject& unlisted = Make("Unlisted", "NetworkView");
+    struct Case
+    {
+        NetworkManager* engine;
+        Object* what;
+        uint32_t group;
+        const char* logged;
+    };
+    for (const Case& c : {Case{idle, &prefab, 0, "because we are not connected"}, Case{client, &unlisted, 0, "is not a prefab the network manager"},
+                          Case{client, &unlisted.GetComponentTransform(), 0, "is not a prefab the network manager"},
+                          Case{client, &prefab, 32, "group 32 is not one of the groups 0 to 31"}})
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, instantiate(c.engine, *c.what, c.group)) << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+    }
+    PumpUntil([] { return false; });
+    EXPECT_EQ(3u, manager->GetRPCBuffer().size());
+    // A component of a listed prefab makes its game object, with the component's index.
+    ASSERT_NE(nullptr, instantiate(client, prefab.GetComponentTransform(), 0));
+    DestroySingleObject(idle);
+    SetWorldPlayingForTests(false);
+}
+
+TEST_F(NetworkTwoEngines, CallsToARelayedClient_ReachItThroughTheLoopbackRelayServer_BufferedOnesAtItsHandshake)
+{
+    LoopbackRelayServer relay;
+    ASSERT_TRUE(relay.Start());
+    ASSERT_NO_FATAL_FAILURE(ServeThroughRelayServer(relay));
+    ReceivedCalls().clear();
+    for (const char* name : {"Buffered", "Specific", "Everybody"})
+        client->RegisterRPC(name, &RecordCall);
+    RakNet::BitStream arguments;
+    arguments.Write((int32_t)42);
+    manager->AddRPC("Buffered", 0, kCalledView, 0, arguments);
+
+    ASSERT_EQ(0, client->ConnectToServer("127.0.0.1", manager->GetPort(), std::string()));
+    ASSERT_TRUE(PumpUntil([&] { return client->IsClient() && CallsReaching(client->GetPeer()) == 1; }));
+    ASSERT_TRUE(manager->GetPlayerAddresses()[0].viaRelay);
+    manager->PerformRPCRelaySpecific("Specific", arguments, 1);
+    manager->BroadcastRPC("Everybody", arguments, HIGH_PRIORITY, UNASSIGNED_SYSTEM_ADDRESS, nullptr, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CallsReaching(client->GetPeer()) == 3; }));
+    const std::vector<uint8_t> sent(arguments.GetData(), arguments.GetData() + arguments.GetNumberOfBytesUsed());
+    for (const ReceivedCall& call : ReceivedCalls())
+        EXPECT_EQ(sent, call.bytes);
     EXPECT_EQ(0, relay.MalformedMessages());
 }

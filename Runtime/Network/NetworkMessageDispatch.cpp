@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
@@ -232,9 +233,16 @@ void NetworkManager::OnConnectionFailed(uint8_t messageID)
 void NetworkManager::OnIncomingConnection()
 {
     const SystemAddress& sender = m_Packet->systemAddress;
-    // The connectivity tester reaching this peer (no tester exists yet: nothing to record).
+    // The connectivity tester reached this peer: it can be reached from outside.
     if (sender == m_TesterAddress)
+    {
+        if (m_Tester)
+        {
+            m_Tester->ReportReachable();
+            m_TestResult = m_Tester->GetStatus();
+        }
         return;
+    }
     if (IsServer())
     {
         NetworkInfo(nullptr, "New connection established (%s)", sender.ToString().c_str());

@@ -50,7 +50,8 @@ void NetworkManager::PeformRPCRelayAll(const char* name, int mode, const Network
                                        const SystemAddress& sender, const RakNet::BitStream& arguments)
 {
     const int receivers = mode & 3;
-    NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, receivers, sender.ToString().c_str());
+    if (LogsDetails())
+        NetworkLog(nullptr, "Relay RPC - name: %s - mode %d - sender %s", name, receivers, sender.ToString().c_str());
     if (!IsServer())
         return;
     if (receivers == 1 || receivers == 2)
@@ -135,6 +136,13 @@ void NetworkManager::RemoveRPCs(int player, const NetworkViewID& viewID, uint32_
 
 void NetworkManager::NetworkDestroy(const NetworkViewID& viewID)
 {
+    // The server takes a client's destroy only for the client's own views:
+    // destroying another's here would leave it alive everywhere else.
+    if (IsClient() && !WasViewIdAllocatedByMe(viewID))
+    {
+        NetworkError(nullptr, "Network.Destroy of view '%s' was refused: a client may destroy only the views it allocated.", viewID.ToString().c_str());
+        return;
+    }
     RakNet::BitStream arguments;
     viewID.Write(arguments);
     NetworkView* view = ViewIDToNetworkView(viewID);

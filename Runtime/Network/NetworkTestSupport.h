@@ -2,16 +2,107 @@
 // Test code only: a bare peer of the networking layer on 127.0.0.1 that
 // plays the other side of a network manager (a server answering its
 // handshake, a client sending it whatever a test writes), with bounded waits
-// that keep both serviced.
+// that keep both serviced; and several engines in one process, each a
+// manager of its own.
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Platform/Net/RakPeerInterface.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Network/NetworkManager.h"
+
+// The network notifications every game object with a Transform received, in
+// order: a test's listener object records them once
+// RegisterNetworkNotificationRecorders ran (before the message tables are
+// built: EnsureObjectLifecycleInitialized).
+struct NetworkNotification
+{
+    std::string name;
+    int value;
+};
+
+inline std::vector<NetworkNotification>& NetworkNotifications()
+{
+    static std::vector<NetworkNotification> notifications;
+    return notifications;
+}
+
+template<const MessageIdentifier& Message>
+void RecordNetworkNotification(void*, int, MessageData& data)
+{
+    NetworkNotifications().push_back({Message.messageName, data.type == MessageIdentifier::kIntParameter ? data.GetInt() : 0});
+}
+
+inline void RegisterNetworkNotificationRecorders()
+{
+    const int transform = Transform::GetClassIDStatic();
+    Zuvev::GameObject::RegisterMessageHandler(transform, kServerInitialized, &RecordNetworkNotification<kServerInitialized>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerConnected, &RecordNetworkNotification<kPlayerConnected>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kConnectedToServer, &RecordNetworkNotification<kConnectedToServer>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kPlayerDisconnected, &RecordNetworkNotification<kPlayerDisconnected>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromServer, &RecordNetworkNotification<kDisconnectedFromServer>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kConnectionAttemptFailed, &RecordNetworkNotification<kConnectionAttemptFailed>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kMasterServerEvent, &RecordNetworkNotification<kMasterServerEvent>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kMasterServerConnectionAttemptFailed,
+                                              &RecordNetworkNotification<kMasterServerConnectionAttemptFailed>, 0);
+    Zuvev::GameObject::RegisterMessageHandler(transform, kDisconnectedFromMasterServer, &RecordNetworkNotification<kDisconnectedFromMasterServer>, 0);
+}
+
+// The context every network test starts from: the classes and message
+// tables (with the notification recorders), a time manager, and a network
+// manager in slot 13, reset, with no notification recorded yet.
+class NetworkContextTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsureObjectLifecycleInitialized(&RegisterNetworkNotificationRecorders);
+        ManagerContextTest::SetUp();
+        SetWorldPlayingForTests(false);
+        MakeManager<TimeManager>(ManagerContext::kTimeManager)->Reset();
+        manager = MakeManager<NetworkManager>(ManagerContext::kNetworkManager);
+        manager->Reset();
+        NetworkNotifications().clear();
+    }
+
+    NetworkManager* manager = nullptr;
+};
+
+// Runs work with engine in the manager slot, as its own process would run
+// it (the views it makes meanwhile are its own), then puts home back.
+inline void RunAsEngine(NetworkManager* engine, NetworkManager* home, const std::function<void()>& work)
+{
+    SetManagerPtrInContext(ManagerContext::kNetworkManager, engine);
+    work();
+    SetManagerPtrInContext(ManagerContext::kNetworkManager, home);
+}
+
+// Updates every engine, each as itself, until done answers true: at most 200
+// rounds 5 ms apart.
+inline bool PumpEngines(const std::vector<NetworkManager*>& engines, NetworkManager* home, const std::function<bool()>& done)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        for (NetworkManager* engine : engines)
+            RunAsEngine(engine, home, [engine] { engine->NetworkUpdate(); });
+        if (done())
+            return true;
+        RakSleep(5);
+    }
+    return done();
+}
 
 class LoopbackPeer
 {

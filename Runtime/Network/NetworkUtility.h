@@ -1,9 +1,12 @@
 #pragma once
 // Helpers of the legacy networking layer: the script notifications of
-// network events, and this device's local IPv4 address.
+// network events, this device's local IPv4 addresses, the resolution of a
+// default endpoint by name and the Internet checksum of the echo requests.
 //
-// Threads: SendToAllNetworkViews main thread; GetLocalIP any.
+// Threads: SendToAllNetworkViews and ResolveAddress main thread; GetLocalIP,
+// GetIPs and makeChecksum any (the interface-list source is set before use).
 
+#include <cstdint>
 #include <string>
 
 class MessageIdentifier;
@@ -26,10 +29,37 @@ void SendToAllNetworkViews(const MessageIdentifier& message, int value);
 void WriteRelayAddress(RakNet::BitStream& stream, const SystemAddress& address);
 bool ReadRelayAddress(RakNet::BitStream& stream, SystemAddress& address);
 
-// This device's local IPv4 address as text, read from the interface list (no
-// socket is opened): the first IPv4 address of an interface that is up and
-// not the loopback, or "0.0.0.0" when there is none.
+// The bundle setting naming the IPv4 endpoint GetLocalIP routes towards (port
+// 80; nothing is sent). It has no default.
+extern const char* const kLocalIPRouteEndpointKey;  // "ZuvevLocalIPRouteEndpoint"
+
+// This device's local IPv4 address as text, "0.0.0.0" when none is found.
+// With the route endpoint set, the address of a UDP socket connected towards
+// it; without it (or when the route cannot be taken) no socket is kept and
+// the first address GetIPs lists answers.
 std::string GetLocalIP();
 
-// The choice GetLocalIP makes, over a given interface list (null: empty).
-std::string FirstLocalIPv4Address(const ifaddrs* interfaces);
+enum
+{
+    kMaxIPs = 10,
+    kIPTextSize = 16
+};
+// The IPv4 addresses of the interfaces that are up, in list order, as dotted
+// texts (the rest zeroed); "127.0.0.1" is not counted. The count written.
+int GetIPs(char ips[kMaxIPs][kIPTextSize]);
+
+// Where GetIPs reads the interface list: the system's (getifaddrs) unless a
+// test installs its own; read answers 0 on success, release frees what it gave.
+typedef int (*InterfaceListRead)(ifaddrs** list);
+typedef void (*InterfaceListRelease)(ifaddrs* list);
+void SetInterfaceListSource(InterfaceListRead read, InterfaceListRelease release);
+void ResetInterfaceListSource();
+
+// Sets the address's IP from the primary host name when it has none yet (IP
+// 0), keeping its port; logs errorMessage as an error when the name does not
+// resolve. The alternative name is not used.
+void ResolveAddress(SystemAddress& address, const char* primaryHost, const char* alternativeHost, const char* errorMessage);
+
+// The Internet checksum (RFC 1071) of length bytes at words: the words in
+// memory order, a trailing odd byte as a number, the one's complement.
+uint16_t makeChecksum(const uint16_t* words, int length);

@@ -381,7 +381,7 @@ bool NetworkView::Pack(RakNet::BitStream& stream, std::vector<uint8_t>* newState
     return Serialize(packer, info, false);
 }
 
-void NetworkView::SendState(RakNet::BitStream& message, const std::vector<const PlayerTable*>& players, bool initial, bool reliable)
+void NetworkView::SendState(RakNet::BitStream& message, const dynamic_array<const PlayerTable*>& players, bool initial, bool reliable)
 {
     NetworkManager& manager = GetNetworkManager();
     RakPeerInterface& peer = manager.GetPeer();
@@ -418,8 +418,11 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
 {
     NetworkManager& manager = GetNetworkManager();
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
-    std::vector<const PlayerTable*> updates, initials;
-    for (const PlayerTable& player : manager.GetPlayerAddresses())
+    const std::vector<PlayerTable>& players = manager.GetPlayerAddresses();
+    dynamic_array<const PlayerTable*> updates(kMemTempAlloc), initials(kMemTempAlloc);
+    updates.reserve(players.size());
+    initials.reserve(players.size());
+    for (const PlayerTable& player : players)
     {
         if (player.leaving)
             continue;
@@ -436,29 +439,32 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
         }
     }
 
-    RakNet::BitStream message;
+    // One message buffer for the whole send pass (it keeps its capacity).
+    RakNet::BitStream& message = manager.GetStateMessageScratch();
+    const bool details = manager.LogsDetails();
     if (!updates.empty())
     {
-        std::vector<uint8_t> newState;
-        newState.reserve(m_LastSentState.size());
-        const bool changed = delta ? Pack(message, &newState, m_LastSentState.data(), (int)m_LastSentState.size(), ID_STATE_UPDATE)
+        m_NextSentState.clear();
+        const bool changed = delta ? Pack(message, &m_NextSentState, m_LastSentState.data(), (int)m_LastSentState.size(), ID_STATE_UPDATE)
                                    : Pack(message, nullptr, nullptr, 0, ID_STATE_UPDATE);
         if (changed)
         {
             SendState(message, updates, false, delta);
-            manager.NetworkLog(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-            m_LastSentState.swap(newState);
+            if (details)
+                manager.NetworkLog(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
+                                   m_ViewID.ToString().c_str());
+            m_LastSentState.swap(m_NextSentState);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> newState;
-        newState.reserve(m_LastSentState.size());
-        Pack(message, delta ? &newState : nullptr, nullptr, 0, ID_STATE_INITIAL);
+        m_NextSentState.clear();
+        Pack(message, delta ? &m_NextSentState : nullptr, nullptr, 0, ID_STATE_INITIAL);
         SendState(message, initials, true, true);
-        manager.NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
-                           m_ViewID.ToString().c_str());
-        m_LastSentState.swap(newState);
+        if (details)
+            manager.NetworkLog(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
+                               m_ViewID.ToString().c_str());
+        m_LastSentState.swap(m_NextSentState);
     }
 }
 
@@ -488,7 +494,8 @@ void NetworkView::Unpack(RakNet::BitStream& stream, const NetworkMessageInfo& in
         BitstreamPacker packer(stream, true);
         Serialize(packer, info, true);
     }
-    GetNetworkManager().NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    if (GetNetworkManager().LogsDetails())
+        GetNetworkManager().NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState.swap(newState);
 }
 

@@ -19,6 +19,7 @@
 #include "Platform/Net/NetTypes.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Containers/dynamic_bitset.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -94,7 +95,7 @@ public:
 
 private:
     bool Serialize(BitstreamPacker& packer, const NetworkMessageInfo& info, bool reading);
-    void SendState(RakNet::BitStream& message, const std::vector<const PlayerTable*>& players, bool initial, bool reliable);
+    void SendState(RakNet::BitStream& message, const dynamic_array<const PlayerTable*>& players, bool initial, bool reliable);
 
     NetworkViewID m_ViewID;
     PPtr<Zuvev::Component> m_Observed;
@@ -102,6 +103,9 @@ private:
     uint32_t m_Group = 0;
     int32_t m_StateSynchronization = kReliableDeltaCompressed;
     std::vector<uint8_t> m_LastSentState;
+    // The pack state being built; swapped with the last one once sent, so
+    // that both keep their capacity from send to send.
+    std::vector<uint8_t> m_NextSentState;
     std::vector<uint8_t> m_LastReceivedState;
     dynamic_bitset m_InitState;
     dynamic_bitset m_Scope;

@@ -31,7 +31,7 @@ int NetworkViewIDAllocator::CountBatchesOf(int playerID) const
 int NetworkViewIDAllocator::AllocateBatch(int playerID)
 {
     const uint64_t index = m_BatchOwners.size();
-    if (CountBatchesOf(playerID) >= kMaxBatchesPerPlayer)
+    if (playerID != m_LocalPlayer && CountBatchesOf(playerID) >= kMaxBatchesPerPlayer)
     {
         ErrorString(Format("Refused a view ID batch for player %d: a player holds at most %d batches", playerID, kMaxBatchesPerPlayer).c_str());
         return -1;
@@ -60,11 +60,52 @@ int NetworkViewIDAllocator::FindOwner(const NetworkViewID& viewID) const
     return batch < m_BatchOwners.size() ? m_BatchOwners[batch] : -1;
 }
 
+bool NetworkViewIDAllocator::AllocateOwnBatchOnServer()
+{
+    // Batches of no ids (a size a server once sent this peer) would never fill the minimum.
+    if (m_BatchSize == 0)
+        return false;
+    const int batch = AllocateBatch(m_LocalPlayer);
+    if (batch < 0)
+        return false;
+    KeepAvailable((uint32_t)batch);
+    return true;
+}
+
+NetworkViewID NetworkViewIDAllocator::AllocateViewID()
+{
+    while (!m_AvailableBatches.empty() && m_AvailableBatches.front().idCount == 0)
+        m_AvailableBatches.erase(m_AvailableBatches.begin());
+    if (m_AvailableBatches.empty())
+        return NetworkViewID::GetUnassigned();
+    AvailableBatch& batch = m_AvailableBatches.front();
+    NetworkViewID id;
+    id.SetAllocatedID(batch.firstID++);
+    --batch.idCount;
+    return id;
+}
+
+uint32_t NetworkViewIDAllocator::CountAvailableIDs() const
+{
+    uint32_t count = 0;
+    for (const AvailableBatch& batch : m_AvailableBatches)
+        count += batch.idCount;
+    return count;
+}
+
 bool NetworkViewIDAllocator::FeedAvailableBatchOnClient(uint32_t batchIndex)
 {
     if ((static_cast<uint64_t>(batchIndex) + 1) * m_BatchSize > NetworkViewID::kAllocatedIDLimit)
         return false;
     m_ReceivedBatches.push_back(batchIndex);
-    m_AvailableBatches.push_back(AvailableBatch{batchIndex * m_BatchSize, m_BatchSize});
+    KeepAvailable(batchIndex);
     return true;
+}
+
+void NetworkViewIDAllocator::KeepAvailable(uint32_t batchIndex)
+{
+    // Allocated id 0 is the empty id: batch 0 hands out from 1.
+    const uint32_t first = batchIndex * m_BatchSize;
+    const uint32_t skipped = first == 0 && m_BatchSize > 0 ? 1 : 0;
+    m_AvailableBatches.push_back(AvailableBatch{first + skipped, m_BatchSize - skipped});
 }

@@ -27,9 +27,12 @@ public:
     void Clear(uint32_t batchSize, uint32_t minimumAvailable, int serverPlayer, int localPlayer);
 
     // Server: a new batch for the player; its index, or -1 (with the error
-    // logged) when the player already holds kMaxBatchesPerPlayer or the ids
-    // would pass what a view id carries.
+    // logged) when a client already holds kMaxBatchesPerPlayer or the ids
+    // would pass what a view id carries. The server itself has no limit.
     int AllocateBatch(int playerID);
+    // Server: a new batch of its own to hand ids out from; false when the
+    // batch size is 0 or AllocateBatch refuses (logged).
+    bool AllocateOwnBatchOnServer();
     // Server: a player who left holds nothing any more (the indices stay used).
     void ReleaseBatchesOf(int playerID);
     int CountBatchesOf(int playerID) const;
@@ -43,6 +46,11 @@ public:
     // an index whose ids no view id carries.
     bool FeedAvailableBatchOnClient(uint32_t batchIndex);
 
+    // The next id of the batches this peer may hand out, in order; the empty
+    // id when none is left.
+    NetworkViewID AllocateViewID();
+    uint32_t CountAvailableIDs() const;
+
     uint32_t GetBatchSize() const { return m_BatchSize; }
     uint32_t GetMinAvailable() const { return m_MinAvailable; }
     int GetPendingRequests() const { return m_PendingRequests; }
@@ -52,6 +60,8 @@ public:
     const std::vector<AvailableBatch>& GetAvailableBatches() const { return m_AvailableBatches; }
 
 private:
+    void KeepAvailable(uint32_t batchIndex);
+
     std::vector<int32_t> m_BatchOwners;
     std::vector<uint32_t> m_ReceivedBatches;
     std::vector<AvailableBatch> m_AvailableBatches;

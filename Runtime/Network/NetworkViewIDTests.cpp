@@ -1,5 +1,7 @@
 #include "Runtime/Network/NetworkViewID.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Platform/Net/BitStream.h"
@@ -138,4 +140,39 @@ TEST(NetworkViewIDAllocator, APlayer_HoldsAtMostEightBatches_UntilReleased)
     // Indices are never reused.
     EXPECT_EQ(9, server.AllocateBatch(1));
     EXPECT_EQ(1, server.FindOwner(Allocated(9 * 50)));
+}
+
+TEST(NetworkViewIDAllocator, IdsAreHandedOutInBatchOrder_NeverTheEmptyId_AndAServersOwnBatchesHaveNoLimit)
+{
+    NetworkViewIDAllocator client;
+    client.Clear(50, 100, 0, 3);
+    ASSERT_TRUE(client.FeedAvailableBatchOnClient(0));
+    ASSERT_TRUE(client.FeedAvailableBatchOnClient(3));
+    EXPECT_EQ(99u, client.CountAvailableIDs());
+    std::vector<uint32_t> numbers;
+    for (NetworkViewID id = client.AllocateViewID(); id != NetworkViewID::GetUnassigned(); id = client.AllocateViewID())
+    {
+        EXPECT_EQ(NetworkViewID::kAllocatedType, id.m_Type);
+        EXPECT_EQ(3, client.FindOwner(id));
+        numbers.push_back(id.m_ID);
+    }
+    ASSERT_EQ(99u, numbers.size());
+    EXPECT_EQ(1u, numbers.front());
+    EXPECT_EQ(49u, numbers[48]);
+    EXPECT_EQ(150u, numbers[49]);
+    EXPECT_EQ(199u, numbers.back());
+    EXPECT_EQ(0u, client.CountAvailableIDs());
+
+    NetworkViewIDAllocator server;
+    server.Clear(50, 100, 0, 0);
+    EXPECT_EQ(0, server.AllocateBatch(1));
+    for (int i = 0; i <= NetworkViewIDAllocator::kMaxBatchesPerPlayer; ++i)
+        ASSERT_TRUE(server.AllocateOwnBatchOnServer()) << i;
+    EXPECT_EQ(450u, server.CountAvailableIDs());
+    const NetworkViewID first = server.AllocateViewID();
+    EXPECT_EQ(50u, first.m_ID);
+    EXPECT_EQ(0, server.FindOwner(first));
+    // A batch size of 0 gives no batch at all, rather than empty ones without end.
+    server.Clear(0, 100, 0, 0);
+    EXPECT_FALSE(server.AllocateOwnBatchOnServer());
 }

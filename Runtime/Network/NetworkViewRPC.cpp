@@ -249,6 +249,9 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethodVu2Rid me
     info.timestamp = (double)timestamp / 1000.0;
     NetworkManager* manager = GetNetworkManagerPtr();
     info.sender = manager != nullptr ? manager->GetIndexFromSystemAddress(sender) : NetworkManager::kUnassignedPlayer;
+    // A call or an instantiation of this peer's own carries its player id.
+    if (info.sender == NetworkManager::kUnassignedPlayer && manager != nullptr && sender == manager->GetPlayerAddress())
+        info.sender = manager->GetPlayerID();
     info.viewID = viewID;
 
     BitstreamPacker packer(stream, true);
@@ -313,8 +316,10 @@ void NetworkViewRPCCallScript(RPCParameters* parameters)
     if (manager == nullptr)
         return;
     const char* name = parameters->functionName != nullptr ? parameters->functionName : "";
-    RakNet::BitStream stream;
-    stream.WriteBits(parameters->input, parameters->numberOfBitsOfData, false);
+    // The payload's whole bytes copied at once, then the bits of its last byte.
+    const uint32_t wholeBytes = parameters->numberOfBitsOfData / 8;
+    RakNet::BitStream stream(parameters->input, wholeBytes);
+    stream.WriteBits(parameters->input + wholeBytes, parameters->numberOfBitsOfData % 8, false);
     NetworkViewID viewID = NetworkViewID::GetUnassigned();
     BitstreamPacker packer(stream, true);
     packer.Serialize(viewID);
@@ -326,18 +331,18 @@ void NetworkViewRPCCallScript(RPCParameters* parameters)
         return;
     }
     const int mode = modeBits;
-    manager->NetworkLog(nullptr, "Received RPC '%s'- mode %d - sender %s", name, mode & 3, parameters->sender.ToString().c_str());
+    if (manager->LogsDetails())
+        manager->NetworkLog(nullptr, "Received RPC '%s'- mode %d - sender %s", name, mode & 3, parameters->sender.ToString().c_str());
 
     NetworkView* view = manager->FindView(viewID);
     const uint32_t group = view != nullptr ? view->GetGroup() : 0;
+    // A call for one player carries its target flag before the arguments,
+    // 0 once the server has passed it on.
     bool relayToTarget = false;
-    uint32_t targetFlagOffset = stream.GetReadOffset();
     if ((mode & 3) == kModeTarget)
     {
         bool flag = false;
         relayToTarget = stream.ReadBit(flag) && flag;
-        if (!relayToTarget)
-            stream.SetReadOffset(targetFlagOffset);
     }
     // The group is checked before a targeted call is passed on, so a sender
     // cannot reach a player through a group it may not use.

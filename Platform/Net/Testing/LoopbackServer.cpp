@@ -54,6 +54,7 @@ void LoopbackServer::Serve(RakNet::Time lifetimeMS)
             Handle(m_Peer, *packet);
             m_Peer.DeallocatePacket(packet);
         }
+        Idle(m_Peer);
     }
     m_Peer.Shutdown(m_StopWithNotice.load() ? kNoticeBlockMS : 0);
     m_Serving.store(false, std::memory_order_release);

@@ -39,6 +39,9 @@ public:
 protected:
     // On the serving thread, for every packet; the server frees it.
     virtual void Handle(RakPeerInterface& peer, const Packet& packet) = 0;
+    // On the serving thread after each round of packets: where a subclass
+    // sends what the test thread asked for.
+    virtual void Idle(RakPeerInterface& peer) { (void)peer; }
     // A sender that broke the protocol: counted and dropped with notice.
     void DropMalformed(RakPeerInterface& peer, const SystemAddress& sender);
 
