@@ -30,7 +30,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BehaviourManager.h"
 #include "Runtime/Modules/WorldPlaying.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -384,7 +384,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     if (performRendering && device.IsValidState())
         Call(gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate);
     Call(gPlayerLoopCallbacks.ParticleSystemEndUpdateAll);
-    if (SubstanceSystem* substance = GetSubstanceSystemPtr())
+    if (ISubstanceSystem* substance = GetSubstanceSystemPtr())
         substance->Update(false);
     if (renderManager != nullptr)
         renderManager->UpdateAllRenderers();

@@ -104,6 +104,8 @@
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(183, Cloth, 2, false, false, LINKED) \
     X(184, SubstanceArchive, 130, false, false, LINKED) \
+    X(185, ProceduralMaterial, 21, false, false, LINKED) \
+    X(186, ProceduralTexture, 27, false, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, LINKED) \

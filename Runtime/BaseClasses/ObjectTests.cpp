@@ -25,7 +25,7 @@ namespace
 
 TEST_F(ObjectRegistryTest, ClassTable_EveryRecordIsRegisteredWithItsNameBaseAndFlags)
 {
-    ASSERT_EQ(104u, GetClassTableSize());
+    ASSERT_EQ(106u, GetClassTableSize());
     std::set<int> ids;
     for (size_t i = 0; i < GetClassTableSize(); ++i)
     {
@@ -46,7 +46,7 @@ TEST_F(ObjectRegistryTest, ClassTable_EveryRecordIsRegisteredWithItsNameBaseAndF
         EXPECT_EQ(record.auxiliaryFlag, rtti->auxiliaryFlag);
         EXPECT_LT(record.classID, (int)Object::kMaxClassID);
     }
-    EXPECT_EQ(104u, ids.size());
+    EXPECT_EQ(106u, ids.size());
     ASSERT_NE(nullptr, Object::ClassIDToRTTI(0));
     EXPECT_STREQ("Object", Object::ClassIDToString(0));
     EXPECT_TRUE(Object::ClassIDToRTTI(0)->isAbstract);
@@ -132,11 +132,11 @@ TEST_F(ObjectRegistryTest, FindAllDerivedClasses_AppendsInAscendingOrder)
 
     dynamic_array<int> textures;
     Object::FindAllDerivedClasses(27, textures, false);
-    EXPECT_EQ((std::vector<int>{ 27, 28, 84, 89, 117 }), ToVector(textures));
+    EXPECT_EQ((std::vector<int>{ 27, 28, 84, 89, 117, 186 }), ToVector(textures));
 
     dynamic_array<int> everything;
     Object::FindAllDerivedClasses(0, everything, false);
-    EXPECT_EQ(105u, everything.size());
+    EXPECT_EQ(107u, everything.size());
 }
 
 TEST_F(ObjectRegistryTest, Lookups_UnregisteredIDsAndNames_GiveTheDocumentedDefaults)

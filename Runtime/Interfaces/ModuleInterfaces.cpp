@@ -16,6 +16,7 @@ ZUVEV_MODULE_INTERFACE(IAnimationStateNetworkProvider, GetIAnimationStateNetwork
 ZUVEV_MODULE_INTERFACE(IIMGUI, GetIIMGUI, SetIIMGUI)
 ZUVEV_MODULE_INTERFACE(IParticleSystem, GetIParticleSystem, SetIParticleSystem)
 ZUVEV_MODULE_INTERFACE(IRazeradov, GetIRazeradov, SetIRazeradov)
+ZUVEV_MODULE_INTERFACE(ISubstanceSystem, GetSubstanceSystemPtr, SetSubstanceSystemPtr)
 
 namespace TextRendering
 {

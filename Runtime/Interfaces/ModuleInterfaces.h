@@ -23,6 +23,7 @@ class IAnimationStateNetworkProvider;
 class IIMGUI;
 class IParticleSystem;
 class IRazeradov;
+class ISubstanceSystem;
 class IApplication;
 class ITerrainManager;
 class IUmbra;
@@ -32,6 +33,7 @@ class IVRDevice;
 class AudioClip;
 class AudioCustomFilter;
 class MonoBehaviour;
+struct LoadProgress;
 class WWW;
 struct FMOD_GUID;
 namespace FMOD { class DSP; }
@@ -112,6 +114,24 @@ public:
     virtual void SyncRuntimeData(const char* sceneName) = 0;
 };
 
+// What the loading code and the player loop ask of the procedural-texture
+// system (module Substance, which the player does not link: there the
+// pointer stays null).
+class ISubstanceSystem
+{
+public:
+    virtual ~ISubstanceSystem() {}
+    // True while generation work is queued, running or waiting for upload.
+    virtual bool IsProcessing() const = 0;
+    // The main-thread step: the player loop's (skipAnimation false) and the
+    // preloading step's while processing.
+    virtual void Update(bool skipAnimation) = 0;
+    // Returns once nothing is processing; progress may be null.
+    virtual void WaitFinished(LoadProgress* progress) = 0;
+    // Every asynchronous load operation and scene load at its start.
+    virtual void IncrementLoadCounter() = 0;
+};
+
 class UTF16String;
 template<class T> class RectT;
 namespace TextRenderingPrivate
@@ -170,6 +190,8 @@ IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* value);
 IRazeradov* GetIRazeradov();
 void SetIRazeradov(IRazeradov* value);
+ISubstanceSystem* GetSubstanceSystemPtr();
+void SetSubstanceSystemPtr(ISubstanceSystem* value);
 
 // Never registered in this player: always null (GetIUmbra: unless a test
 // installed a fake, IUmbra.h).

@@ -11,5 +11,5 @@ void RegisterPlayerStandIns()
 
 bool IsClassLeftOutOfThePlayer(int classID)
 {
-    return classID == 184;
+    return classID >= 184 && classID <= 186;
 }

@@ -12,6 +12,6 @@ void RegisterPlayerStandIns();
 
 // Class-table rows whose library the player does not link on purpose, so
 // they stay registered from their rows alone (without factory): the
-// procedural-texture package asset (library Substance, which tests and the
-// data writer link). The start-up check and the load seeds leave them out.
+// procedural-texture package asset, material and texture (184 to 186,
+// library Substance, which tests and the data writer link). The start-up check and the load seeds leave them out.
 bool IsClassLeftOutOfThePlayer(int classID);

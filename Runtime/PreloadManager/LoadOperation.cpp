@@ -2,6 +2,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -111,8 +112,8 @@ LoadOperation::LoadOperation() = default;
 
 void LoadOperation::Perform()
 {
-    if (SubstanceSystem* substance = GetSubstanceSystemPtr())
-        substance->m_LoadCounter.fetch_add(1);
+    if (ISubstanceSystem* substance = GetSubstanceSystemPtr())
+        substance->IncrementLoadCounter();
 
     LoadProgress progress(&m_Progress, 0.9F);
     progress.totalItems = (float)m_InstanceIDs.size();
@@ -133,7 +134,7 @@ bool LoadOperation::IntegrateTimeSliced(int budgetMs)
 {
     if (!m_TimeSliceAwakeQueue.IntegrateTimeSliced(budgetMs))
         return false;
-    if (SubstanceSystem* substance = GetSubstanceSystemPtr())
+    if (ISubstanceSystem* substance = GetSubstanceSystemPtr())
         return !substance->IsProcessing();
     return true;
 }

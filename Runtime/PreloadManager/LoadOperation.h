@@ -10,7 +10,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/PreloadManager/ChainedRingQueue.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 
 class Object;

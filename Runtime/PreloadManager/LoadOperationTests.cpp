@@ -6,6 +6,7 @@
 
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
+#include "Runtime/Interfaces/CountingSubstanceSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
@@ -130,6 +131,39 @@ TEST_F(LoadOperationTest, ALoadThroughTheLoadingThread_ReadsWakesAndCompletesThe
     EXPECT_EQ(1, operation->GetRefCount());
     operation->Release();
     DestroySingleObject(owner);
+}
+
+TEST_F(LoadOperationTest, AProcessingProceduralSystem_IsUpdatedByThePreloading_AndHoldsTheIntegration)
+{
+    CountingSubstanceSystem substances;
+    substances.m_Processing = true;
+    ISubstanceSystem* installed = GetSubstanceSystemPtr();
+    SetSubstanceSystemPtr(&substances);
+    const std::vector<int> ids = WriteRecords("list", 2);
+    LoadOperation* operation = new LoadOperation();
+    operation->m_InstanceIDs.assign(ids.data(), ids.data() + ids.size());
+    // Made before the loading thread reads it (its creation is not guarded).
+    GetAsyncUploadManager();
+    GetPreloadManager().AddToQueue(operation);
+    for (int i = 0; i < 5000 && operation->GetStatus() != AsyncOperation::kPerformed; ++i)
+    {
+        GetPreloadManager().UpdatePreloadingSingleStep(PreloadManager::kWaitingForAll, 10);
+        Thread::Sleep(0.001);
+    }
+    ASSERT_EQ(AsyncOperation::kPerformed, operation->GetStatus()) << "held while the system processes";
+    EXPECT_EQ(1, substances.m_LoadCounter.load()) << "counted at the load's start";
+    EXPECT_GT(substances.m_UpdateCount, 0);
+    EXPECT_FALSE(substances.m_LastUpdateSkippedAnimation);
+    GetPreloadManager().UpdatePreloadingSingleStep(PreloadManager::kStopping, 10);
+    EXPECT_TRUE(substances.m_LastUpdateSkippedAnimation) << "a stopping step skips animation";
+
+    substances.m_Processing = false;
+    const int updates = substances.m_UpdateCount;
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(updates, substances.m_UpdateCount) << "an idle system is not updated";
+    operation->Release();
+    SetSubstanceSystemPtr(installed);
 }
 
 TEST_F(LoadOperationTest, TimeSlicedWaking_WakesNothingWithoutBudget_AndStopsAtAnUnfinishedUpload)

@@ -14,7 +14,6 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/UnloadGameScene.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/Word.h"
@@ -39,8 +38,8 @@ LoadSceneOperation::~LoadSceneOperation()
 
 void LoadSceneOperation::Perform()
 {
-    if (SubstanceSystem* substance = GetSubstanceSystemPtr())
-        substance->m_LoadCounter.fetch_add(1);
+    if (ISubstanceSystem* substance = GetSubstanceSystemPtr())
+        substance->IncrementLoadCounter();
     PersistentManager& manager = GetPersistentManager();
     const std::string sharedAssetsPath(m_Scene->GetSharedAssetsPath().c_str());
 

@@ -15,7 +15,6 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/SceneLoadTestFixture.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"

@@ -6,7 +6,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 
 namespace
@@ -175,7 +176,7 @@ bool PreloadManager::UpdatePreloadingSingleStep(int flags, int budgetMs)
 {
     LaunchLoadingThreadIfNeeded((flags & kStopping) != 0);
     GetAsyncUploadManager().TimeSlicedUpdate();
-    if (SubstanceSystem* substance = GetSubstanceSystemPtr())
+    if (ISubstanceSystem* substance = GetSubstanceSystemPtr())
         if (substance->IsProcessing())
             substance->Update((flags & kStopping) != 0);
 

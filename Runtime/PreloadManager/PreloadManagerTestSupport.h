@@ -12,7 +12,6 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Threads/Thread.h"
 

@@ -142,6 +142,13 @@ namespace Zuvev
     }
 
     IMPLEMENT_OBJECT_SERIALIZE(Material)
+    // For the procedural material's transfer, in its own library.
+    template void Material::Transfer(StreamedBinaryWrite<false>&);
+    template void Material::Transfer(StreamedBinaryRead<false>&);
+    template void Material::Transfer(StreamedBinaryRead<true>&);
+    template void Material::Transfer(RemapPPtrTransfer&);
+    template void Material::Transfer(ProxyTransfer&);
+    template void Material::Transfer(SafeBinaryRead&);
 
     // Creation.
 
@@ -211,6 +218,8 @@ namespace Zuvev
         return s_DefaultDiffuseMaterial;
     }
 
+    Material::CloneDerivedMaterialFunc* Material::s_CloneDerivedMaterial = nullptr;
+
     Material* Material::GetInstantiatedMaterial(Material* material, const Object& owner, bool allowInEditMode)
     {
         Material* source = material != nullptr ? material : GetDefaultDiffuseMaterial();
@@ -221,8 +230,11 @@ namespace Zuvev
                               "You most likely want to use renderer.sharedMaterial instead.",
                               0, __FILE__, __LINE__, kError, owner.GetInstanceID());
         source->EnsurePropertiesBuilt();
-        // No procedural materials here: the copy is always a plain material.
-        Material* copy = CreateObjectFromCode<Material>();
+        Material* copy = nullptr;
+        if (source->GetClassIDVirtualInternal() != GetClassIDStatic() && s_CloneDerivedMaterial != nullptr)
+            copy = s_CloneDerivedMaterial(*source);
+        if (copy == nullptr)
+            copy = CreateObjectFromCode<Material>();
         copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
         copy->m_Shader = source->m_Shader;
         copy->m_OwnerInstanceID = owner.GetInstanceID();

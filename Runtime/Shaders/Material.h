@@ -100,6 +100,10 @@ namespace Zuvev
         // null): the material itself when it is that copy already, else a new
         // one named "<name> (Instance)".
         static Material* GetInstantiatedMaterial(Material* material, const Object& owner, bool allowInEditMode);
+        // Makes the instance of a material of a derived class (the procedural
+        // material's module installs it); null keeps the plain copy.
+        typedef Material* CloneDerivedMaterialFunc(Material& source);
+        static CloneDerivedMaterialFunc* s_CloneDerivedMaterial;
         // Shaders have no property drawers here.
         void ApplyMaterialPropertyDrawers() {}
 

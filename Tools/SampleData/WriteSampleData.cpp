@@ -53,6 +53,8 @@
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Substance/ProceduralMaterial.h"
+#include "Runtime/Graphics/Substance/ProceduralTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -509,7 +511,41 @@ std::vector<Object*> SetSeedFields(Object& object, Made& made)
 {
     object.SetName(("Seed " + std::string(object.GetClassName())).c_str());
     std::vector<Object*> companions;
-    if (Cubemap* cubemap = dynamic_instanceID_cast_object<Cubemap>(&object))
+    if (ProceduralMaterial* procedural = dynamic_instanceID_cast_object<ProceduralMaterial>(&object))
+    {
+        // An enumeration and an image input, clamped, a fixed size and a hash.
+        SubstanceInput size;
+        size.name = "$outputsize";
+        size.internalType = 8;
+        size.type = 7;
+        size.value.scalar[0] = size.value.scalar[1] = 8.0F;
+        size.enumValues = { { 8, "256" }, { 9, "512" } };
+        size.flags |= kSubstanceInputClamp;
+        size.minimum = 4.0F;
+        size.maximum = 11.0F;
+        size.alteredTexturesUID = { 3, 4 };
+        SubstanceInput image;
+        image.name = "basecolor";
+        image.internalType = kSubstanceInputImage;
+        image.type = 8;
+        image.componentLabels = { "rgba" };
+        procedural->GetInputs() = { size, image };
+        procedural->SetPrototypeName("Seed");
+        procedural->SetSize(8, 8);
+        procedural->SetLoadingBehavior(kProceduralLoadingCache);
+        procedural->GetData().m_Flags = kProceduralAnimated | kProceduralReadable;
+        procedural->GetData().m_Hash = Hash128(0x0102030405060708ull, 0x1112131415161718ull);
+    }
+    else if (ProceduralTexture* output = dynamic_instanceID_cast_object<ProceduralTexture>(&object))
+    {
+        output->GetData().substanceTextureUID = 0x0000000700000001ull;
+        output->GetData().type = 1;
+        output->GetData().alphaSource = 2;
+        output->GetData().format = 1;
+        output->GetBakedParameters() = { 2, 2, 2, kTexFormatRGBA32 };
+        output->GetBakedData().assign((size_t)CalculateMipMapOffset(2, 2, kTexFormatRGBA32, 2), 0x80);
+    }
+    else if (Cubemap* cubemap = dynamic_instanceID_cast_object<Cubemap>(&object))
     {
         cubemap->InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, 0);
         cubemap->GetSettings().m_FilterMode = kTexFilterNearest;

@@ -4,6 +4,31 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Platform/Substance/Substance.h"
+#include "Runtime/Graphics/Substance/SubstanceSystem.h"
+
+SubstanceData* SubstanceData::Create()
+{
+    return ZUVEV_NEW_ALIGNED(SubstanceData, kMemSubstance, 32)();
+}
+
+void SubstanceData::Release()
+{
+    if (m_References.fetch_sub(1) != 1)
+        return;
+    if (SubstanceSystem* system = GetSubstanceSystem())
+    {
+        system->NotifySubstanceDataDestroyed(this);
+        if (handle != nullptr)
+            system->ReleaseSubstanceHandle(handle);
+    }
+    else if (handle != nullptr)
+        substanceHandleRelease(handle);
+    if (!borrowed && linkedGraph != nullptr)
+        ZUVEV_FREE(kMemSubstance, linkedGraph);
+    SubstanceData* self = this;
+    ZUVEV_DELETE(self, kMemSubstance);
+}
 
 SubstanceArchiveData::SubstanceArchiveData(const uint8_t* package, uint32_t size)
 {

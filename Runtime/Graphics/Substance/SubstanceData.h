@@ -1,13 +1,16 @@
 #pragma once
 // The counted records procedural materials share across the main thread and
-// the procedural worker. SubstanceArchiveData: a package's bytes (a copy, so
-// that it outlives a reload of its asset) and the linked graphs kept for
-// clones, one per prototype name.
+// the procedural worker. SubstanceData: one linked graph and the kit handle
+// made from it, shared by the materials linked together.
+// SubstanceArchiveData: a package's bytes (a copy, so that it outlives a
+// reload of its asset) and the linked graphs kept for clones, one per
+// prototype name.
 //
 // Threads: references are taken and dropped on any thread (atomic count);
 // the pushed flag, the pushed names and the linked graphs are touched only by
 // the worker while it links, the bytes are never changed after creation.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +18,42 @@
 #include <string>
 
 #include "Runtime/Utilities/ThreadSharedObject.h"
+
+struct SubstanceHandle_;
+
+class SubstanceData
+{
+public:
+    // A record with no reference yet (alignment 32, label "Substance"); the
+    // first holder takes one with AddRef.
+    static SubstanceData* Create();
+
+    void AddRef() { m_References.fetch_add(1); }
+    // The last reference tells the procedural system, releases the handle,
+    // frees the linked graph unless borrowed and frees the record.
+    void Release();
+    int GetRefCount() const { return m_References.load(); }
+    void OnMaterialBeginLoading() { m_LoadingMaterials.fetch_add(1); }
+    void OnMaterialFinishedLoading() { m_LoadingMaterials.fetch_sub(1); }
+    int GetLoadingMaterialCount() const { return m_LoadingMaterials.load(); }
+
+    // The linker's output, label "Substance" (or a SubstanceArchiveData's
+    // when borrowed).
+    uint8_t* linkedGraph = nullptr;
+    SubstanceHandle_* handle = nullptr;
+    bool borrowed = false;
+    // ProceduralCacheSize values of the large and the small memory budget.
+    int highCacheSize = 0;
+    int lowCacheSize = 4;
+
+    // Only Release destroys the record.
+    ~SubstanceData() = default;
+
+private:
+    SubstanceData() = default;
+    std::atomic<int> m_References{0};
+    std::atomic<int> m_LoadingMaterials{0};
+};
 
 class SubstanceArchiveData : public ThreadSharedObject
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
@@ -108,7 +108,7 @@ static ScriptingObjectPtr Resources_CUSTOM_Load(ICallString path, ScriptingObjec
             result = ScriptingGetComponentsOfTypeFromGameObject(args);
         }
     }
-    if (SubstanceSystem* substances = GetSubstanceSystemPtr())
+    if (ISubstanceSystem* substances = GetSubstanceSystemPtr())
         substances->WaitFinished(nullptr);
     return result;
 }

@@ -7,7 +7,7 @@
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Misc/ResourceManagerTestSupport.h"
 #include "Runtime/Mono/Coroutine.h"
-#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/Interfaces/CountingSubstanceSystem.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
@@ -119,7 +119,7 @@ TEST_F(AssetAndSceneBindings, ResourcesLoad_TakesBackslashes_AndAnswersAComponen
     table.container.insert(std::make_pair(ZuvevStr("prefabs/hero"), PPtr<Object>(hero.GetInstanceID())));
     ResourceManager* resources = MakeManager<ResourceManager>(ManagerContext::kResourceManager);
     ASSERT_TRUE(ReadResourceManagerData(*resources, table));
-    SubstanceSystem substances;
+    CountingSubstanceSystem substances;
     SetSubstanceSystemPtr(&substances);
 
     ScriptingObjectPtr heroWrapper = Scripting::ScriptingWrapperFor(&hero);
