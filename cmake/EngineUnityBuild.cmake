@@ -1,9 +1,10 @@
-# Batched compiles (the test and fuzz trees). Most of a source's compile in
+# Batched compiles (the test and fuzz trees). Much of a source's compile in
 # those trees goes to the headers it shares with its neighbours and to the
 # inline and template code it emits again for itself; compiled in batches of
 # ENGINE_UNITY_BATCH_SIZE sources (one translation unit that includes them,
-# in path order), a library or test executable takes about half the
-# processor time. The release tree compiles each source alone, as it ships.
+# in path order), a full batch takes about half the processor time of its
+# sources alone, and the debug tree's build about two thirds. The release
+# tree compiles each source alone, as it ships.
 #
 #   engine_unity_target(TARGET)
 #       batches the target's sources (engine_library and engine_test call it)
