@@ -9,7 +9,6 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Animation/MadeClip.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/CRC32.h"
@@ -61,9 +60,9 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterAnimationStandIn();
             ComponentWrappers::SetUp();
             EnsureLegacyAnimationInitialized();
+            EnsureAnimatorValidatorsRegistered();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAnimationTestClasses), true);
             (void)s_Registered;
         }
@@ -186,21 +185,6 @@ TEST_F(AnimationWrappers, ThreeStates_EnumerateInOrder_AndCurrentOutsideRaises)
     EXPECT_FALSE(script->get_isPlaying());
     for (int id : clips)
         DestroyObjectHighLevel(Object::IDToPointer(id));
-}
-
-TEST_F(AnimationWrappers, AnimatorTriggers_ChangeOnlyTriggerParameters)
-{
-    Zuvev::GameObject& hen = Make("Hen", "Animator");
-    ::Animator& animator = *hen.QueryComponent<::Animator>();
-    animator.AddTrigger("Flap");
-    Script::Animator* script = ScriptFor<Script::Animator>(&animator);
-    script->SetTrigger(Vu2Rid::NewString("Flap"));
-    script->SetTrigger(Vu2Rid::NewString("Cluck"));
-    EXPECT_TRUE(animator.IsTriggerSet("Flap"));
-    EXPECT_EQ(1u, animator.m_Triggers.size());
-    script->ResetTrigger(Vu2Rid::NewString("Flap"));
-    EXPECT_FALSE(animator.IsTriggerSet("Flap"));
-    EXPECT_TRUE(script->get_runtimeAnimatorController() == nullptr);
 }
 
 TEST_F(AnimationWrappers, StateMachineBehaviourOverrides_FillOnlyTheirMethodCacheSlots)

@@ -45,7 +45,11 @@ namespace Game
         tr = get_transform();
     }
 
-    void GameCamera::Start() { OnGameInit(); }
+    void GameCamera::Start()
+    {
+        camTransform = cam->get_transform();
+        OnGameInit();
+    }
 
     void GameCamera::TakeTarget()
     {
@@ -58,11 +62,11 @@ namespace Game
     {
         NoteHook("GameCamera.OnGameInit");
         TakeTarget();
-        ZuvevEngine::Transform* camTransform = cam->get_transform();
-        camLocalPosition = camTransform->get_localPosition();
+        ZuvevEngine::Transform* camera = cam->get_transform();
+        camLocalPosition = camera->get_localPosition();
         targetDistanceZ = kStartDistanceZ;
         camLocalPosition.z = kStartDistanceZ;
-        camTransform->set_localPosition(camLocalPosition);
+        camera->set_localPosition(camLocalPosition);
         offsetCurrent = offsetMenu;
         offsetTarget = offsetMenu;
         changeCameraOffset = false;
@@ -104,7 +108,7 @@ namespace Game
         targetDistanceZ = distanceCurve->Evaluate(height);
         const float smoothTime = kLagFrames * frameTime;
         camLocalPosition = Vector3::SmoothDamp(camLocalPosition, Vector3(camLocalPosition.x, camLocalPosition.y, targetDistanceZ), camVelocity, smoothTime);
-        cam->get_transform()->set_localPosition(camLocalPosition);
+        camTransform->set_localPosition(camLocalPosition);
         const Vector3 rigTarget(targetBody->get_position().x + offsetCurrent.x, offsetCurrent.y, offsetCurrent.z);
         tr->set_position(Vector3::SmoothDamp(tr->get_position(), rigTarget, rigVelocity, smoothTime));
     }
@@ -138,6 +142,7 @@ VU2RID_DESCRIBE(Game::GameCamera)
     VU2RID_PRIVATE_FIELD(tr);
     VU2RID_PRIVATE_FIELD(rigVelocity);
     VU2RID_PRIVATE_FIELD(camVelocity);
+    VU2RID_PRIVATE_FIELD(camTransform);
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_METHOD(Awake);
     VU2RID_METHOD(Start);

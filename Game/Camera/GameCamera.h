@@ -40,6 +40,8 @@ namespace Game
         ZuvevEngine::ObjectRef<ZuvevEngine::Transform> target;
         ZuvevEngine::ObjectRef<ZuvevEngine::Rigidbody2D> targetBody;
         ZuvevEngine::ObjectRef<ZuvevEngine::Transform> tr;
+        // The camera's transform, found at Start.
+        ZuvevEngine::ObjectRef<ZuvevEngine::Transform> camTransform;
         // Kept by the two smooth-damp filters.
         ZuvevEngine::Vector3 rigVelocity;
         ZuvevEngine::Vector3 camVelocity;

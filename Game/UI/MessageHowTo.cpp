@@ -67,7 +67,7 @@ namespace Game
     void MessageHowTo::LateUpdate()
     {
         if (following)
-            tr->set_position(Car::instance->egg->get_transform()->get_position());
+            tr->set_position(Car::instance->egg->tr->get_position());
     }
 
     void MessageHowTo::HideHowTo1()

@@ -1,5 +1,6 @@
 #include "Platform/Device/ShellFunctions.h"
 
+#include "Platform/Device/ShellMetal.h"
 #include "Platform/Device/ShellPlayer.h"
 
 namespace
@@ -74,3 +75,18 @@ void ZuvevPresentContextCallback(ZuvevFrameStats* stats)
     if (s_Functions.presentContext != nullptr)
         s_Functions.presentContext(stats);
 }
+
+mtl::Device* ZuvevGetMetalDevice() { return s_Functions.getMetalDevice != nullptr ? s_Functions.getMetalDevice() : nullptr; }
+
+const app::Bundle* ZuvevGetMetalBundle() { return s_Functions.getMetalBundle != nullptr ? s_Functions.getMetalBundle() : nullptr; }
+
+mtl::CommandQueue* ZuvevGetMetalCommandQueue()
+{
+    return s_Functions.getMetalCommandQueue != nullptr ? s_Functions.getMetalCommandQueue() : nullptr;
+}
+
+RenderSurfaceBase* ZuvevBackbufferColor() { return s_Functions.backbufferColor != nullptr ? s_Functions.backbufferColor() : nullptr; }
+
+RenderSurfaceBase* ZuvevBackbufferDepth() { return s_Functions.backbufferDepth != nullptr ? s_Functions.backbufferDepth() : nullptr; }
+
+bool ZuvevIOS81OrNewer() { return s_Functions.ios81OrNewer == nullptr || s_Functions.ios81OrNewer(); }

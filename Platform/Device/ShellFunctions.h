@@ -1,7 +1,7 @@
 #pragma once
 // The shell's side of the calls the engine makes into it for displays, frames
 // and the screen contexts. The engine cannot link the shell (it lies above),
-// so these functions (declared in ShellPlayer.h and ShellContextGLES.h)
+// so these functions (declared in ShellPlayer.h, ShellContextGLES.h and ShellMetal.h)
 // forward to what the shell installs at start; with nothing installed they
 // answer 0, null or nothing (a display's resolution 0 x 0).
 //
@@ -16,6 +16,16 @@ namespace display
 {
     class View;
 }
+namespace app
+{
+    class Bundle;
+}
+namespace mtl
+{
+    class Device;
+    class CommandQueue;
+}
+struct RenderSurfaceBase;
 
 struct ZuvevShellFunctions
 {
@@ -49,6 +59,13 @@ struct ZuvevShellFunctions
     void (*coreMotionStart)() = nullptr;
     void (*updateGyroData)() = nullptr;
     void (*updateJoystickData)() = nullptr;
+    // Metal (ShellMetal.h).
+    mtl::Device* (*getMetalDevice)() = nullptr;
+    const app::Bundle* (*getMetalBundle)() = nullptr;
+    mtl::CommandQueue* (*getMetalCommandQueue)() = nullptr;
+    RenderSurfaceBase* (*backbufferColor)() = nullptr;
+    RenderSurfaceBase* (*backbufferDepth)() = nullptr;
+    bool (*ios81OrNewer)() = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);

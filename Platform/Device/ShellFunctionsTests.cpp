@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Device/ShellMetal.h"
 #include "Platform/Device/ShellPlayer.h"
 
 namespace
@@ -37,6 +38,30 @@ TEST_F(ShellFunctionsTest, WithoutAShell_ZeroNullOrNothing)
     ZuvevPresentContextCallback(nullptr);
     EXPECT_EQ(0, GetShellPlayerState().frameRenderingStarts);
     EXPECT_EQ(0, GetShellContextRecord().presentCalls);
+    EXPECT_EQ(nullptr, ZuvevGetMetalDevice());
+    EXPECT_EQ(nullptr, ZuvevGetMetalBundle());
+    EXPECT_EQ(nullptr, ZuvevGetMetalCommandQueue());
+    EXPECT_EQ(nullptr, ZuvevBackbufferColor());
+    EXPECT_EQ(nullptr, ZuvevBackbufferDepth());
+    EXPECT_TRUE(ZuvevIOS81OrNewer());
+}
+
+TEST_F(ShellFunctionsTest, RecordingShell_AnswersTheMetalObjectsATestSet)
+{
+    int device = 0, queue = 0;
+    RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(&device);
+    TestShellMetal metal;
+    metal.device = reinterpret_cast<mtl::Device*>(&device);
+    metal.queue = reinterpret_cast<mtl::CommandQueue*>(&queue);
+    metal.color = color;
+    metal.ios81OrNewer = false;
+    SetTestShellMetal(metal);
+    EXPECT_EQ(metal.device, ZuvevGetMetalDevice());
+    EXPECT_EQ(metal.queue, ZuvevGetMetalCommandQueue());
+    EXPECT_EQ(color, ZuvevBackbufferColor());
+    EXPECT_EQ(nullptr, ZuvevBackbufferDepth());
+    EXPECT_FALSE(ZuvevIOS81OrNewer());
+    SetTestShellMetal(TestShellMetal());
 }
 
 // A shell of its own: every function reaches it, the resolution with the caller's pointers or none.

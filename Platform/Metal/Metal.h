@@ -66,7 +66,7 @@ namespace mtl
     enum BlendFactor : uint32_t { BlendFactorZero, BlendFactorOne, BlendFactorSourceColor, BlendFactorOneMinusSourceColor, BlendFactorSourceAlpha, BlendFactorOneMinusSourceAlpha, BlendFactorDestinationColor, BlendFactorOneMinusDestinationColor, BlendFactorDestinationAlpha, BlendFactorOneMinusDestinationAlpha, BlendFactorSourceAlphaSaturated };
     enum BlendOperation : uint32_t { BlendOperationAdd, BlendOperationSubtract, BlendOperationReverseSubtract, BlendOperationMin, BlendOperationMax };
     enum ColorWriteMask : uint32_t { ColorWriteMaskNone = 0, ColorWriteMaskAlpha = 1, ColorWriteMaskBlue = 2, ColorWriteMaskGreen = 4, ColorWriteMaskRed = 8, ColorWriteMaskAll = 15 };
-    enum VertexFormat : uint32_t { VertexFormatInvalid = 0, VertexFormatUChar4Normalized = 9, VertexFormatHalf2 = 25, VertexFormatHalf4 = 27, VertexFormatFloat = 28, VertexFormatFloat2 = 29, VertexFormatFloat3 = 30, VertexFormatFloat4 = 31, VertexFormatShort2Normalized = 19, VertexFormatShort4Normalized = 21 };
+    enum VertexFormat : uint32_t { VertexFormatInvalid = 0, VertexFormatUChar2 = 1, VertexFormatUChar3 = 2, VertexFormatUChar4 = 3, VertexFormatUChar4Normalized = 9, VertexFormatHalf2 = 25, VertexFormatHalf3 = 26, VertexFormatHalf4 = 27, VertexFormatFloat = 28, VertexFormatFloat2 = 29, VertexFormatFloat3 = 30, VertexFormatFloat4 = 31, VertexFormatShort2Normalized = 19, VertexFormatShort4Normalized = 21 };
     enum VertexStepFunction : uint32_t { VertexStepFunctionConstant = 0, VertexStepFunctionPerVertex = 1, VertexStepFunctionPerInstance = 2 };
     enum SamplerMinMagFilter : uint32_t { SamplerMinMagFilterNearest = 0, SamplerMinMagFilterLinear = 1 };
     enum SamplerMipFilter : uint32_t { SamplerMipFilterNotMipmapped = 0, SamplerMipFilterNearest = 1, SamplerMipFilterLinear = 2 };
@@ -95,6 +95,9 @@ namespace mtl
         Object(const Object&) : app::Object() {}
         Object& operator=(const Object&) { return *this; }
         ~Object() override = default;
+        // Gives back one reference without deleting: true when it was the
+        // last, and the caller deletes the object.
+        bool DropReference();
     private:
         std::atomic<uint32_t> m_RefCount{ 1 };
     };

@@ -229,12 +229,21 @@ namespace mtl
         for (Handler& handler : m_Handlers)
             handler(this);
         m_Handlers.clear();
+        // The reference commit took goes before any waiter wakes: a waiter
+        // may then drop the last other one (and with it the queue and the
+        // device) on its own thread, with this thread done with the buffer.
+        // Whoever drops the last reference deletes it; the waiters are woken
+        // under the lock, so none can delete it before this thread lets go.
+        bool last;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Status = m_Status == CommandBufferStatusError ? CommandBufferStatusError : CommandBufferStatusCompleted;
             m_HandlersRan = true;
+            last = DropReference();
+            m_Done.notify_all();
         }
-        m_Done.notify_all();
+        if (last)
+            delete this;
     }
 
     void CommandBufferVk::waitUntilCompleted()
@@ -262,8 +271,12 @@ namespace mtl
         {
             switch (format)
             {
+                case VertexFormatUChar2: return VK_FORMAT_R8G8_UINT;
+                case VertexFormatUChar3: return VK_FORMAT_R8G8B8_UINT;
+                case VertexFormatUChar4: return VK_FORMAT_R8G8B8A8_UINT;
                 case VertexFormatUChar4Normalized: return VK_FORMAT_R8G8B8A8_UNORM;
                 case VertexFormatHalf2: return VK_FORMAT_R16G16_SFLOAT;
+                case VertexFormatHalf3: return VK_FORMAT_R16G16B16_SFLOAT;
                 case VertexFormatHalf4: return VK_FORMAT_R16G16B16A16_SFLOAT;
                 case VertexFormatFloat: return VK_FORMAT_R32_SFLOAT;
                 case VertexFormatFloat2: return VK_FORMAT_R32G32_SFLOAT;
@@ -390,12 +403,15 @@ namespace mtl
                 if (!(state->m_Streams & (1u << b)))
                     continue;
                 const VertexBufferLayoutDescriptor& layout = desc.vertexDescriptor->layouts[b];
-                if (layout.stepFunction == VertexStepFunctionConstant || layout.stepRate != 1)
+                // A constant stream: every vertex reads the first element (stride 0).
+                const bool constant = layout.stepFunction == VertexStepFunctionConstant;
+                if (!constant && layout.stepRate != 1)
                 {
                     state->release();
-                    return fail("constant vertex streams and step rates other than 1 are not offered");
+                    return fail("step rates other than 1 are not offered");
                 }
-                s.bindings[bindingCount++] = { b, layout.stride, layout.stepFunction == VertexStepFunctionPerInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX };
+                s.bindings[bindingCount++] = { b, constant ? 0u : layout.stride,
+                                               layout.stepFunction == VertexStepFunctionPerInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX };
             }
         }
         s.vertexInput.vertexBindingDescriptionCount = bindingCount;

@@ -41,9 +41,11 @@ namespace mtl
         return this;
     }
 
+    bool Object::DropReference() { return m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+
     void Object::release()
     {
-        if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (DropReference())
             delete this;
     }
 
@@ -487,8 +489,7 @@ namespace mtl
             // Fences complete in submission order on one queue: waiting for
             // each in turn runs the handlers in commit order.
             vkWaitForFences(completion->device, 1, &buffer->m_Fence, VK_TRUE, UINT64_MAX);
-            buffer->Complete();
-            buffer->release(); // the reference commit took; may end the device
+            buffer->Complete(); // gives back the reference commit took
         }
     }
 

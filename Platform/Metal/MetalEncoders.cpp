@@ -69,6 +69,7 @@ namespace mtl
 
             void setRenderPipelineState(RenderPipelineState* state) override
             {
+                JournalRecord("setRenderPipelineState");
                 m_Pipeline = static_cast<RenderPipelineStateVk*>(state);
                 m_Buffer->Keep(state);
                 m_BoundPipeline = VK_NULL_HANDLE;
@@ -76,6 +77,7 @@ namespace mtl
 
             void setDepthStencilState(DepthStencilState* state) override
             {
+                JournalRecord("setDepthStencilState");
                 m_Buffer->Keep(state);
                 ApplyDepthStencil(static_cast<DepthStencilStateVk*>(state));
             }
@@ -154,6 +156,7 @@ namespace mtl
 
             void SetBuffer(int stage, Buffer* buffer, size_t offset, uint32_t index)
             {
+                JournalRecord("%s %u %zu", stage == 0 ? "setVertexBuffer" : "setFragmentBuffer", index, offset);
                 if (index > kMaxBufferIndex || (stage == 1 && index != 0))
                 {
                     ErrorString("mtl: a buffer at an index the argument table has no room for: ignored");
@@ -638,6 +641,21 @@ namespace mtl
         info.pStencilAttachment = depthImage != nullptr ? &stencilInfo : nullptr;
         RenderEncoderVk* encoder = new RenderEncoderVk(this, width, height, depthImage != nullptr);
         JournalRecord("renderCommandEncoderWithDescriptor %u %u", width, height);
+        if (JournalOn())
+        {
+            for (uint32_t i = 0; i < kMaxColorAttachments; ++i)
+            {
+                const RenderPassColorAttachmentDescriptor& a = pass.colorAttachments[i];
+                if (a.texture != nullptr)
+                    JournalRecord("colorAttachment %u load %u store %u level %u slice %u", i, (unsigned)a.loadAction, (unsigned)a.storeAction, a.level, a.slice);
+            }
+            if (depth != nullptr)
+                JournalRecord("depthAttachment load %u store %u slice %u", (unsigned)pass.depthAttachment.loadAction,
+                              (unsigned)pass.depthAttachment.storeAction, pass.depthAttachment.slice);
+            if (stencil != nullptr)
+                JournalRecord("stencilAttachment load %u store %u slice %u", (unsigned)pass.stencilAttachment.loadAction,
+                              (unsigned)pass.stencilAttachment.storeAction, pass.stencilAttachment.slice);
+        }
         m_OpenEncoder = encoder;
         encoder->retain();
         encoder->Begin(info);

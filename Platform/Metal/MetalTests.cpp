@@ -528,6 +528,21 @@ void main() { result = texture(unit0, vec2(0.5)); }
         }
     }
 
+    // A waiter that drops its references once waitUntilCompleted returns
+    // must be the one that ends the buffer (and with it the queue and the
+    // device): the completion thread has let go of it by then.
+    TEST_F(MetalLayer, WaitUntilCompleted_ReturnsWithTheCompletionThreadDoneWithTheBuffer)
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            CommandBuffer* buffer = queue->commandBuffer();
+            const uint32_t before = buffer->retainCount();
+            buffer->commit();
+            buffer->waitUntilCompleted();
+            ASSERT_EQ(before, buffer->retainCount()) << "round " << i;
+        }
+    }
+
     TEST_F(MetalLayer, BadModule_GivesAnError_AndAnUnknownEntryPointNil)
     {
         const std::vector<uint32_t> good = mtl::testing::CompileGlsl("frag", kFragmentSource);

@@ -145,7 +145,8 @@ namespace mtl
         // Room for `length` bytes of setVertexBytes / setFragmentBytes.
         bool Upload(const void* bytes, size_t length, VkBuffer& buffer, size_t& offset);
         void EndOpenEncoder();
-        // Called by the completion thread.
+        // Called by the completion thread: runs the handlers, gives back the
+        // reference commit took, then wakes the waiters.
         void Complete();
 
         CommandQueueVk* m_Queue;

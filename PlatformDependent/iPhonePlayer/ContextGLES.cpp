@@ -66,7 +66,7 @@ void ContextGLES::Release()
     ZuvevMakeCurrentContextEAGL(nullptr);
 }
 
-void ContextGLES::Present()
+ZuvevFrameStats MakeShellFrameStats()
 {
     const FrameStats& frame = GetFrameStats();
     ZuvevFrameStats stats = {};
@@ -96,6 +96,12 @@ void ContextGLES::Present()
         stats.staticBatchedTriangles = draw.staticBatchedTriangles;
         stats.staticBatchedVertices = draw.staticBatchedVertices;
     }
+    return stats;
+}
+
+void ContextGLES::Present()
+{
+    ZuvevFrameStats stats = MakeShellFrameStats();
     ZuvevPresentContextCallback(&stats);
 }
 

@@ -42,5 +42,9 @@ public:
     static ZuvevEAGLContext GetDataContext();
 };
 
+// The statistics a device hands the shell at present: the player loop's
+// counters and the real device's draw statistics of the frame.
+ZuvevFrameStats MakeShellFrameStats();
+
 // The stored data context, for the shell's display set-up.
 ZuvevEAGLContext ZuvevGetDataContextGLES();

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -101,6 +102,7 @@ extern "C" void ZuvevInitApplicationGraphics()
 {
     SetGraphicsCapsPhysicalMemoryQuery(&systeminfo::GetPhysicalMemoryMB);
     SetGLESGfxDeviceMaker(&CreateGLESDeviceForShell);
+    SetMetalGfxDeviceMaker(&CreateMetalGfxDevice);
     SetClientGfxDeviceMaker(&CreateClientGfxDevice);
     if (InitializeGfxDevice(0) == nullptr)
         FailStartUp("gfx device intialization failed");

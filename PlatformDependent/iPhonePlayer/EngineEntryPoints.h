@@ -80,7 +80,10 @@ extern "C"
 // The shell's render surfaces (EngineEntryPointsSurfaces.cpp). A surface is
 // the engine's record of a framebuffer attachment (a RenderSurfaceBase of
 // the device). With the OpenGL ES device the GL calls reach its framebuffer
-// manager; with any other device no surface is ever made (the create calls
+// manager. With the Metal device the frame calls are its own: ZuvevStartFrame
+// begins a frame on the surfaces (metal::StartFrame) and ZuvevEndFrame commits
+// the frame's command buffer; its surface calls come with the shell's Metal
+// surfaces. With any other device no surface is ever made (the create calls
 // answer null), and the calls that take surfaces do nothing with it, apart
 // from telling the shell that a frame starts.
 struct ZuvevRenderSurface;

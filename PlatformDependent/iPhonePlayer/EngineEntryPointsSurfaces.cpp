@@ -4,6 +4,7 @@
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -174,6 +175,12 @@ extern "C" void ZuvevBlitToBackbuffer(ZuvevRenderSurface* source, ZuvevRenderSur
 
 extern "C" void ZuvevStartFrame(ZuvevRenderSurface* color, ZuvevRenderSurface* depth)
 {
+    const GfxDevice* real = GetUncheckedRealGfxDevice();
+    if (real != nullptr && real->GetRenderer() == kGfxRendererMetal)
+    {
+        metal::StartFrame(AsSurface(color), AsSurface(depth));
+        return;
+    }
     GfxDeviceGLES* device = GLESDevice();
     if (device != nullptr && color != nullptr)
     {
@@ -183,7 +190,14 @@ extern "C" void ZuvevStartFrame(ZuvevRenderSurface* color, ZuvevRenderSurface* d
     ZuvevStartFrameRendering();
 }
 
-extern "C" void ZuvevEndFrame() {}
+extern "C" void ZuvevEndFrame()
+{
+    const GfxDevice* real = GetUncheckedRealGfxDevice();
+    if (real == nullptr || real->GetRenderer() != kGfxRendererMetal)
+        return;
+    if (mtl::CommandBuffer* buffer = metal::PrepareEndFrame())
+        buffer->commit();
+}
 
 extern "C" void ZuvevRegisterFBO(ZuvevRenderSurface* color, ZuvevRenderSurface* depth, unsigned framebuffer)
 {

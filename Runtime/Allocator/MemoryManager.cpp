@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/HeapAllocationCount.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -17,6 +18,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadStartHooks.h"
+
+__thread uint64_t t_HeapAllocationCount __attribute__((tls_model("initial-exec"))) = 0;
 
 namespace
 {
@@ -319,6 +322,8 @@ void* MemoryManager::Allocate(uint64_t size, int align, MemLabelIdentifier label
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
+    if ((uint32_t)label > (uint32_t)kMemTempOverflow)
+        ++t_HeapAllocationCount;
     // The hot paths: the thread's scratch stack, and a label of the table (one
     // table read and one call).
     if (__builtin_expect(IsActive(), 1))
@@ -437,6 +442,8 @@ void* MemoryManager::Reallocate(void* p, uint64_t size, int align, MemLabelIdent
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
+    if ((uint32_t)label > (uint32_t)kMemTempOverflow)
+        ++t_HeapAllocationCount;
     if (!IsActive())
     {
         // Only the fallback's own blocks can be resized: a block abandoned by a

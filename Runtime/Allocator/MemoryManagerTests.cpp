@@ -10,6 +10,7 @@
 #include "Runtime/Allocator/AllocatorTestFakes.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/HeapAllocationCount.h"
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/StackAllocator.h"
@@ -213,6 +214,33 @@ TEST(MemoryManager, Reallocate_NullAllocatesAndZeroReleases)
     EXPECT_TRUE(allocator->Contains(p));
     EXPECT_EQ(nullptr, realloc_internal(p, 0, 16, kMemDefault, 0, __FILE__, __LINE__));
     EXPECT_FALSE(allocator->Contains(p));
+}
+
+// The thread's count takes every request of a lasting label (new, allocate,
+// reallocate) and none of the scratch labels or of another thread.
+TEST(MemoryManager, HeapAllocationCount_CountsThisThreadsLastingRequestsOnly)
+{
+    // Another thread's request counts on that thread alone.
+    uint64_t otherBefore = 0, otherAfter = 0;
+    std::thread other([&] {
+        otherBefore = GetHeapAllocationCountOnThisThread();
+        ::operator delete(::operator new(16));
+        otherAfter = GetHeapAllocationCountOnThisThread();
+    });
+    other.join();
+    EXPECT_EQ(otherBefore + 1, otherAfter);
+
+    const uint64_t before = GetHeapAllocationCountOnThisThread();
+    void* scratch = malloc_internal(64, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    free_alloc_internal(scratch, kMemTempAlloc);
+    const uint64_t afterScratch = GetHeapAllocationCountOnThisThread();
+    void* p = malloc_internal(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    p = realloc_internal(p, 4096, 16, kMemDefault, 0, __FILE__, __LINE__);
+    free_alloc_internal(p, kMemDefault);
+    ::operator delete(::operator new(16));  // a call, which the compiler may not elide
+    const uint64_t after = GetHeapAllocationCountOnThisThread();
+    EXPECT_EQ(before, afterScratch) << "scratch requests";
+    EXPECT_EQ(before + 3, after) << "allocate, reallocate and new";
 }
 
 TEST(MemoryManager, ReleasingAPointerNoAllocatorOwns_IsLoggedAndIgnored)

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Misc/UserList.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 namespace zevuvaz
 {
@@ -34,3 +35,11 @@ private:
     const zevuvaz::animation::AvatarConstant* m_Avatar = nullptr;
     UserList m_ObjectUsers;
 };
+
+// References to avatars keep their stored type name although the class has
+// no row to name it.
+template<>
+inline const char* GetPPtrTypeString<Avatar>()
+{
+    return "PPtr<Avatar>";
+}

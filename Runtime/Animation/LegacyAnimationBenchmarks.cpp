@@ -35,19 +35,6 @@ const int kComponents = 100;
 const int kChildren = 8;
 const float kClipLength = 2.0F;
 
-Zuvev::GameObject* NewGameObject(const std::string& name, Transform* parent)
-{
-    auto* go = static_cast<Zuvev::GameObject*>(Object::Produce(Zuvev::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    go->Reset();
-    go->SetName(name.c_str());
-    go->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    go->Activate();
-    AddComponentUnchecked(*go, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr);
-    if (parent != nullptr)
-        go->GetComponentTransform().SetParent(parent, Transform::kKeepLocalValues);
-    return go;
-}
-
 AnimationClip* NewClip(const char* name, float phase)
 {
     auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
@@ -99,9 +86,9 @@ struct Scene
         b = NewClip("B", 1.3F);
         for (int i = 0; i < kComponents; ++i)
         {
-            Zuvev::GameObject* root = NewGameObject("Root", nullptr);
+            Zuvev::GameObject* root = NewBenchmarkGameObject("Root", nullptr);
             for (int c = 0; c < kChildren; ++c)
-                NewGameObject("C" + std::to_string(c), &root->GetComponentTransform());
+                NewBenchmarkGameObject("C" + std::to_string(c), &root->GetComponentTransform());
             auto* animation = static_cast<Animation*>(AddComponentUnchecked(*root, Animation::GetClassIDStatic(), nullptr, nullptr, nullptr));
             animation->m_Animations.push_back(PPtr<AnimationClip>(a));
             animation->m_Animations.push_back(PPtr<AnimationClip>(b));

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/MadeClip.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Animation/AnimationManager.h"
 
@@ -61,6 +62,8 @@ Animation* AnimationFromInstanceID(int instanceID) { return dynamic_cast<Animati
 int BuiltStateCount(Animation& animation) { return (int)animation.GetStates().size(); }
 
 void SetClipLegacy(AnimationClip& clip, bool legacy) { clip.m_Legacy = legacy; }
+
+void EnsureAnimatorValidatorsRegistered() { Animator::RegisterStateMachineValidators(); }
 
 void EnsureLegacyAnimationInitialized()
 {

@@ -32,6 +32,8 @@ void SetClipLegacy(AnimationClip& clip, bool legacy);
 // The legacy animation's manager (and its player-loop slots) and the states'
 // clip callback, for test programs whose fixtures run no class initialisers.
 void EnsureLegacyAnimationInitialized();
+// The animator's validators of the behaviour callbacks (its class initialiser's step), for tests that run without it.
+void EnsureAnimatorValidatorsRegistered();
 
 // Lists the clip among the animation's clips, before its states are built
 // (the first play builds one state per listed clip).

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+
 RuntimeAnimatorController::RuntimeAnimatorController(MemLabelIdentifier label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_UserList(this)
 {
@@ -15,6 +17,8 @@ void RuntimeAnimatorController::RegisterClass()
 
 void RuntimeAnimatorController::MainThreadCleanup()
 {
+    // Users drop what they built from this controller before it goes.
+    m_UserList.SendMessage(kDidModifyAnimatorController);
     m_UserList.Clear();
     NamedObject::MainThreadCleanup();
 }

@@ -71,7 +71,7 @@
     X(92, GUILayer, 8, false, false, LINKED) \
     X(93, RuntimeAnimatorController, 130, true, false, LINKED) \
     X(94, ScriptMapper, 6, false, false, LINKED) \
-    X(95, Animator, 320, false, false, TABLE) \
+    X(95, Animator, 320, false, false, LINKED) \
     X(96, TrailRenderer, 25, false, false, LINKED) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, LINKED) \

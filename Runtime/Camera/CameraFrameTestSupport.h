@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -46,6 +47,30 @@ private:
     }
 
     std::vector<int> m_Slots;
+};
+
+// Test code only: build settings with dynamic batching off (one draw a
+// renderer), in their slot of the manager context for the helper's lifetime.
+class UnbatchedBuildSettings
+{
+public:
+    UnbatchedBuildSettings()
+    {
+        m_Settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        m_Settings->Reset();
+        m_Settings->enableDynamicBatching = false;
+        SetManagerPtrInContext(ManagerContext::kBuildSettings, m_Settings);
+    }
+    ~UnbatchedBuildSettings()
+    {
+        SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
+        DestroySingleObject(m_Settings);
+    }
+    UnbatchedBuildSettings(const UnbatchedBuildSettings&) = delete;
+    UnbatchedBuildSettings& operator=(const UnbatchedBuildSettings&) = delete;
+
+private:
+    BuildSettings* m_Settings = nullptr;
 };
 
 // Test code only: makes the camera of gameObject (which has one) orthographic,

@@ -14,7 +14,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/Testing/BenchmarkDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
@@ -85,10 +84,7 @@ namespace
             level.antiAliasing = 0;
             quality.SetQualitySettings({ level }, 0);
             // One draw a quad: no dynamic batching.
-            m_Build = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            m_Build->Reset();
-            m_Build->enableDynamicBatching = false;
-            SetManagerPtrInContext(ManagerContext::kBuildSettings, m_Build);
+            m_Build = std::make_unique<UnbatchedBuildSettings>();
             RenderManager::InitializeClass();
             InitRenderBufferManager();
             SetScreenManager(&m_Screen);
@@ -151,8 +147,7 @@ namespace
             GetRenderBufferManager().Cleanup();
             CleanupRenderBufferManager();
             SetScreenManager(nullptr);
-            SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
-            DestroySingleObject(m_Build);
+            m_Build.reset();
             m_Managers.reset();
             if (m_Client != nullptr)
             {
@@ -196,7 +191,7 @@ namespace
         GLuint m_TargetTexture = 0;
         TestScreenManager m_Screen{ kTargetSize, kTargetSize };
         std::unique_ptr<CameraFrameManagers> m_Managers;
-        BuildSettings* m_Build = nullptr;
+        std::unique_ptr<UnbatchedBuildSettings> m_Build;
         Shader* m_Shader = nullptr;
         Material* m_Materials[2] = {};
         Mesh* m_Quad = nullptr;

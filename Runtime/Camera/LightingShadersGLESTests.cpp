@@ -385,10 +385,14 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
     };
     const std::vector<std::string> screenShadows = { "", "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" };
     std::vector<std::string> addPass = product(lights, fogs);
-    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
+    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
                                                       product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE" }),
                                                       product(product({ "POINT" }, fogs), { "SHADOWS_CUBE" }) })
         addPass.insert(addPass.end(), shadowed.begin(), shadowed.end());
+    // The deferred light shaders read a directional light's screen-space mask.
+    std::vector<std::string> shadowedLights = lights;
+    for (const std::string& set : product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }))
+        shadowedLights.push_back(set);
     const std::vector<std::string> collect =
         product(product({ "", "SHADOWS_NATIVE" }, { "", "SHADOWS_SPLIT_SPHERES" }), { "", "SHADOWS_SINGLE_CASCADE" });
     const struct
@@ -400,8 +404,8 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
         { "Normal-Diffuse.shader",
           { product(product({ "", "VERTEXLIGHT_ON" }, fogs), screenShadows), addPass, { "" }, { "", "HDR_LIGHT_PREPASS_ON" }, { "", "ZUVEV_HDR_ON" },
             { "", "SHADOWS_CUBE" } } },
-        { "Internal-PrePassLighting.shader", { lights, lights } },
-        { "Internal-DeferredShading.shader", { product(lights, { "", "ZUVEV_HDR_ON" }), { "", "ZUVEV_HDR_ON" } } },
+        { "Internal-PrePassLighting.shader", { shadowedLights, shadowedLights } },
+        { "Internal-DeferredShading.shader", { product(shadowedLights, { "", "ZUVEV_HDR_ON" }), { "", "ZUVEV_HDR_ON" } } },
         { "Internal-PrePassCollectShadows.shader", { collect }, 2 },
     };
     GetGraphicsCaps().hasDeferredRenderLoop = true;  // else the builder drops the deferred pass
@@ -637,7 +641,8 @@ TEST_F(LightingShadersGLESTest, PointShadow_TheCubeOfDistancesDarkensThePlaneBeh
     ShaderPassContext& context = GetSharedPassContext();
     const int casterPass = m_Material->GetShader()->GetShadowCasterPassIndex();
     ASSERT_GE(casterPass, 0);
-    RenderTexture* cube = Track(MakeTarget(128, 128, kRTFormatRFloat, kTexDimCube));
+    // RGBA8, as this device draws point maps.
+    RenderTexture* cube = Track(MakeTarget(128, 128, kRTFormatARGB32, kTexDimCube));
     ASSERT_TRUE(cube->IsCreated());
 
     const Matrix4x4f cameraProjection = device->GetProjectionMatrix();

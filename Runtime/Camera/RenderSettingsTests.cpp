@@ -42,8 +42,12 @@ namespace
             for (int keyword : { 20, 21, 22 })
                 GetSharedPassContext().m_Keywords.Disable(keyword);
             SetActiveColorSpaceQuery(nullptr);
-            // The default reflection sample holds this device's texture IDs.
+            // The default reflection sample, the light and halo textures the
+            // settings bind and the built-in textures hold this device's
+            // texture IDs.
             ReflectionProbes::CleanupClass();
+            GetSharedPassContext().m_GlobalProperties.Clear(false);
+            builtintex::ForgetBuiltinTexturesForTests();
             SetGfxDevice(nullptr);
         }
 

@@ -172,16 +172,21 @@ namespace
     }
 
     // Made on first use from the collect shader and kept for the program's
-    // life; null while the shader is missing.
+    // life, following the shader the registry names now (it may have been
+    // reloaded); null while the shader is missing.
     Zuvev::Material* GetCollectMaterial()
     {
         static PPtr<Zuvev::Material> s_Material;
-        if (Zuvev::Material* material = s_Material)
-            return material;
         ScriptMapper* mapper = GetScriptMapperPtr();
         Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-PrePassCollectShadows") : nullptr;
         if (shader == nullptr)
             return nullptr;
+        if (Zuvev::Material* material = s_Material)
+        {
+            if (material->GetShader() != shader)
+                material->SetShader(shader);
+            return material;
+        }
         Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, kCollectMaterialHideFlags);
         s_Material = material;
         return material;

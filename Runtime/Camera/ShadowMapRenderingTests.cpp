@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Runtime/Camera/ShadowMapsTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
+#include "Runtime/Graphics/CommandBuffer/LightRenderEvents.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -184,4 +187,41 @@ TEST_P(ShadowMapRenderingTest, LocalLights_ClearAndDrawEachCubeFace_AndScaleTheB
     }
     EXPECT_GE(m_Boxes[0]->m_Draws, 1) << "the box below the light is drawn into the face that sees it";
     m_Device.SetRenderer(kGfxRendererNone);
+}
+
+TEST_P(ShadowMapRenderingTest, APointLightsMap_RunsTheBeforeShadowMapEventOnce_AndTheAfterEventOnce)
+{
+    m_Sun->SetShadowType(kShadowNone);
+    Light& point = MakeLight(kLightPoint, Vector3f(0.0F, 4.0F, 10.0F), 10.0F);
+    point.SetShadowType(kShadowHard);
+    AddBox(Vector3f(0.0F, 1.0F, 10.0F));
+    // Each event clears to a colour of its own.
+    const ColorRGBAf before(0.25F, 0.5F, 0.75F, 1.0F), after(0.75F, 0.5F, 0.25F, 1.0F);
+    RenderingCommandBuffer* buffers[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        buffers[i] = ZUVEV_NEW(RenderingCommandBuffer, kMemRenderer)(i == 0 ? "Before" : "After");
+        CommandStreamTestWriter writer;
+        writer.Append(CommandStreamTestWriter::Clear(1, i == 0 ? before : after, 1.0F, 0));
+        writer.WriteTo(*buffers[i]);
+        GetLightRenderEvents(point).AddCommandBuffer(i == 0 ? kLightEventBeforeShadowMap : kLightEventAfterShadowMap, buffers[i]);
+    }
+    Cull();
+    ASSERT_EQ(1u, m_Results->shadowedLights.size());
+    ASSERT_NE(nullptr, Render(m_Results->activeLights.lights[m_Results->shadowedLights[0].activeLightIndex]));
+    ASSERT_TRUE(m_Header->cube);
+    int beforeClears = 0, afterClears = 0, faceClears = 0;
+    for (const RecordingGfxDevice::Call& call : m_Device.GetCalls(RecordingGfxDevice::kClear))
+    {
+        const ColorRGBAf colour((float)call.args[1], (float)call.args[2], (float)call.args[3], (float)call.args[4]);
+        beforeClears += colour == before ? 1 : 0;
+        afterClears += colour == after ? 1 : 0;
+        faceClears += colour == ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F) ? 1 : 0;
+    }
+    EXPECT_EQ(6, faceClears);
+    EXPECT_EQ(1, beforeClears) << "once, with the first face";
+    EXPECT_EQ(1, afterClears);
+    TearDownTextures();
+    for (RenderingCommandBuffer* buffer : buffers)
+        buffer->Release(kMemRenderer);
 }

@@ -39,6 +39,7 @@ namespace
 
     GfxDevice* s_CreatedDevice = nullptr;
     GfxDeviceMaker* s_GLESDeviceMaker = nullptr;
+    GfxDeviceMaker* s_MetalDeviceMaker = nullptr;
     ClientGfxDeviceMaker* s_ClientDeviceMaker = nullptr;
     GfxPlayerSettingsQuery* s_PlayerSettingsQuery = nullptr;
     bool s_GPURefused = false;
@@ -119,6 +120,11 @@ void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker)
     s_GLESDeviceMaker = maker;
 }
 
+void SetMetalGfxDeviceMaker(GfxDeviceMaker* maker)
+{
+    s_MetalDeviceMaker = maker;
+}
+
 void SetClientGfxDeviceMaker(ClientGfxDeviceMaker* maker)
 {
     s_ClientDeviceMaker = maker;
@@ -137,8 +143,10 @@ GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool /*flag*/)
         case kGfxRendererOpenGLES3x:
         case kGfxRendererOpenGLCore:
             return s_GLESDeviceMaker != nullptr ? s_GLESDeviceMaker() : nullptr;
+        case kGfxRendererMetal:
+            return s_MetalDeviceMaker != nullptr ? s_MetalDeviceMaker() : nullptr;
         default:
-            return nullptr;  // Metal's device does not exist yet
+            return nullptr;
     }
 }
 

@@ -536,6 +536,9 @@ extern int g_ForcedGfxThreadingMode;
 // creation; null when the back-end's start failed.
 typedef GfxDevice* GfxDeviceMaker();
 void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker);
+// The Metal device's constructor (CreateMetalGfxDevice, library
+// GfxDeviceMetal), which start-up installs beside the OpenGL ES maker.
+void SetMetalGfxDeviceMaker(GfxDeviceMaker* maker);
 // The threaded client's creation (CreateClientGfxDevice, library
 // GfxDeviceThreaded), which start-up installs beside the OpenGL ES maker:
 // with flag 4 it makes the real device directly. Without a maker no device
@@ -547,8 +550,8 @@ void SetClientGfxDeviceMaker(ClientGfxDeviceMaker* maker);
 typedef const void* GfxPlayerSettingsQuery();
 void SetGfxPlayerSettingsQuery(GfxPlayerSettingsQuery* query);
 
-// The back-end for a renderer: 8, 11 and 17 the OpenGL ES device, every other
-// value (Metal's 16 included, until that device exists) none. The bool is unused.
+// The back-end for a renderer: 8, 11 and 17 the OpenGL ES device, 16 the
+// Metal device, every other value none. The bool is unused.
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool flag);
 // The player's graphics start-up: runs the callbacks registered before device
 // creation, makes the device for the shell's selected API (2 OpenGL ES 2.0,

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
+
 class GfxDeviceStats
 {
 public:
@@ -29,6 +31,17 @@ public:
         int other = 0;
         int64_t dynamicBatchingTicks = 0;
         int64_t otherTime = 0;
+
+        // One drawn range: the primitives of its count (indices, else
+        // vertices) and its vertices.
+        void AddRange(int count, GfxPrimitiveType topology, int vertexCount)
+        {
+            const int drawn = GetPrimitiveCount(count, topology);
+            ++ranges;
+            primitives += drawn;
+            primitivesAgain += drawn;
+            vertices += vertexCount;
+        }
     };
     struct ClientStats
     {

@@ -10,6 +10,7 @@
 namespace
 {
     GlslGpuProgramFactory* s_GlslFactory = nullptr;
+    GlslGpuProgramFactory* s_MetalFactory = nullptr;
 
     // The OpenGL ES buffer binding points a program may name.
     const int kMaxGLESBufferBindings = 24;
@@ -87,9 +88,12 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
             return nullptr;
         return s_GlslFactory != nullptr ? s_GlslFactory(type, source, output) : nullptr;
     }
-    // The Metal programs come with the Metal device.
     if (type == kShaderGpuProgramMetalVS || type == kShaderGpuProgramMetalFS)
-        return nullptr;
+    {
+        if (renderer != kGfxRendererMetal)
+            return nullptr;
+        return s_MetalFactory != nullptr ? s_MetalFactory(type, source, output) : nullptr;
+    }
     if (type == 1 || (type >= 9 && type <= 22))
         return nullptr;
     ErrorString("GpuProgram creation error: shader program type is unrecognised. You might have a precompiled shader asset from an old Zuvev version.");
@@ -99,6 +103,11 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
 void SetGlslGpuProgramFactory(GlslGpuProgramFactory* factory)
 {
     s_GlslFactory = factory;
+}
+
+void SetMetalGpuProgramFactory(GlslGpuProgramFactory* factory)
+{
+    s_MetalFactory = factory;
 }
 
 CreateGpuProgramOutput::~CreateGpuProgramOutput()

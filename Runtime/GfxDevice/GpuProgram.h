@@ -25,6 +25,8 @@ enum ShaderParamType
     kShaderParamFloat = 0,
     kShaderParamInt = 1,
     kShaderParamBool = 2,
+    kShaderParamHalf = 3,
+    kShaderParamShort = 4,
     kShaderParamUInt = 5,
 };
 
@@ -42,6 +44,9 @@ public:
     virtual ~GpuProgram() {}
     virtual void ApplyGpuProgram(const GpuProgramParameters& params, const unsigned char* preparedValues) = 0;
     virtual bool IsSupported() const { return !m_NotSupported; }
+    // The back-end's check of the table the shader data gave, once it is
+    // ready; a program that cannot run with it marks itself not supported.
+    virtual void ValidateParameters(const GpuProgramParameters& params) {}
     int GetImplType() const { return m_ImplType; }
     // A program whose parameters exceed what the device binds.
     void SetNotSupported() { m_NotSupported = true; }
@@ -200,6 +205,9 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
 // the GLSL formats make nothing.
 typedef GpuProgram* GlslGpuProgramFactory(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output);
 void SetGlslGpuProgramFactory(GlslGpuProgramFactory* factory);
+// The Metal device installs the maker of its programs (types 23 and 24, made
+// only on the Metal renderer); without one they make nothing.
+void SetMetalGpuProgramFactory(GlslGpuProgramFactory* factory);
 
 // 0 when the format runs on the current device, 1 when it does not.
 int CheckGpuProgramUsable(ShaderGpuProgramType type);

@@ -232,6 +232,25 @@ void Transform::SetLocalScaleOnCompareWithoutNotification(const Vector3f& scale)
     }
 }
 
+void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    m_PendingChangeMask |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    m_PendingChangeMask |= kRotationChanged;
+}
+
+void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    m_PendingChangeMask |= kScaleChanged;
+    RecalculateTransformType();
+}
+
 // ------------------------------------------------------------------ world pose
 
 Vector3f Transform::GetPosition() const

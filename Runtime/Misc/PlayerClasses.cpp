@@ -1,13 +1,9 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
 
-void RegisterPlayerStandIns()
-{
-    RegisterAnimationStandIn();
-}
+void RegisterPlayerStandIns() {}
 
 bool IsClassLeftOutOfThePlayer(int classID)
 {

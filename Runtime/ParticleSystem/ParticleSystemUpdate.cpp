@@ -21,6 +21,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/PolynomialCurve.h"
+#include "Runtime/Utilities/SmallStableSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,9 +128,9 @@ void ParticleSystem::BeginUpdateAll()
         return static_cast<ParticleSystem*>(a.userData)->GetParticleCount() > static_cast<ParticleSystem*>(b.userData)->GetParticleCount();
     };
     if (collisionJobs.size() <= 64)
-        std::stable_sort(collisionJobs.begin(), collisionJobs.end(), byCount);
+        SmallStableSort(collisionJobs.begin(), collisionJobs.end(), byCount);
     if (jobs.size() <= 64)
-        std::stable_sort(jobs.begin(), jobs.end(), byCount);
+        SmallStableSort(jobs.begin(), jobs.end(), byCount);
     ScheduleDifferentJobsConcurrent(manager.m_CollisionJobsFence, collisionJobs.data(), (int)collisionJobs.size(), kJobPriorityHigh);
     ScheduleDifferentJobsConcurrent(manager.m_JobsFence, jobs.data(), (int)jobs.size(), kJobPriorityNormal);
     // Collision jobs query the physics scene: done before scripts' LateUpdate changes it.

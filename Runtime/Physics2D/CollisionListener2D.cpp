@@ -224,10 +224,9 @@ void CollisionListener2D::ReportCollisions()
     for (size_t i = 0; i < m_Reports.size(); ++i)
         Deliver(i, changeStopsCallbacks);
 
+    // Both keep their storage, so a steady step queues without allocating.
     m_Reports.clear();
-    m_Reports.shrink_to_fit();
     m_ReportModes.clear();
-    m_ReportModes.shrink_to_fit();
     m_Reporting = false;
 }
 

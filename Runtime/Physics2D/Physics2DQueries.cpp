@@ -25,6 +25,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Utilities/SmallStableSort.h"
 
 namespace
 {
@@ -142,7 +143,7 @@ namespace
             b2AABB box;
             box.lowerBound = box.upperBound = b2Vec2(m_Point.x, m_Point.y);
             world.QueryAABB(this, box);
-            std::stable_sort(m_Colliders.begin(), m_Colliders.end(),
+            SmallStableSort(m_Colliders.begin(), m_Colliders.end(),
                              [](const Collider2D* a, const Collider2D* b) { return DepthOf(*a) < DepthOf(*b); });
             return (int)m_Colliders.size();
         }
@@ -267,7 +268,7 @@ namespace
                 if (FindTimeOfImpact(m_Contacts[i], startInColliders))
                     m_Contacts[kept++] = m_Contacts[i];
             m_Contacts.resize_uninitialized(kept);
-            std::stable_sort(m_Contacts.begin(), m_Contacts.end(),
+            SmallStableSort(m_Contacts.begin(), m_Contacts.end(),
                              [](const FixtureContact& a, const FixtureContact& b) { return a.fraction < b.fraction; });
             for (const FixtureContact& contact : m_Contacts)
                 AddFixtureContact(contact);
@@ -553,7 +554,7 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
         return 0;
 
     const bool forward = z1 > z0;
-    std::stable_sort(found.begin(), found.end(), [forward](const RaycastHit2D& a, const RaycastHit2D& b) {
+    SmallStableSort(found.begin(), found.end(), [forward](const RaycastHit2D& a, const RaycastHit2D& b) {
         return forward ? DepthOf(*a.collider) < DepthOf(*b.collider) : DepthOf(*a.collider) > DepthOf(*b.collider);
     });
     const float side = z0 < z1 ? 1.0F : -1.0F;

@@ -221,6 +221,8 @@ struct GraphicsCaps
     // Empty when the GPU is good enough for the active renderer, else the
     // message the graphics start-up logs before it fails.
     std::string CheckGPUSupported() const;
+    // The Metal device's initializer (library GfxDeviceMetal).
+    void InitMetal();
     // Derives the render-loop flags; device creation calls it right after the
     // device's initializer filled the record.
     void SharedCapsPostInitialize();

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -658,6 +659,13 @@ std::vector<Object*> SetSeedFields(Object& object, Made& made)
     }
     else if (NetworkView* view = dynamic_instanceID_cast_object<NetworkView>(&object))
         view->SetStateSynchronization(NetworkView::kUnreliable);
+    else if (Animator* animator = dynamic_instanceID_cast_object<Animator>(&object))
+    {
+        animator->SetCullingMode(Animator::kCullCompletely);
+        animator->SetUpdateMode(Animator::kUnscaledTime);
+        animator->SetApplyRootMotion(true);
+        animator->SetAllowConstantClipSamplingOptimization(false);
+    }
     else if (LightmapSettings* lightmaps = dynamic_instanceID_cast_object<LightmapSettings>(&object))
     {
         lightmaps->SetLightmapsMode(2);

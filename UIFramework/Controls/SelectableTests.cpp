@@ -8,7 +8,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Animation/Director/TestController.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -29,7 +30,6 @@ namespace GraphicsTests
     protected:
         void SetUp() override
         {
-            RegisterAnimationStandIn();
             GraphicsTest::SetUp();
             m_Canvas = MakeCanvas()->get_gameObject();
         }
@@ -347,31 +347,121 @@ namespace GraphicsTests
         EXPECT_EQ(State::Highlighted, none->get_currentSelectionState());
     }
 
-    TEST_F(SelectableTests, AnimationTransition_ResetsTheFourTriggersThenSetsOne_OnlyWithAnActiveAnimatorAndController)
+    // A controller of the four default triggers: from any state each trigger
+    // goes at once to its state, whose clip holds the button's scale.
+    TestAnimatorController* MakeTransitionController(std::vector<AnimationClip*>& clips)
     {
+        const char* const triggers[] = {"Normal", "Highlighted", "Pressed", "Disabled"};
+        const float scales[] = {1.0F, 1.1F, 0.9F, 0.5F};
+        zevuvaz::animation::TestController description;
+        zevuvaz::statemachine::TestStateMachine machine;
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint32_t id = ::Animator::StringToHash(triggers[i]);
+            description.parameters.push_back({id, zevuvaz::kValueTrigger});
+            machine.states.push_back(zevuvaz::statemachine::TestClipState(i, 100 + (uint32_t)i));
+            zevuvaz::statemachine::TestTransition go;
+            go.destination = (uint32_t)i;
+            go.duration = 0.0F;
+            go.conditions = {{zevuvaz::statemachine::kConditionIf, id}};
+            machine.anyState.push_back(go);
+            ZuvevEngine::Animation::GenericBinding scale;
+            scale.classID = 4;
+            scale.attribute = ZuvevEngine::Animation::kBindScale;
+            AnimationClip* clip = static_cast<AnimationClip*>(::Object::Produce(AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            ::Object::AllocateAndAssignInstanceID(clip);
+            zevuvaz::memory::ChainedAllocator& arena = clip->GetBlobAllocator();
+            zevuvaz::animation::ClipMuscleConstant* record = zevuvaz::animation::CreateClipMuscleConstant(arena);
+            zevuvaz::animation::Clip* runtime = arena.Construct<zevuvaz::animation::Clip>(8);
+            float* values = arena.ConstructArray<float>(3, 4);
+            values[0] = values[1] = values[2] = scales[i];
+            runtime->m_ConstantClip.curveCount = 3;
+            runtime->m_ConstantClip.data.Set(values);
+            record->m_Clip.Set(runtime);
+            record->m_StopTime = 1.0F;
+            clip->m_MuscleClip = record;
+            clip->m_MuscleClipSize = 4096;
+            clip->m_ClipBindingConstant.genericBindings.push_back(scale);
+            clips.push_back(clip);
+        }
+        description.layers = {{}};
+        description.stateMachines = {machine};
+        TestAnimatorController* controller = CreateObjectFromCode<TestAnimatorController>();
+        controller->Build(description, clips);
+        return controller;
+    }
+
+    // One frame of the animator's two director passes.
+    // hash: the graph's topology at the last prepare, 0 before the first (the binding's).
+    void AnimatorFrame(::Animator& animator, PlayableController& clock, uint64_t& hash)
+    {
+        FrameData& frame = clock.GetFrameData();
+        frame.previousTime = frame.time;
+        frame.time += 1.0 / 60.0;
+        ++frame.frameId;
+        const uint64_t now = clock.PrepareFrame(animator.GetBoundPlayable());
+        if (hash != 0 && now != hash)
+            animator.PostProcessTopologyChangeMultithreaded(frame, animator.GetBoundPlayable(), -1);
+        hash = now;
+        dynamic_array<DirectorJob> jobs(kMemTempAlloc);
+        jobs.push_back(DirectorJob{&clock, &animator, -1, animator.GetBoundPlayable(), 0});
+        ::Animator::BatchedFKPass(jobs);
+        ::Animator::BatchedIKPass(jobs);
+    }
+
+    TEST_F(SelectableTests, AnimationTransition_APressResetsTheFourTriggersAndSetsPressed_AndTheAnimatorScalesTheButton)
+    {
+        GameObject* systemObject = Make("EventSystem");
+        ES::EventSystem* system = systemObject->AddComponent<ES::EventSystem>();
+        UIFrame();
+        ASSERT_EQ(system, ES::EventSystem::get_current());
         CT::Selectable* s = MakeSelectable("Button");
         s->set_transition(CT::Selectable::Transition::Animation);
         s->DoStateTransition(State::Pressed, false);   // no animator: nothing
 
         ZuvevEngine::Animator* animator = s->get_gameObject()->AddComponent<ZuvevEngine::Animator>();
         ASSERT_NE(nullptr, animator);
-        Animator& native = *static_cast<Animator*>(::Object::IDToPointer(animator->GetInstanceID()));
-        s->DoStateTransition(State::Pressed, false);
-        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "no controller";
+        ::Animator& native = *static_cast<::Animator*>(::Object::IDToPointer(animator->GetInstanceID()));
+        s->DoStateTransition(State::Pressed, false);   // no controller: nothing
+        std::vector<AnimationClip*> clips;
+        TestAnimatorController* controller = MakeTransitionController(clips);
+        native.SetRuntimeAnimatorController(controller);
+        ASSERT_TRUE(native.Prepare());
+        AnimatorControllerPlayable& playable = *native.GetControllerPlayable();
+        for (const char* trigger : {"Normal", "Highlighted", "Disabled"})
+            ASSERT_EQ(kParameterDone, playable.SetTrigger(::Animator::StringToHash(trigger)));
 
-        RuntimeAnimatorController* controller = CreateObjectFromCode<TestAnimatorController>();
-        native.m_ControllerID = controller->GetInstanceID();
-        s->DoStateTransition(State::Highlighted, false);
-        const std::vector<std::string> expected = {"Reset Normal", "Reset Pressed", "Reset Highlighted", "Reset Disabled", "Set Highlighted"};
-        EXPECT_EQ(expected, native.m_TriggerCalls);
+        GameObject* go = s->get_gameObject();
+        ES::PointerEventData* data = Pointer(go);
+        s->OnPointerEnter(data);
+        s->OnPointerDown(data);
+        ASSERT_EQ(State::Pressed, s->get_currentSelectionState());
+        for (const char* trigger : {"Normal", "Highlighted", "Pressed", "Disabled"})
+        {
+            bool set = false;
+            ASSERT_EQ(kParameterDone, playable.GetBool(::Animator::StringToHash(trigger), set));
+            EXPECT_EQ(std::string(trigger) == "Pressed", set) << trigger;
+        }
+        PlayableController clock;
+        uint64_t hash = 0;
+        for (int frame = 0; frame < 3; ++frame)
+            AnimatorFrame(native, clock, hash);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(native.GetAnimatorStateInfo(0, kCurrentState, info));
+        EXPECT_EQ(102, info.fullPathHash);
+        const Vector3 scale = go->get_transform()->get_localScale();
+        EXPECT_NEAR(0.9F, scale.x, 1e-5F);
+        EXPECT_NEAR(0.9F, scale.z, 1e-5F);
 
-        native.m_TriggerCalls.clear();
-        s->DoStateTransition(static_cast<State>(9), false);
-        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "an out-of-range state's trigger is empty";
         animator->set_enabled(false);
         s->DoStateTransition(State::Normal, false);
-        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "a disabled animator";
+        bool normal = true;
+        playable.GetBool(::Animator::StringToHash("Normal"), normal);
+        EXPECT_FALSE(normal) << "a disabled animator gets no triggers";
+        DestroyObjectHighLevel(::Object::IDToPointer(go->GetInstanceID()), true);
         DestroyObjectHighLevel(controller, true);
+        for (AnimationClip* clip : clips)
+            DestroyObjectHighLevel(clip, true);
     }
 
     TEST_F(SelectableTests, SteadyEvaluations_GroupWalks_AndSearches_AllocateNoManagedMemory)

@@ -2,13 +2,15 @@
 
 #include <sys/time.h>
 
-b2Timer::b2Timer()
+b2Timer::b2Timer(bool running) : m_running(running)
 {
     Reset();
 }
 
 void b2Timer::Reset()
 {
+    if (!m_running)
+        return;
     timeval t;
     gettimeofday(&t, nullptr);
     m_start_sec = t.tv_sec;
@@ -17,6 +19,8 @@ void b2Timer::Reset()
 
 float b2Timer::GetMilliseconds() const
 {
+    if (!m_running)
+        return 0.0f;
     timeval t;
     gettimeofday(&t, nullptr);
     return 1000.0f * (float)((long)t.tv_sec - (long)m_start_sec) + 0.001f * (float)((long)t.tv_usec - (long)m_start_usec);

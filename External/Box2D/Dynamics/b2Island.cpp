@@ -78,7 +78,7 @@ void IntegratePositions(b2Position* positions, b2Velocity* velocities, int32 cou
 
 void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep)
 {
-    b2Timer timer;
+    b2Timer timer(profile != nullptr);
 
     float h = step.dt;
 
@@ -138,7 +138,8 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
     for (int32 i = 0; i < m_jointCount; ++i)
         m_joints[i]->InitVelocityConstraints(solverData);
 
-    profile->solveInit += timer.GetMilliseconds();
+    if (profile != nullptr)
+        profile->solveInit += timer.GetMilliseconds();
 
     timer.Reset();
     for (int32 i = 0; i < step.velocityIterations; ++i)
@@ -148,7 +149,8 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
         contactSolver.SolveVelocityConstraints();
     }
     contactSolver.StoreImpulses();
-    profile->solveVelocity += timer.GetMilliseconds();
+    if (profile != nullptr)
+        profile->solveVelocity += timer.GetMilliseconds();
 
     IntegratePositions(m_positions, m_velocities, m_bodyCount, h);
 
@@ -184,7 +186,8 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
         body->SynchronizeTransform();
     }
 
-    profile->solvePosition += timer.GetMilliseconds();
+    if (profile != nullptr)
+        profile->solvePosition += timer.GetMilliseconds();
 
     Report(contactSolver.m_velocityConstraints);
 

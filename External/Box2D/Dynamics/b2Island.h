@@ -29,7 +29,7 @@ public:
         m_jointCount = 0;
     }
 
-    // Adds the three solver times of this island to the profile.
+    // Adds the three solver times of this island to the profile (none when null).
     void Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& gravity, bool allowSleep);
     // One continuous sub-step: only the two given island bodies are corrected.
     void SolveTOI(const b2TimeStep& subStep, int32 toiIndexA, int32 toiIndexB);

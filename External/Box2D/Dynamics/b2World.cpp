@@ -25,6 +25,7 @@ b2World::b2World(const b2Vec2& gravity)
     m_flags = e_clearForces;
     m_inv_dt0 = 0.0f;
     m_hadSensor = false;
+    m_profiling = false;
 
     m_contactManager.m_allocator = &m_blockAllocator;
 
@@ -349,7 +350,7 @@ void b2World::Solve(const b2TimeStep& step)
             }
         }
 
-        island.Solve(&m_profile, step, m_gravity, true);
+        island.Solve(m_profiling ? &m_profile : nullptr, step, m_gravity, true);
 
         // Static bodies may take part in further islands.
         for (int32 i = 0; i < island.m_bodyCount; ++i)
@@ -363,7 +364,7 @@ void b2World::Solve(const b2TimeStep& step)
     m_stackAllocator.Free(stack);
 
     {
-        b2Timer timer;
+        b2Timer timer(m_profiling);
         for (b2Body* b = m_bodyList; b; b = b->GetNext())
         {
             if ((b->m_flags & b2Body::e_islandFlag) == 0)
@@ -621,7 +622,7 @@ void b2World::SolveTOI(const b2TimeStep& step)
 
 void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
 {
-    b2Timer stepTimer;
+    b2Timer stepTimer(m_profiling);
 
     if (m_flags & e_newFixture)
     {
@@ -640,21 +641,21 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
     step.warmStarting = true;
 
     {
-        b2Timer timer;
+        b2Timer timer(m_profiling);
         m_contactManager.Collide(true);
         m_profile.collide = timer.GetMilliseconds();
     }
 
     if (step.dt > 0.0f)
     {
-        b2Timer timer;
+        b2Timer timer(m_profiling);
         Solve(step);
         m_profile.solve = timer.GetMilliseconds();
     }
 
     if (step.dt > 0.0f)
     {
-        b2Timer timer;
+        b2Timer timer(m_profiling);
         // Only pairs with a bullet get continuous collision: without one the
         // continuous solve would find nothing.
         if (HasBullet())
@@ -693,7 +694,7 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
     }
 
     {
-        b2Timer timer;
+        b2Timer timer(m_profiling);
         m_contactManager.Collide(false);
         m_profile.collide += timer.GetMilliseconds();
     }

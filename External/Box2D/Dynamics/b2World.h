@@ -73,7 +73,11 @@ public:
 
     bool IsLocked() const { return (m_flags & e_locked) == e_locked; }
     const b2ContactManager& GetContactManager() const { return m_contactManager; }
+    // The last step's durations: all 0 unless profiling is on (off by
+    // default, so a step reads no clock).
     const b2Profile& GetProfile() const { return m_profile; }
+    void SetProfiling(bool profiling) { m_profiling = profiling; }
+    bool IsProfiling() const { return m_profiling; }
 
 private:
     void Solve(const b2TimeStep& step);
@@ -103,5 +107,6 @@ public:
     // then no contact involves a sensor and the step skips the trigger refresh.
     bool m_hadSensor;
 
+    bool m_profiling;
     b2Profile m_profile;
 };

@@ -96,6 +96,27 @@ TEST_F(WorldStep, Step_PyramidOfTenRows_StandsForTenSeconds)
     EXPECT_LT(worst, 0.01f);
 }
 
+// The step's timers read the clock only while profiling is on: off (the
+// default) every duration stays 0; on, the step and its solve are measured.
+TEST_F(WorldStep, Step_Profile_IsMeasuredOnlyWhileProfiling)
+{
+    Ground();
+    Pyramid(10);
+    EXPECT_FALSE(world.IsProfiling());
+    StepFor(10);
+    const b2Profile& profile = world.GetProfile();
+    const float off[] = {profile.step, profile.collide, profile.solve, profile.solveInit, profile.solveVelocity,
+                         profile.solvePosition, profile.broadphase, profile.solveTOI};
+    for (float duration : off)
+        EXPECT_EQ(0.0f, duration);
+
+    world.SetProfiling(true);
+    StepFor(10);
+    EXPECT_GT(world.GetProfile().step, 0.0f);
+    EXPECT_GT(world.GetProfile().solve, 0.0f);
+    EXPECT_GE(world.GetProfile().step, world.GetProfile().solve);
+}
+
 // A settled pile keeps no more penetration than position correction counts as
 // solved, so its island is allowed to sleep; a deeper resting penetration (a
 // wrong slop or correction factor) would keep it awake and working forever.

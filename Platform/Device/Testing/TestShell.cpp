@@ -10,6 +10,7 @@
 namespace
 {
     int s_RenderingAPI = 2;
+    TestShellMetal s_Metal;
     egl::Context s_DataContext = nullptr;
     egl::Context s_MainContext = nullptr;
 
@@ -169,6 +170,13 @@ namespace
         }
     }
 
+    mtl::Device* MetalDevice() { return s_Metal.device; }
+    const app::Bundle* MetalBundle() { return s_Metal.bundle; }
+    mtl::CommandQueue* MetalQueue() { return s_Metal.queue; }
+    RenderSurfaceBase* BackbufferColor() { return s_Metal.color; }
+    RenderSurfaceBase* BackbufferDepth() { return s_Metal.depth; }
+    bool IOS81OrNewer() { return s_Metal.ios81OrNewer; }
+
     // Installed before main: a program that links this library is a test.
     const bool s_Installed = (InstallTestShell(), true);
 }
@@ -198,6 +206,12 @@ void InstallTestShell()
     functions.coreMotionStart = CoreMotionStart;
     functions.updateGyroData = UpdateGyroData;
     functions.updateJoystickData = UpdateJoystickData;
+    functions.getMetalDevice = MetalDevice;
+    functions.getMetalBundle = MetalBundle;
+    functions.getMetalCommandQueue = MetalQueue;
+    functions.backbufferColor = BackbufferColor;
+    functions.backbufferDepth = BackbufferDepth;
+    functions.ios81OrNewer = IOS81OrNewer;
     ZuvevShellSetFunctions(&functions);
     // The shell's own web connection (library ShellWWW), so that the engine's
     // download tests run the real transport.
@@ -205,6 +219,8 @@ void InstallTestShell()
 }
 
 void SetTestShellRenderingAPI(int api) { s_RenderingAPI = api; }
+
+void SetTestShellMetal(const TestShellMetal& metal) { s_Metal = metal; }
 
 void SetShellScreenSize(int width, int height)
 {

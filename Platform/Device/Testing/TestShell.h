@@ -57,3 +57,17 @@ enum ShellMotionKind
 void QueueShellMotionReport(ShellMotionKind kind, float x, float y, float z, float w = 0.0F);
 void QueueShellJoystickPosition(int joystick, int axis, float value);
 void QueueShellKeyState(int key, bool down);
+
+// What the Metal calls answer (ShellMetal.h): null until a test sets them.
+// The surfaces are the engine's own records; SetTestShellIOS81OrNewer
+// changes the system check (true until then).
+struct TestShellMetal
+{
+    mtl::Device* device = nullptr;
+    const app::Bundle* bundle = nullptr;
+    mtl::CommandQueue* queue = nullptr;
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    bool ios81OrNewer = true;
+};
+void SetTestShellMetal(const TestShellMetal& metal);

@@ -1,5 +1,6 @@
 #include "Platform/Metal/Testing/MetalJournal.h"
 
+#include <cstring>
 #include <mutex>
 
 #include <glslang/Include/glslang_c_interface.h>
@@ -52,7 +53,42 @@ namespace testing
         s_Lines.clear();
     }
 
-    std::vector<uint32_t> CompileGlsl(const std::string& stage, const std::string& source, std::string* log)
+    namespace
+    {
+        // The module's one entry point renamed (the name is a literal
+        // string in OpEntryPoint: the instruction is rebuilt).
+        void RenameEntryPoint(std::vector<uint32_t>& words, const std::string& name)
+        {
+            const uint32_t kOpEntryPoint = 15;
+            for (size_t at = 5; at < words.size();)
+            {
+                const uint32_t count = words[at] >> 16;
+                if (count == 0 || at + count > words.size())
+                    return;
+                if ((words[at] & 0xFFFF) != kOpEntryPoint)
+                {
+                    at += count;
+                    continue;
+                }
+                // Model, function id, name, then the interface ids.
+                size_t nameEnd = at + 3;
+                while (nameEnd < at + count && (words[nameEnd] >> 24) != 0)
+                    ++nameEnd;
+                ++nameEnd;
+                std::vector<uint32_t> rebuilt(words.begin() + (ptrdiff_t)at + 1, words.begin() + (ptrdiff_t)at + 3);
+                std::vector<uint32_t> literal((name.size() + 4) / 4, 0);
+                std::memcpy(literal.data(), name.data(), name.size());
+                rebuilt.insert(rebuilt.end(), literal.begin(), literal.end());
+                rebuilt.insert(rebuilt.end(), words.begin() + (ptrdiff_t)nameEnd, words.begin() + (ptrdiff_t)(at + count));
+                rebuilt.insert(rebuilt.begin(), (uint32_t)((rebuilt.size() + 1) << 16) | kOpEntryPoint);
+                words.erase(words.begin() + (ptrdiff_t)at, words.begin() + (ptrdiff_t)(at + count));
+                words.insert(words.begin() + (ptrdiff_t)at, rebuilt.begin(), rebuilt.end());
+                return;
+            }
+        }
+    }
+
+    std::vector<uint32_t> CompileGlsl(const std::string& stage, const std::string& source, std::string* log, const std::string& entryPoint)
     {
         static std::once_flag once;
         std::call_once(once, [] { glslang_initialize_process(); });
@@ -87,6 +123,8 @@ namespace testing
             *log = glslang_shader_get_info_log(shader);
         glslang_program_delete(program);
         glslang_shader_delete(shader);
+        if (!words.empty() && entryPoint != "main")
+            RenameEntryPoint(words, entryPoint);
         return words;
     }
 }

@@ -76,20 +76,8 @@ struct Scene
         InitializeAnimationBenchmarkClasses();
         for (float phase : {0.0F, 1.0F, 2.0F})
             clips.push_back(MakeClip(phase));
-        TestController description;
-        description.parameters = {{kBlend, kValueFloat, 0.25F}};
-        description.layers = {{}};
-        TestState state;
-        TestBlendNode root;
-        root.parameter = kBlend;
-        root.thresholds = {0.0F, 1.0F, 2.0F};
-        root.children = {1, 2, 3};
-        state.tree = {root, TestLeaf(0), TestLeaf(1), TestLeaf(2)};
-        TestStateMachine machine;
-        machine.states = {state};
-        description.stateMachines = {machine};
         controller = CreateObjectFromCode<TestAnimatorController>();
-        controller->Build(description, clips);
+        controller->Build(TestBlend1dController(kBlend, 0.25F), clips);
     }
     ~Scene()
     {
@@ -154,18 +142,7 @@ BENCHMARK(BM_ControllerEvaluate)->Unit(benchmark::kMicrosecond);
 void BM_ControllerEvaluate_Baseline(benchmark::State& state)
 {
     Scene scene;
-    memory::ZevuvazAllocator alloc(kMemAnimation);
-    ClipMemory* memories[3];
-    ClipOutput* sampled[3];
-    for (int c = 0; c < 3; ++c)
-    {
-        const Clip* clip = scene.clips[c]->GetRuntimeAsset()->m_Clip.Get();
-        memories[c] = CreateClipMemory(clip, kCurves, alloc);
-        sampled[c] = CreateClipOutput(kCurves, alloc);
-    }
-    const float thresholds[] = {0.0F, 1.0F, 2.0F};
-    Blend1dDataConstant data{3, {}};
-    data.thresholds.Set(const_cast<float*>(thresholds));
+    ThreeClipSampler sampler(scene.clips.data(), kCurves);
     std::vector<math::float4> blended((size_t)kControllers * kTransforms);
     float time = 0.0F;
     for (auto _ : state)
@@ -175,7 +152,7 @@ void BM_ControllerEvaluate_Baseline(benchmark::State& state)
         for (int i = 0; i < kControllers; ++i)
         {
             float weights[3];
-            GetWeights1d(data, weights, 0.25F);
+            sampler.Weights(0.25F, weights);
             math::float4* out = &blended[(size_t)i * kTransforms];
             for (uint32_t t = 0; t < kTransforms; ++t)
                 out[t] = math::float4(0.0F);
@@ -183,19 +160,13 @@ void BM_ControllerEvaluate_Baseline(benchmark::State& state)
             {
                 if (!(weights[c] > 0.0F))
                     continue;
-                EvaluateClip(*scene.clips[c]->GetRuntimeAsset()->m_Clip, ClipInput{clipTime}, *memories[c], *sampled[c]);
-                const float* v = sampled[c]->m_Values.Get();
+                const float* v = sampler.Sample(c, clipTime);
                 const math::float4 w(weights[c]);
                 for (uint32_t t = 0; t < kTransforms; ++t)
                     out[t] += w * math::float4(v[3 * t], v[3 * t + 1], v[3 * t + 2], 0.0F);
             }
         }
         benchmark::DoNotOptimize(blended.back());
-    }
-    for (int c = 0; c < 3; ++c)
-    {
-        DestroyClipMemory(memories[c], alloc);
-        DestroyClipOutput(sampled[c], alloc);
     }
 }
 BENCHMARK(BM_ControllerEvaluate_Baseline)->Unit(benchmark::kMicrosecond);

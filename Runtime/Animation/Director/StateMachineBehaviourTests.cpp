@@ -13,10 +13,11 @@
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Attributes/SerializeField.h"
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Animation/AnimationScriptingClasses.h"
 #include "Runtime/Animation/Director/TestController.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Scripting/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -133,7 +134,6 @@ protected:
     }
     void SetUp() override
     {
-        RegisterAnimationStandIn();
         ScriptComponentTest::SetUp();
         // Script-made behaviours and logged exceptions go through the engine's bindings.
         RegisterAllInternalCalls();
@@ -281,4 +281,40 @@ TEST_F(StateMachineBehaviourTest, ASelectorOnTheWayReachesItsStateMachinesBehavi
     ++frame.frameId;
     playable->PrepareFrame(frame, nullptr);
     EXPECT_EQ(std::vector<std::string>{"Hen.Tracer.OnStateMachineEnter 77 0"}, ScriptTrace());
+}
+
+TEST_F(StateMachineBehaviourTest, TheAnimationClassTableHoldsTheEngineClasses_NullAndUnloggedForAMissingOptionalOne)
+{
+    LogCapture log;
+    InitializeAnimationScriptingClasses();
+    const AnimationScriptingClasses& classes = GetAnimationScriptingClasses();
+    const struct
+    {
+        ScriptingClassPtr entry;
+        const char* nameSpace;
+        const char* name;
+        bool required;
+    } cases[] = {
+        {classes.animationEvent, "ZuvevEngine", "AnimationEvent", true},
+        {classes.animationState, "ZuvevEngine", "AnimationState", false},
+        {classes.animator, "ZuvevEngine", "Animator", false},
+        {classes.animatorClipInfo, "ZuvevEngine", "AnimatorClipInfo", false},
+        {classes.animatorStateInfo, "ZuvevEngine", "AnimatorStateInfo", true},
+        {classes.animatorTransitionInfo, "ZuvevEngine", "AnimatorTransitionInfo", true},
+        {classes.animatorControllerPlayable, "ZuvevEngine.Experimental.Director", "AnimatorControllerPlayable", false},
+        {classes.humanBone, "ZuvevEngine", "HumanBone", true},
+        {classes.skeletonBone, "ZuvevEngine", "SkeletonBone", true},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptingClassPtr found = scripting_class_from_fullname("ZuvevEngine.dll", c.nameSpace, c.name);
+        EXPECT_EQ(found, c.entry) << c.name;
+        if (found == nullptr && !c.required)
+            EXPECT_FALSE(log.Contains(c.name)) << "an optional class is not reported: " << c.name;
+    }
+    EXPECT_NE(nullptr, classes.animator);
+    EXPECT_EQ(&classes, GetAnimationScriptingClassesPtr());
+    ScriptingClassPtr animator = classes.animator;
+    CleanupAnimationScriptingClasses();
+    EXPECT_EQ(animator, GetAnimationScriptingClasses().animator) << "built again on the next use";
 }

@@ -98,6 +98,31 @@ inline ControllerConstant* MakeTestController(const TestController& d, memory::A
 }
 }
 
+namespace zevuvaz
+{
+namespace animation
+{
+// One layer whose one state is a 1D blend tree over clips 0, 1 and 2 at
+// thresholds 0, 1 and 2, driven by a float parameter starting at value.
+inline TestController TestBlend1dController(uint32_t parameter, float value)
+{
+    TestController description;
+    description.parameters = {{parameter, kValueFloat, value}};
+    description.layers = {{}};
+    statemachine::TestState state;
+    TestBlendNode root;
+    root.parameter = parameter;
+    root.thresholds = {0.0F, 1.0F, 2.0F};
+    root.children = {1, 2, 3};
+    state.tree = {root, TestLeaf(0), TestLeaf(1), TestLeaf(2)};
+    statemachine::TestStateMachine machine;
+    machine.states = {state};
+    description.stateMachines = {machine};
+    return description;
+}
+}
+}
+
 // A controller asset made in code: Build gives it a controller and the clips
 // its blend-tree leaves index. Create it with CreateObjectFromCode.
 class TestAnimatorController : public RuntimeAnimatorController

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
@@ -655,9 +656,27 @@ int CalculateDepthTextureMode(const Camera& camera)
             mode &= ~Camera::kDepthTexDepthBit;
         mode &= ~Camera::kDepthTexDepthNormalsBit;
     }
-    // Forward paths would add depth for screen-space shadows, which need a
-    // shadow-casting directional light; the lighting has none.
     return mode;
+}
+
+namespace
+{
+    // Screen-space shadows read the camera's depth texture: on a forward
+    // path, with a shadowed directional light among the active ones, when
+    // any replacement shader can cast shadows and the camera can draw them.
+    bool ScreenSpaceShadowsNeedDepth(const Camera& camera, const CullResults& results)
+    {
+        if (!UseScreenSpaceShadows())
+            return false;
+        const Shader* replacement = results.shaderReplaceData.replacementShader;
+        if (replacement != nullptr && replacement->GetShadowCasterPassIndex() < 0)
+            return false;
+        bool shadowedSun = false;
+        for (const ActiveLight& light : results.activeLights.lights)
+            shadowedSun = shadowedSun || (light.light != nullptr && light.light->GetType() == kLightDirectional &&
+                                          light.light->GetShadowType() != kShadowNone);
+        return shadowedSun && ShouldUseShadows(true) && !HasObliqueProjection(camera);
+    }
 }
 
 void UpdateDepthTextures(Camera& camera, CullResults& results, ShaderPassContext& passContext)
@@ -670,7 +689,9 @@ void UpdateDepthTextures(Camera& camera, CullResults& results, ShaderPassContext
     const int path = CalculateRenderingPath(camera);
     if (soft && (path == 2 || path == 3))
         passContext.m_Keywords.Enable(softParticles);
-    const int mode = CalculateDepthTextureMode(camera);
+    int mode = CalculateDepthTextureMode(camera);
+    if (path != 2 && path != 3 && ScreenSpaceShadowsNeedDepth(camera, results))
+        mode |= Camera::kDepthTexDepthBit;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (mode == 0 || !caps.supportsRenderTextureFormat[1] || !camera.IsValidToRender() || !caps.hasRenderToTexture)
         return;

@@ -100,6 +100,8 @@ namespace CameraRendering
     // adjustments (deferred paths supply normals, and depth too where the
     // device can render it with a depth-stencil surface).
     int CalculateDepthTextureMode(const Camera& camera);
+    // Renders the textures of that mode; a forward path adds the depth
+    // texture that screen-space shadows of a shadowed directional light read.
     void UpdateDepthTextures(Camera& camera, CullResults& results, ShaderPassContext& passContext);
     void CleanupDepthTextures(Camera& camera);
 

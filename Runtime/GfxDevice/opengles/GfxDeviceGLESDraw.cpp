@@ -210,11 +210,7 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
             m_Api.DrawArrays(range.topology, (GLint)range.firstVertex, (GLsizei)range.vertexCount, (GLsizei)range.instanceCount);
             count = (int)range.vertexCount;
         }
-        const int primitives = GetPrimitiveCount(count, range.topology);
-        ++stats.ranges;
-        stats.primitives += primitives;
-        stats.primitivesAgain += primitives;
-        stats.vertices += (int)range.vertexCount;
+        stats.AddRange(count, range.topology, (int)range.vertexCount);
     }
 
     if (indices != nullptr)

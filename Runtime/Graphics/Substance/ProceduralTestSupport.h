@@ -2,13 +2,15 @@
 // Shared by the procedural material, texture, system and pass tests: the
 // recording device fixture with objects made as a load makes them (not yet
 // awake), destroyed after the test, one object read back through a
-// data-writer file, and the package input that sets the output size.
+// data-writer file, the package input that sets the output size, and a
+// system of the test's own.
 //
 // Threads: the test's.
 
 #include <vector>
 
 #include "Platform/Substance/SubstancePackage.h"
+#include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -66,3 +68,33 @@ inline SubstancePackage::Input OutputSizeInput(uint32_t identifier, float log2)
     size.maximum = 12;
     return size;
 }
+
+// A system of the test's own with its worker running, installed in place of
+// whichever was (Install), and the one before put back (Uninstall, after the
+// test's objects are gone).
+class TestSubstanceSystem
+{
+public:
+    SubstanceSystem* Install()
+    {
+        m_Installed = GetSubstanceSystem();
+        m_InstalledInterface = GetSubstanceSystemPtr();
+        m_System = ZUVEV_NEW(SubstanceSystem, kMemSubstance)();
+        SetSubstanceSystem(m_System);
+        SetSubstanceSystemPtr(m_System);
+        m_System->StartWorker();
+        return m_System;
+    }
+    void Uninstall()
+    {
+        ZUVEV_DELETE(m_System, kMemSubstance);
+        m_System = nullptr;
+        SetSubstanceSystem(m_Installed);
+        SetSubstanceSystemPtr(m_InstalledInterface);
+    }
+
+private:
+    SubstanceSystem* m_System = nullptr;
+    SubstanceSystem* m_Installed = nullptr;
+    ISubstanceSystem* m_InstalledInterface = nullptr;
+};

@@ -75,6 +75,10 @@ IMPLEMENT_OBJECT_SERIALIZE(ProceduralTexture)
 void ProceduralTexture::MainThreadCleanup()
 {
     RemoveTexture();
+    // Settings applied before the first upload (a filter mode set on an
+    // output not generated yet) leave the device a record of the ID too.
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->DeleteTexture(m_TexID);
     Texture::MainThreadCleanup();
 }
 

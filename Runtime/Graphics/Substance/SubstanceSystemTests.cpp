@@ -50,12 +50,7 @@ namespace
         void SetUp() override
         {
             ProceduralObjectsTest::SetUp();
-            m_Installed = GetSubstanceSystem();
-            m_InstalledInterface = GetSubstanceSystemPtr();
-            m_System = ZUVEV_NEW(SubstanceSystem, kMemSubstance)();
-            SetSubstanceSystem(m_System);
-            SetSubstanceSystemPtr(m_System);
-            m_System->StartWorker();
+            m_System = m_TestSystem.Install();
             m_Package = &Produce<SubstanceArchive>();
             m_Package->SetPackageData(TilePackage());
             m_Package->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -64,9 +59,7 @@ namespace
         {
             m_System->WaitFinished(nullptr);
             DestroyMade();
-            ZUVEV_DELETE(m_System, kMemSubstance);
-            SetSubstanceSystem(m_Installed);
-            SetSubstanceSystemPtr(m_InstalledInterface);
+            m_TestSystem.Uninstall();
             SubstanceTesting::Reset();
             ProceduralObjectsTest::TearDown();
         }
@@ -107,8 +100,7 @@ namespace
         SubstanceArchive* m_Package = nullptr;
 
     private:
-        SubstanceSystem* m_Installed = nullptr;
-        ISubstanceSystem* m_InstalledInterface = nullptr;
+        TestSubstanceSystem m_TestSystem;
     };
 }
 

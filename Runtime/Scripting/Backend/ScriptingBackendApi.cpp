@@ -242,11 +242,18 @@ ZuvevStr scripting_cpp_string_for(ScriptingStringPtr string)
     const int length = vu2rid_string_length(string);
     if (length <= 0)
         return ZuvevStr();
-    std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(length) * 4]);
+    // Names (tags, axes, messages) convert on the stack, so the text itself
+    // is the only allocation, and none within the string's inline capacity.
+    char stackBuffer[256];
+    std::unique_ptr<char[]> heapBuffer;
+    const size_t capacity = static_cast<size_t>(length) * 4;
+    if (capacity > sizeof(stackBuffer))
+        heapBuffer.reset(new char[capacity]);
+    char* buffer = heapBuffer ? heapBuffer.get() : stackBuffer;
     int converted = 0;
-    if (!ConvertManagedUTF16ToUTF8(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), length, buffer.get(), converted))
+    if (!ConvertManagedUTF16ToUTF8(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), length, buffer, converted))
         return ZuvevStr();
-    return ZuvevStr(buffer.get(), static_cast<size_t>(converted));
+    return ZuvevStr(buffer, static_cast<size_t>(converted));
 }
 
 ZuvevStr ICallString::AsUTF8() const { return scripting_cpp_string_for(str); }

@@ -16,7 +16,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Animation.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/UI/Canvas.h"
@@ -38,7 +37,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
         InitializeAsyncReadManager();

@@ -134,6 +134,8 @@ namespace DadedoRoz
             }
         }
         params.MakeReady();
+        if (GpuProgram* program = sub->GetGpuProgram())
+            program->ValidateParameters(params);
         for (const ParserSubProgram::TextureParameter& t : record.m_TextureParams)
             params.AddTextureParam(t.m_Index, t.m_SamplerIndex, t.m_Name.c_str(), (TextureDimension)t.m_Dim, &names);
         if (sub->GetGpuProgram() != nullptr && (int)params.GetTextureParams().size() > GetGraphicsCaps().maxTexUnits)

@@ -162,7 +162,7 @@ AnimationMixerPlayable* CreateStateMixer(const StateConstant& state, uint32_t mo
             break;
         clip->SetClip(ClipOfLeaf(input, node.clipIndex));
         clip->SetPlayState(kPlayStatePaused);
-        Playable::Connect(clip, mixer, 0, -1);
+        AnimationPlayable::ConnectNoTopologyChange(clip, mixer, 0, -1);
     }
     return mixer;
 }
@@ -176,12 +176,12 @@ void StartState(const StateMachineConstant& constant, const StateMachineInput& i
         AnimationMixerPlayable* transition = output.m_TransitionMixers[m];
         if (AnimationPlayable* old = transition->GetAnimationInput(which))
         {
-            Playable::Disconnect(transition, which);
+            AnimationPlayable::DisconnectNoTopologyChange(transition, which);
             DestroyNode(old, *input.m_PlayableAllocator);
         }
         AnimationMixerPlayable* mixer = CreateStateMixer(state, m, input);
         if (mixer != nullptr)
-            Playable::Connect(mixer, transition, 0, which);
+            AnimationPlayable::ConnectNoTopologyChange(mixer, transition, 0, which);
     }
 }
 
@@ -193,13 +193,13 @@ void EndTransition(const StateMachineInput& input, StateMachineOutput& output)
         AnimationMixerPlayable* transition = output.m_TransitionMixers[m];
         if (AnimationPlayable* current = transition->GetAnimationInput(kCurrent))
         {
-            Playable::Disconnect(transition, kCurrent);
+            AnimationPlayable::DisconnectNoTopologyChange(transition, kCurrent);
             DestroyNode(current, *input.m_PlayableAllocator);
         }
         if (AnimationPlayable* next = transition->GetAnimationInput(kNext))
         {
-            Playable::Disconnect(transition, kNext);
-            Playable::Connect(next, transition, 0, kCurrent);
+            AnimationPlayable::DisconnectNoTopologyChange(transition, kNext);
+            AnimationPlayable::ConnectNoTopologyChange(next, transition, 0, kCurrent);
         }
     }
 }
@@ -336,7 +336,7 @@ void EvaluateState(const StateMachineConstant& constant, const StateMachineInput
         }
         if (mixer->GetInputCount() == 0 && !state.writeDefaultValues)
             if (AnimationPosePlayable* pose = CreatePoseHolder(input))
-                Playable::Connect(pose, mixer, 0, -1);
+                AnimationPlayable::ConnectNoTopologyChange(pose, mixer, 0, -1);
     }
     uint32_t& message = which == kCurrent ? output.m_CurrentMessage : output.m_NextMessage;
     if (message == kStateMachineMessageNone)
@@ -964,11 +964,11 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
             AnimationMixerPlayable* transition = output.m_TransitionMixers[m];
             if (AnimationPlayable* current = transition->GetAnimationInput(kCurrent))
             {
-                Playable::Disconnect(transition, kCurrent);
+                AnimationPlayable::DisconnectNoTopologyChange(transition, kCurrent);
                 DestroyNode(current, *input.m_PlayableAllocator);
             }
             if (AnimationPosePlayable* pose = CreatePoseHolder(input))
-                Playable::Connect(pose, transition, 0, kCurrent);
+                AnimationPlayable::ConnectNoTopologyChange(pose, transition, 0, kCurrent);
         }
         memory.m_InInterruptedTransition = true;
     }

@@ -4,11 +4,12 @@
 // spot, directional, with or without a cookie), both in the scene's fog and
 // with the light's shadow (the collected screen-space texture or the map
 // itself for "SHADOWS_SCREEN", "SHADOWS_DEPTH" and "SHADOWS_CUBE" maps,
-// compared in the sampler for "SHADOWS_NATIVE"), the light pre-pass base
+// compared in the sampler for "SHADOWS_NATIVE"; a directional light's with
+// or without its cookie), the light pre-pass base
 // (world normal) and final (the light buffer plus the probe) passes, and the
 // deferred G-buffer pass (albedo, world normal, the ambient as emission), and
 // the shadow caster pass (depth, or the distance from a point light over its
-// range into a cube map).
+// range packed into the channels of an RGBA8 cube map).
 Shader "Legacy Shaders/Diffuse" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -3778,10 +3779,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -3868,6 +3871,80 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREENPOS = gl_Position;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_SCREEN
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform sampler2D _ShadowMapTexture;
+// The collected screen-space shadow: the light's attenuation at the pixel.
+float ShadowAttenuation() {
+    return texture2D(_ShadowMapTexture, xlv_SCREENPOS.xy / xlv_SCREENPOS.w * 0.5 + 0.5).r;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
 #version 300 es
 in vec4 _glesVertex;
@@ -3938,6 +4015,84 @@ void main() {
     vec3 n = normalize(xlv_NORMAL);
     vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
     float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+out highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+layout(location = 0) out vec4 zuvev_FragColor;
+#define SHADOWS_SCREEN
+#define SHADOWS_NATIVE
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+in highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+// The sampler compares the shadow map's depth against the point's.
+float ShadowAttenuation() {
+    vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
     vec3 toLight = _WorldSpaceLightPos0.xyz;
     // Added light fades to nothing in the fog.
     zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
@@ -4163,10 +4318,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -4254,6 +4411,81 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" "SHADOWS_SCREEN" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREENPOS = gl_Position;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_SCREEN
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform sampler2D _ShadowMapTexture;
+// The collected screen-space shadow: the light's attenuation at the pixel.
+float ShadowAttenuation() {
+    return texture2D(_ShadowMapTexture, xlv_SCREENPOS.xy / xlv_SCREENPOS.w * 0.5 + 0.5).r;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
 #version 300 es
 in vec4 _glesVertex;
@@ -4325,6 +4557,85 @@ void main() {
     vec3 n = normalize(xlv_NORMAL);
     vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
     float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+out highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+layout(location = 0) out vec4 zuvev_FragColor;
+#define SHADOWS_SCREEN
+#define SHADOWS_NATIVE
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+in highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+// The sampler compares the shadow map's depth against the point's.
+float ShadowAttenuation() {
+    vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
     vec3 toLight = _WorldSpaceLightPos0.xyz;
     // Added light fades to nothing in the fog.
     zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
@@ -4552,10 +4863,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -4643,6 +4956,81 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" "SHADOWS_SCREEN" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREENPOS = gl_Position;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_SCREEN
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform sampler2D _ShadowMapTexture;
+// The collected screen-space shadow: the light's attenuation at the pixel.
+float ShadowAttenuation() {
+    return texture2D(_ShadowMapTexture, xlv_SCREENPOS.xy / xlv_SCREENPOS.w * 0.5 + 0.5).r;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
 #version 300 es
 in vec4 _glesVertex;
@@ -4714,6 +5102,85 @@ void main() {
     vec3 n = normalize(xlv_NORMAL);
     vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
     float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+out highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+layout(location = 0) out vec4 zuvev_FragColor;
+#define SHADOWS_SCREEN
+#define SHADOWS_NATIVE
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+in highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+// The sampler compares the shadow map's depth against the point's.
+float ShadowAttenuation() {
+    vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
     vec3 toLight = _WorldSpaceLightPos0.xyz;
     // Added light fades to nothing in the fog.
     zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
@@ -4941,10 +5408,12 @@ vec3 ApplyFog(vec3 color, vec3 fogColor) {
 uniform samplerCube _ShadowMapTexture;
 uniform vec4 _LightPositionRange;
 uniform vec4 _LightShadowData;
-// The cube holds the nearest caster's distance over the light's range.
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
 float ShadowAttenuation() {
     vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
-    return length(fromLight) * _LightPositionRange.w <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : _LightShadowData.x;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
 }
 void main() {
     vec3 n = normalize(xlv_NORMAL);
@@ -5032,6 +5501,81 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" "SHADOWS_SCREEN" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREENPOS = gl_Position;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_SCREEN
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREENPOS;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform sampler2D _ShadowMapTexture;
+// The collected screen-space shadow: the light's attenuation at the pixel.
+float ShadowAttenuation() {
+    return texture2D(_ShadowMapTexture, xlv_SCREENPOS.xy / xlv_SCREENPOS.w * 0.5 + 0.5).r;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture2D(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
 #version 300 es
 in vec4 _glesVertex;
@@ -5103,6 +5647,85 @@ void main() {
     vec3 n = normalize(xlv_NORMAL);
     vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
     float atten = 1.0;
+    vec3 toLight = _WorldSpaceLightPos0.xyz;
+    // Added light fades to nothing in the fog.
+    zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "#ifdef VERTEX
+#version 300 es
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_POSITION;
+out highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+out highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+layout(location = 0) out vec4 zuvev_FragColor;
+#define SHADOWS_SCREEN
+#define SHADOWS_NATIVE
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_POSITION;
+in highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+in highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+// The sampler compares the shadow map's depth against the point's.
+float ShadowAttenuation() {
+    vec4 coord = _World2Shadow * vec4(xlv_POSITION, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+    float atten = texture(_LightTexture0, (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xy).a;
     vec3 toLight = _WorldSpaceLightPos0.xyz;
     // Added light fades to nothing in the fog.
     zuvev_FragColor = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
@@ -5295,22 +5918,30 @@ void main() {
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_LINEAR" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" "SHADOWS_SCREEN" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_LINEAR" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "FOG_LINEAR" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "FOG_EXP" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP2" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" } "" }
+                SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP2" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "FOG_EXP2" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
             }
@@ -5678,8 +6309,12 @@ uniform vec4 _LightPositionRange;
 uniform vec4 zuvev_LightShadowBias;
 varying highp vec3 xlv_TOLIGHT;
 void main() {
-    // The distance from the light over its range, biased away from it.
-    gl_FragData[0] = vec4(length(xlv_TOLIGHT) * _LightPositionRange.w + zuvev_LightShadowBias.x);
+    // The distance from the light over its range, biased away from it,
+    // packed into the four 8-bit channels of the RGBA8 cube this device
+    // draws point maps into (a cleared texel reads as beyond every caster).
+    float range01 = clamp(length(xlv_TOLIGHT) * _LightPositionRange.w + zuvev_LightShadowBias.x, 0.0, 0.99999);
+    vec4 channels = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * range01);
+    gl_FragData[0] = channels - channels.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
 "
