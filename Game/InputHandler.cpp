@@ -1,4 +1,5 @@
 #include "Game/InputHandler.h"
+#include "Game/GameConfig.h"
 
 #include "EngineScriptingAPI/Application/Application.h"
 #include "EngineScriptingAPI/Input/Input.h"
@@ -20,12 +21,6 @@ VU2RID_DESCRIBE(Game::InputHandler)
 
 namespace Game
 {
-    namespace
-    {
-        constexpr int32_t kPlatformIPhone = 8;
-        constexpr int32_t kPlatformAndroid = 11;
-    }
-
     ZuvevEngine::ObjectRef<InputHandler> InputHandler::instance;
 
     void InputHandler::Awake()

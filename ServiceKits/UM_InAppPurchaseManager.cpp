@@ -29,8 +29,8 @@ UM_PurchaseFinishedListener* UM_InAppPurchaseManager::s_OnPurchaseFlowFinished;
 
 namespace
 {
-    ICallString Text(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
-    void Journal(const char* call, System::String* arguments)
+    ICallString UM_InAppPurchaseManagerText(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
+    void UM_InAppPurchaseManagerJournal(const char* call, System::String* arguments)
     {
         ServiceKits::KitJournal::Write(UM_InAppPurchaseManager::kKitName, call, arguments != nullptr ? arguments : Vu2Rid::NewString(""));
     }
@@ -48,32 +48,32 @@ void UM_InAppPurchaseManager::remove_OnPurchaseFlowFinished(UM_PurchaseFinishedL
 
 void UM_InAppPurchaseManager::Init()
 {
-    Journal("Init", nullptr);
+    UM_InAppPurchaseManagerJournal("Init", nullptr);
     ZUVEV_INTERNAL_CALL(void (*)(), "ServiceKits.Purchases::Init()")();
 }
 
 bool UM_InAppPurchaseManager::IsInited()
 {
-    Journal("IsInited", nullptr);
+    UM_InAppPurchaseManagerJournal("IsInited", nullptr);
     return ZUVEV_INTERNAL_CALL(bool (*)(), "ServiceKits.Purchases::IsInited()")();
 }
 
 void UM_InAppPurchaseManager::Purchase(System::String* productId)
 {
-    Journal("Purchase", productId);
-    ZUVEV_INTERNAL_CALL(void (*)(ICallString), "ServiceKits.Purchases::Purchase(System.String)")(Text(productId));
+    UM_InAppPurchaseManagerJournal("Purchase", productId);
+    ZUVEV_INTERNAL_CALL(void (*)(ICallString), "ServiceKits.Purchases::Purchase(System.String)")(UM_InAppPurchaseManagerText(productId));
 }
 
 void UM_InAppPurchaseManager::RestorePurchases()
 {
-    Journal("RestorePurchases", nullptr);
+    UM_InAppPurchaseManagerJournal("RestorePurchases", nullptr);
     ZUVEV_INTERNAL_CALL(void (*)(), "ServiceKits.Purchases::Restore()")();
 }
 
 bool UM_InAppPurchaseManager::IsProductPurchased(System::String* productId)
 {
-    Journal("IsProductPurchased", productId);
-    return ZUVEV_INTERNAL_CALL(bool (*)(ICallString), "ServiceKits.Purchases::IsProductPurchased(System.String)")(Text(productId));
+    UM_InAppPurchaseManagerJournal("IsProductPurchased", productId);
+    return ZUVEV_INTERNAL_CALL(bool (*)(ICallString), "ServiceKits.Purchases::IsProductPurchased(System.String)")(UM_InAppPurchaseManagerText(productId));
 }
 
 void UM_InAppPurchaseManager::DeliverPurchaseResult(bool success, System::String* productId)

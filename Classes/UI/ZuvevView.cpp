@@ -28,14 +28,14 @@ namespace
         display::Screen* screen = display::MainScreen();
         return screen != nullptr ? screen->Bounds() : display::Rect();
     }
-    double MainScreenScale()
+    double ZuvevViewMainScreenScale()
     {
         display::Screen* screen = display::MainScreen();
         return screen != nullptr ? ZuvevScreenScaleFactor(screen) : 1.0;
     }
 }
 
-ZuvevView::ZuvevView() : ZuvevView(MainScreenBounds(), MainScreenScale()) {}
+ZuvevView::ZuvevView() : ZuvevView(MainScreenBounds(), ZuvevViewMainScreenScale()) {}
 
 ZuvevView::ZuvevView(const display::Rect& frame, double scaleFactor, ViewEngine* engine)
     : ZuvevRenderingView(frame, display::View::kRendering), m_Engine(engine)

@@ -67,7 +67,7 @@ namespace
     }
 
     template<class T>
-    System::Type* TypeOf()
+    System::Type* ComponentRulesTypeOf()
     {
         return Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>());
     }
@@ -107,7 +107,7 @@ namespace
         std::vector<std::string> ComponentNames(ScriptGameObject* gameObject)
         {
             std::vector<std::string> names;
-            Vu2Rid::ArrayOf<ZuvevEngine::Component*> all = gameObject->GetComponents(TypeOf<ZuvevEngine::Component>());
+            Vu2Rid::ArrayOf<ZuvevEngine::Component*> all = gameObject->GetComponents(ComponentRulesTypeOf<ZuvevEngine::Component>());
             for (uintptr_t i = 0; i < all.Length(); ++i)
                 names.push_back(U8(all[i]->GetType()->get_Name()));
             return names;
@@ -140,11 +140,11 @@ TEST_F(ComponentRulesTest, AddingAScript_AddsItsRequiredComponentsFirst_Skipping
 {
     Scripted({Vu2Rid::ClassOf<Helper>(), Vu2Rid::ClassOf<Panel>()});
     // The engine has a script for Helper once one was added somewhere; none for Orphan.
-    Make("Elsewhere")->AddComponent(TypeOf<Helper>());
+    Make("Elsewhere")->AddComponent(ComponentRulesTypeOf<Helper>());
 
     ScriptGameObject* hud = Make("Hud");
     LogCapture log;
-    ZuvevEngine::Component* panel = hud->AddComponent(TypeOf<Panel>());
+    ZuvevEngine::Component* panel = hud->AddComponent(ComponentRulesTypeOf<Panel>());
     ASSERT_NE(nullptr, panel);
     EXPECT_TRUE(Vu2Rid::Is<Panel>(panel));
     EXPECT_EQ((std::vector<std::string>{"RectTransform", "Helper", "Panel"}), ComponentNames(hud));
@@ -152,8 +152,8 @@ TEST_F(ComponentRulesTest, AddingAScript_AddsItsRequiredComponentsFirst_Skipping
 
     // Requirements already met are not added again.
     ScriptGameObject* second = Make("Second");
-    second->AddComponent(TypeOf<Helper>());
-    second->AddComponent(TypeOf<Panel>());
+    second->AddComponent(ComponentRulesTypeOf<Helper>());
+    second->AddComponent(ComponentRulesTypeOf<Panel>());
     EXPECT_EQ((std::vector<std::string>{"RectTransform", "Helper", "Panel"}), ComponentNames(second));
 }
 
@@ -166,13 +166,13 @@ TEST_F(ComponentRulesTest, ASecondSingleInstanceScript_IsRefusedWithTheEnginesTe
         System::Type* added;
         const char* expected;
     } cases[] = {
-        {TypeOf<CarController>(), TypeOf<CarController>(),
+        {ComponentRulesTypeOf<CarController>(), ComponentRulesTypeOf<CarController>(),
          "Can't add 'CarController' to Car because a 'CarController' is already added to the game object!\n"
          "A GameObject can only contain one 'Controller' component."},
-        {TypeOf<CarController>(), TypeOf<TruckController>(),
+        {ComponentRulesTypeOf<CarController>(), ComponentRulesTypeOf<TruckController>(),
          "Can't add 'TruckController' to Car because a 'CarController' is already added to the game object!\n"
          "A GameObject can only contain one 'Controller' component."},
-        {TypeOf<Controller>(), TypeOf<TruckController>(),
+        {ComponentRulesTypeOf<Controller>(), ComponentRulesTypeOf<TruckController>(),
          "Can't add 'TruckController' to Car because a 'Controller' is already added to the game object!"},
     };
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 #include "EngineScriptingAPI/Attributes/DefaultValueAttribute.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::PlayerPrefsException)
 {
@@ -35,7 +36,7 @@ namespace ZuvevEngine
 {
     namespace
     {
-        ICallString Text(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
+        using Detail::Text;
 
         [[noreturn]] void RaiseRefused()
         {

@@ -26,7 +26,7 @@ namespace ZuvevEngine
 
     namespace
     {
-        using Text = std::u16string;
+        using StackTraceUtilityText = std::u16string;
         using View = std::u16string_view;
 
         // The fixed texts, chosen to match the runtime's frame text
@@ -77,11 +77,11 @@ namespace ZuvevEngine
             return false;
         }
 
-        void RemoveAll(Text& line, View what)
+        void RemoveAll(StackTraceUtilityText& line, View what)
         {
             if (what.empty())
                 return;
-            for (size_t at = line.find(what); at != Text::npos; at = line.find(what, at))
+            for (size_t at = line.find(what); at != StackTraceUtilityText::npos; at = line.find(what, at))
                 line.erase(at, what.size());
         }
 
@@ -189,23 +189,23 @@ namespace ZuvevEngine
 
         System::String* ownStack = exception->get_StackTrace();
         System::Text::StringBuilder* text = System::Text::StringBuilder::New(ownStack != nullptr ? ownStack->m_Length * 2 : 512);
-        Text trace;
-        Text innermost;
+        StackTraceUtilityText trace;
+        StackTraceUtilityText innermost;
         for (System::Exception* e = exception; e != nullptr; e = e->get_InnerException())
         {
             View eStack = ViewOf(e->get_StackTrace());
             if (trace.empty())
-                trace = Text(eStack);
+                trace = StackTraceUtilityText(eStack);
             else
-                trace = Text(eStack) + u'\n' + trace;
+                trace = StackTraceUtilityText(eStack) + u'\n' + trace;
 
-            Text name(ViewOf(Vu2Rid::NewString(vu2rid_class_get_name(vu2rid_object_get_class(e)))));
+            StackTraceUtilityText name(ViewOf(Vu2Rid::NewString(vu2rid_class_get_name(vu2rid_object_get_class(e)))));
             View reason = ViewOf(e->get_Message());
             if (!Trimmed(reason).empty())
                 name.append(u": ").append(reason);
             innermost = name;
             if (e->get_InnerException() != nullptr)
-                trace = Text(kRethrowTitle) + name + u'\n' + trace;
+                trace = StackTraceUtilityText(kRethrowTitle) + name + u'\n' + trace;
         }
         Append(text, trace);
         text->Append(u'\n');
@@ -257,12 +257,12 @@ namespace ZuvevEngine
             if (strip && raw.front() == u'[' && raw.back() == u']')
                 continue;
 
-            Text line(StartsWith(raw, kFramePrefix) ? raw.substr(kFramePrefix.size()) : raw);
+            StackTraceUtilityText line(StartsWith(raw, kFramePrefix) ? raw.substr(kFramePrefix.size()) : raw);
             size_t opener = line.find(kOffsetOpener);
-            if (opener != Text::npos)
+            if (opener != StackTraceUtilityText::npos)
             {
                 size_t closer = line.find(u']', opener);
-                if (closer != Text::npos && closer > opener)
+                if (closer != StackTraceUtilityText::npos && closer > opener)
                     line.erase(opener, closer - opener + 1);
             }
             RemoveAll(line, kUnknownFileSuffix);
@@ -271,7 +271,7 @@ namespace ZuvevEngine
                 if (c == u'\\')
                     c = u'/';
             size_t infix = line.rfind(kRuntimeLocationInfix);
-            if (infix != Text::npos)
+            if (infix != StackTraceUtilityText::npos)
             {
                 line.replace(infix, kRuntimeLocationInfix.size(), kLocationPrefix);
                 line.push_back(u')');

@@ -28,7 +28,7 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-UnhandledTests.dll");
         Vu2Rid::RegisterClass<UnhandledTest::Worker>(image, "Game", "Worker");
     }
-    const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterUnhandledTestImage), true);
+    const bool s_UnhandledExceptionHandlerQueued = (Vu2Rid::QueueImageRegistration(RegisterUnhandledTestImage), true);
 
     // Runs the call on an attached thread that is not the main thread, where
     // the engine's native handler returns instead of ending the program.

@@ -20,7 +20,7 @@ namespace ZuvevEngine
 
         GradientArgument Argument(Gradient* gradient) { return GradientArgument(reinterpret_cast<ScriptingObjectPtr>(gradient)); }
 
-        auto CleanupCall() { return ZUVEV_INTERNAL_CALL(void (*)(GradientArgument), "ZuvevEngine.Gradient::Cleanup()"); }
+        auto GradientCleanupCall() { return ZUVEV_INTERNAL_CALL(void (*)(GradientArgument), "ZuvevEngine.Gradient::Cleanup()"); }
     }
 
     void Gradient::Ctor() { Init(); }
@@ -29,10 +29,10 @@ namespace ZuvevEngine
     {
         ZUVEV_INTERNAL_CALL(void (*)(GradientArgument), "ZuvevEngine.Gradient::Init()")(Argument(this));
         // Looked up here, so that the finalizer thread only reads the kept pointer.
-        (void)CleanupCall();
+        (void)GradientCleanupCall();
     }
 
-    void Gradient::Cleanup() { CleanupCall()(Argument(this)); }
+    void Gradient::Cleanup() { GradientCleanupCall()(Argument(this)); }
 
     void Gradient::Finalize()
     {

@@ -13,7 +13,7 @@ namespace ZuvevEngine
 {
     namespace
     {
-        [[noreturn]] void RaiseBadIndex() { Vu2Rid::RaiseException("System", "IndexOutOfRangeException", "Invalid Vector3 index!"); }
+        [[noreturn]] void Vector3RaiseBadIndex() { Vu2Rid::RaiseException("System", "IndexOutOfRangeException", "Invalid Vector3 index!"); }
     }
 
     float Vector3::get_Item(int32_t index) const
@@ -23,7 +23,7 @@ namespace ZuvevEngine
             case 0: return x;
             case 1: return y;
             case 2: return z;
-            default: RaiseBadIndex();
+            default: Vector3RaiseBadIndex();
         }
     }
 
@@ -34,7 +34,7 @@ namespace ZuvevEngine
             case 0: x = value; break;
             case 1: y = value; break;
             case 2: z = value; break;
-            default: RaiseBadIndex();
+            default: Vector3RaiseBadIndex();
         }
     }
 

@@ -15,9 +15,9 @@ using EngineScriptingAPITest::U8;
 
 namespace
 {
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kVector3NaN = std::numeric_limits<float>::quiet_NaN();
 
-    void ExpectVector(const Vector3& expected, const Vector3& actual, float tolerance = 0.0F)
+    void Vector3ExpectVector(const Vector3& expected, const Vector3& actual, float tolerance = 0.0F)
     {
         EXPECT_NEAR(expected.x, actual.x, tolerance);
         EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -30,7 +30,7 @@ TEST(Vectors, Normalize_OfLengthAtMostTenMicrons_OrNaN_GivesZero)
     struct Case { Vector3 v; bool zero; };
     const float justAbove = std::nextafter(1e-05F, 1.0F);
     const Case cases[] = {{Vector3(1e-05F, 0.0F, 0.0F), true}, {Vector3(0.0F, 5e-06F, 0.0F), true},
-                          {Vector3(justAbove, 0.0F, 0.0F), false}, {Vector3(kNaN, 1.0F, 1.0F), true},
+                          {Vector3(justAbove, 0.0F, 0.0F), false}, {Vector3(kVector3NaN, 1.0F, 1.0F), true},
                           {Vector3(3.0F, 0.0F, 4.0F), false}};
     for (const Case& c : cases)
     {
@@ -56,33 +56,33 @@ TEST(Vectors, ApproximateOperators_AgainstExactEquals)
     EXPECT_TRUE(Vector2(0.0F, 0.0F) == Vector2(0.0F, 9e-06F));
     EXPECT_FALSE(Vector2(0.0F, 0.0F) == Vector2(0.0F, 1.1e-05F));
     // A NaN makes both operators false.
-    const Vector3 nan(kNaN, 0.0F, 0.0F);
+    const Vector3 nan(kVector3NaN, 0.0F, 0.0F);
     EXPECT_FALSE(nan == nan);
     EXPECT_FALSE(nan != nan);
-    EXPECT_FALSE(Vector2(kNaN, 0.0F) == Vector2(kNaN, 0.0F));
-    EXPECT_FALSE(Vector2(kNaN, 0.0F) != Vector2(1.0F, 0.0F));
+    EXPECT_FALSE(Vector2(kVector3NaN, 0.0F) == Vector2(kVector3NaN, 0.0F));
+    EXPECT_FALSE(Vector2(kVector3NaN, 0.0F) != Vector2(1.0F, 0.0F));
 }
 
 TEST(Vectors, MoveTowardsAndClampMagnitude_WithNegativeLimits_Reverse)
 {
-    ExpectVector(Vector3(1.0F, 1.0F, 1.0F), Vector3::MoveTowards(Vector3(1.0F, 1.0F, 1.0F), Vector3(1.0F, 1.0F, 1.0F), 0.5F));
-    ExpectVector(Vector3(0.0F, 0.0F, 5.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), 10.0F));
-    ExpectVector(Vector3(0.0F, 0.0F, 2.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), 2.0F));
-    ExpectVector(Vector3(0.0F, 0.0F, -2.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), -2.0F));
-    ExpectVector(Vector3(0.0F, -2.0F, 0.0F), Vector3::ClampMagnitude(Vector3(0.0F, 10.0F, 0.0F), -2.0F));
-    ExpectVector(Vector3(0.0F, 1.0F, 0.0F), Vector3::ClampMagnitude(Vector3(0.0F, 1.0F, 0.0F), -2.0F));
-    ExpectVector(Vector3(6.0F, 8.0F, 0.0F), Vector3::ClampMagnitude(Vector3(6.0F, 8.0F, 0.0F), 10.0F));
+    Vector3ExpectVector(Vector3(1.0F, 1.0F, 1.0F), Vector3::MoveTowards(Vector3(1.0F, 1.0F, 1.0F), Vector3(1.0F, 1.0F, 1.0F), 0.5F));
+    Vector3ExpectVector(Vector3(0.0F, 0.0F, 5.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), 10.0F));
+    Vector3ExpectVector(Vector3(0.0F, 0.0F, 2.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), 2.0F));
+    Vector3ExpectVector(Vector3(0.0F, 0.0F, -2.0F), Vector3::MoveTowards(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 0.0F, 5.0F), -2.0F));
+    Vector3ExpectVector(Vector3(0.0F, -2.0F, 0.0F), Vector3::ClampMagnitude(Vector3(0.0F, 10.0F, 0.0F), -2.0F));
+    Vector3ExpectVector(Vector3(0.0F, 1.0F, 0.0F), Vector3::ClampMagnitude(Vector3(0.0F, 1.0F, 0.0F), -2.0F));
+    Vector3ExpectVector(Vector3(6.0F, 8.0F, 0.0F), Vector3::ClampMagnitude(Vector3(6.0F, 8.0F, 0.0F), 10.0F));
 }
 
 TEST(Vectors, LerpClampsT_AndMinMaxPreferTheSecondOnTies)
 {
     const Vector3 a(1.0F, 2.0F, 3.0F);
     const Vector3 b(5.0F, -2.0F, 3.0F);
-    ExpectVector(a, Vector3::Lerp(a, b, -1.0F));
-    ExpectVector(b, Vector3::Lerp(a, b, 2.0F));
-    ExpectVector(Vector3(3.0F, 0.0F, 3.0F), Vector3::Lerp(a, b, 0.5F));
-    ExpectVector(Vector3(1.0F, -2.0F, 3.0F), Vector3::Min(a, b));
-    ExpectVector(Vector3(5.0F, 2.0F, 3.0F), Vector3::Max(a, b));
+    Vector3ExpectVector(a, Vector3::Lerp(a, b, -1.0F));
+    Vector3ExpectVector(b, Vector3::Lerp(a, b, 2.0F));
+    Vector3ExpectVector(Vector3(3.0F, 0.0F, 3.0F), Vector3::Lerp(a, b, 0.5F));
+    Vector3ExpectVector(Vector3(1.0F, -2.0F, 3.0F), Vector3::Min(a, b));
+    Vector3ExpectVector(Vector3(5.0F, 2.0F, 3.0F), Vector3::Max(a, b));
     EXPECT_EQ(5.0F, Vector3::Distance(Vector3(0.0F, 3.0F, 0.0F), Vector3(4.0F, 0.0F, 0.0F)));
 }
 
@@ -91,8 +91,8 @@ TEST(Vectors, SmoothDamp_WithZeroDeltaTime_ReturnsCurrentAndKeepsTheVelocity)
     Vector3 velocity(1.0F, 2.0F, 3.0F);
     Vector3 result = Vector3::SmoothDamp(Vector3(1.0F, 1.0F, 1.0F), Vector3(5.0F, 5.0F, 5.0F), velocity, 0.3F,
                                          std::numeric_limits<float>::infinity(), 0.0F);
-    ExpectVector(Vector3(1.0F, 1.0F, 1.0F), result, 1e-6F);
-    ExpectVector(Vector3(1.0F, 2.0F, 3.0F), velocity);
+    Vector3ExpectVector(Vector3(1.0F, 1.0F, 1.0F), result, 1e-6F);
+    Vector3ExpectVector(Vector3(1.0F, 2.0F, 3.0F), velocity);
 
     // A smoothTime of 0 behaves as 0.0001: the target is reached at once, without overshoot.
     Vector3 v0(0.0F, 0.0F, 0.0F);
@@ -101,8 +101,8 @@ TEST(Vectors, SmoothDamp_WithZeroDeltaTime_ReturnsCurrentAndKeepsTheVelocity)
                                        std::numeric_limits<float>::infinity(), 0.02F);
     Vector3 tiny = Vector3::SmoothDamp(Vector3(0.0F, 0.0F, 0.0F), Vector3(0.0F, 4.0F, 0.0F), v1, 0.0001F,
                                        std::numeric_limits<float>::infinity(), 0.02F);
-    ExpectVector(tiny, zero);
-    ExpectVector(Vector3(0.0F, 4.0F, 0.0F), zero, 1e-3F);
+    Vector3ExpectVector(tiny, zero);
+    Vector3ExpectVector(Vector3(0.0F, 4.0F, 0.0F), zero, 1e-3F);
 }
 
 TEST(Vectors, ImplicitConversions_DropAndAddZ)
@@ -111,10 +111,10 @@ TEST(Vectors, ImplicitConversions_DropAndAddZ)
     EXPECT_EQ(1.0F, flat.x);
     EXPECT_EQ(2.0F, flat.y);
     Vector3 lifted = Vector2(4.0F, 5.0F);
-    ExpectVector(Vector3(4.0F, 5.0F, 0.0F), lifted);
-    ExpectVector(Vector3(1.0F, 2.0F, 0.0F), Vector3(1.0F, 2.0F));
-    ExpectVector(Vector3(0.0F, 0.0F, -1.0F), Vector3::get_back());
-    ExpectVector(Vector3(-1.0F, 0.0F, 0.0F), Vector3::get_left());
+    Vector3ExpectVector(Vector3(4.0F, 5.0F, 0.0F), lifted);
+    Vector3ExpectVector(Vector3(1.0F, 2.0F, 0.0F), Vector3(1.0F, 2.0F));
+    Vector3ExpectVector(Vector3(0.0F, 0.0F, -1.0F), Vector3::get_back());
+    Vector3ExpectVector(Vector3(-1.0F, 0.0F, 0.0F), Vector3::get_left());
 }
 
 TEST_F(ScriptSide, Indexers_OutsideTheComponents_RaiseWithTheTypesMessage)
@@ -138,8 +138,8 @@ TEST_F(ScriptSide, Indexers_OutsideTheComponents_RaiseWithTheTypesMessage)
 
 TEST_F(ScriptSide, VectorEquals_IsExact_NaNEqualsNaN_AndSignedZerosHashApart)
 {
-    const Vector3 nan(kNaN, 1.0F, 2.0F);
-    EXPECT_TRUE(nan.Equals(Vu2Rid::Box(Vector3(kNaN, 1.0F, 2.0F))));
+    const Vector3 nan(kVector3NaN, 1.0F, 2.0F);
+    EXPECT_TRUE(nan.Equals(Vu2Rid::Box(Vector3(kVector3NaN, 1.0F, 2.0F))));
     EXPECT_FALSE(Vector3(1.0F, 2.0F, 3.0F).Equals(Vu2Rid::Box(Vector3(1.0F, 2.0F, 3.000001F))));
 
     const Vector3 plus(0.0F, 0.0F, 0.0F);
@@ -154,7 +154,7 @@ TEST_F(ScriptSide, VectorEquals_IsExact_NaNEqualsNaN_AndSignedZerosHashApart)
     EXPECT_FALSE(Vector3(1.0F, 2.0F, 0.0F).Equals(Vu2Rid::Box(Vector2(1.0F, 2.0F))));
     EXPECT_FALSE(Vector4(1.0F, 2.0F, 3.0F, 4.0F).Equals(nullptr));
     EXPECT_FALSE(Vector4(1.0F, 2.0F, 3.0F, 4.0F).Equals(Vu2Rid::Box(1.0F)));
-    EXPECT_TRUE(Vector4(1.0F, 2.0F, kNaN, 4.0F).Equals(Vu2Rid::Box(Vector4(1.0F, 2.0F, kNaN, 4.0F))));
+    EXPECT_TRUE(Vector4(1.0F, 2.0F, kVector3NaN, 4.0F).Equals(Vu2Rid::Box(Vector4(1.0F, 2.0F, kVector3NaN, 4.0F))));
 }
 
 TEST(Vectors, GetHashCode_CombinesTheBitPatternsWithShifts)
@@ -194,9 +194,9 @@ TEST_F(ScriptSide, BoxedVector3_AnswersEqualsHashAndTextAsTheStruct)
 TEST_F(OverTheEngine, Slerp_TurnsTheDirectionAndBlendsTheLength_WithTClamped)
 {
     const Vector3 a(1.0F, 0.0F, 0.0F), b(0.0F, 3.0F, 0.0F);
-    ExpectVector(Vector3(1.4142135F, 1.4142135F, 0.0F), Vector3::Slerp(a, b, 0.5F), 1e-5F);
-    ExpectVector(b, Vector3::Slerp(a, b, 1.5F), 1e-5F);
-    ExpectVector(a, Vector3::Slerp(a, b, -2.0F), 0.0F);
+    Vector3ExpectVector(Vector3(1.4142135F, 1.4142135F, 0.0F), Vector3::Slerp(a, b, 0.5F), 1e-5F);
+    Vector3ExpectVector(b, Vector3::Slerp(a, b, 1.5F), 1e-5F);
+    Vector3ExpectVector(a, Vector3::Slerp(a, b, -2.0F), 0.0F);
     // Parallel vectors blend linearly.
-    ExpectVector(Vector3(2.0F, 0.0F, 0.0F), Vector3::Slerp(a, Vector3(3.0F, 0.0F, 0.0F), 0.5F), 0.0F);
+    Vector3ExpectVector(Vector3(2.0F, 0.0F, 0.0F), Vector3::Slerp(a, Vector3(3.0F, 0.0F, 0.0F), 0.5F), 0.0F);
 }

@@ -10,7 +10,7 @@ namespace ZuvevEngine
 {
     namespace
     {
-        [[noreturn]] void RaiseBadIndex() { Vu2Rid::RaiseException("System", "IndexOutOfRangeException", "Invalid Vector4 index!"); }
+        [[noreturn]] void Vector4RaiseBadIndex() { Vu2Rid::RaiseException("System", "IndexOutOfRangeException", "Invalid Vector4 index!"); }
     }
 
     float Vector4::get_Item(int32_t index) const
@@ -21,7 +21,7 @@ namespace ZuvevEngine
             case 1: return y;
             case 2: return z;
             case 3: return w;
-            default: RaiseBadIndex();
+            default: Vector4RaiseBadIndex();
         }
     }
 
@@ -33,7 +33,7 @@ namespace ZuvevEngine
             case 1: y = value; break;
             case 2: z = value; break;
             case 3: w = value; break;
-            default: RaiseBadIndex();
+            default: Vector4RaiseBadIndex();
         }
     }
 

@@ -52,7 +52,7 @@ namespace ZuvevEngine
         typedef ScriptingObjectWithIntPtrField<::WWW> DownloadArgument;
 
         DownloadArgument Argument(WWW* self) { return DownloadArgument(reinterpret_cast<ScriptingObjectPtr>(self)); }
-        ICallString Text(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
+        using Detail::Text;
 
         void InitWWW(WWW* self, System::String* url, Vu2Rid::ArrayOf<uint8_t> postData, Vu2Rid::ArrayOf<System::String*> headers)
         {

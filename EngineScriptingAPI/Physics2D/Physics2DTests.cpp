@@ -71,7 +71,7 @@ namespace
         Physics2DSettings* m_Settings = nullptr;
     };
 
-    bool SameTransform(Script::Transform* script, Transform* engine)
+    bool SameTransform2D(Script::Transform* script, Transform* engine)
     {
         return Script::ObjectRef(script) == Script::ObjectRef(reinterpret_cast<Script::Transform*>(Scripting::ScriptingWrapperFor(engine)));
     }
@@ -193,14 +193,14 @@ TEST_F(Physics2DWrappers, RaycastHit2DTransform_IsTheBodysWithABody_AndTheCollid
     ASSERT_NE(nullptr, AddComponent(wheel, "CircleCollider2D", nullptr));
     Script::RaycastHit2D hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -1);
     EXPECT_EQ(1.5F, hit.get_point().x);
-    EXPECT_TRUE(SameTransform(hit.get_transform(), &car.GetComponentTransform()));
+    EXPECT_TRUE(SameTransform2D(hit.get_transform(), &car.GetComponentTransform()));
     EXPECT_TRUE(Script::ObjectRef(hit.get_rigidbody()) == Script::ObjectRef(ScriptFor<Script::Rigidbody2D>(car.QueryComponent<Rigidbody2D>())));
 
     Zuvev::GameObject& road = Make("Road");
     road.GetComponentTransform().SetPosition(Vector3f(0.0F, 5.0F, 0.0F));
     ASSERT_NE(nullptr, AddComponent(road, "EdgeCollider2D", nullptr));
     hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(0.0F, 1.0F), 10.0F, -1);
-    EXPECT_TRUE(SameTransform(hit.get_transform(), &road.GetComponentTransform()));
+    EXPECT_TRUE(SameTransform2D(hit.get_transform(), &road.GetComponentTransform()));
     EXPECT_TRUE(hit.get_rigidbody() == nullptr);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Physics2DWrappers, ConvertCollision2D_FillsTheOtherSide_AndTurnsRoundForT
     Script::Collision2D* toCar = reinterpret_cast<Script::Collision2D*>(ConvertCollision2DToScripting(&record));
     ASSERT_NE(nullptr, toCar);
     EXPECT_TRUE(toCar->get_rigidbody() == nullptr);
-    EXPECT_TRUE(SameTransform(toCar->get_transform(), &road.GetComponentTransform()));
+    EXPECT_TRUE(SameTransform2D(toCar->get_transform(), &road.GetComponentTransform()));
     EXPECT_TRUE(Script::ObjectRef(toCar->get_gameObject()) == Script::ObjectRef(ScriptFor<Script::GameObject>(&road)));
     EXPECT_EQ(4.0F, toCar->get_relativeVelocity().y);
     EXPECT_FALSE(toCar->get_enabled());
@@ -239,7 +239,7 @@ TEST_F(Physics2DWrappers, ConvertCollision2D_FillsTheOtherSide_AndTurnsRoundForT
     record.m_Flipped = 0;
     Script::Collision2D* toRoad = reinterpret_cast<Script::Collision2D*>(ConvertCollision2DToScripting(&record));
     EXPECT_TRUE(Script::ObjectRef(toRoad->get_rigidbody()) == Script::ObjectRef(ScriptFor<Script::Rigidbody2D>(car.QueryComponent<Rigidbody2D>())));
-    EXPECT_TRUE(SameTransform(toRoad->get_transform(), &car.GetComponentTransform()));
+    EXPECT_TRUE(SameTransform2D(toRoad->get_transform(), &car.GetComponentTransform()));
     EXPECT_EQ(-4.0F, toRoad->get_relativeVelocity().y);
     EXPECT_EQ(1.0F, toRoad->get_contacts()[0].m_Normal.y);
     EXPECT_EQ(nullptr, ConvertCollision2DToScripting(nullptr));

@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 
 namespace GameCenter
 {
@@ -120,7 +121,7 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
     {
         typedef ScriptingObjectWithIntPtrField<::GameCenter::GcLeaderboard> NativeLeaderboardArgument;
 
-        ICallString Text(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
+        using ZuvevEngine::Detail::Text;
         System::String* FromEngine(ScriptingStringPtr text) { return reinterpret_cast<System::String*>(text); }
         NativeLeaderboardArgument Argument(GcLeaderboard* self) { return NativeLeaderboardArgument(reinterpret_cast<ScriptingObjectPtr>(self)); }
 

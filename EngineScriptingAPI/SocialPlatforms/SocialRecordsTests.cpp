@@ -14,9 +14,9 @@ using EngineScriptingAPITest::U8;
 
 namespace
 {
-    System::String* S(const char* text) { return Vu2Rid::NewString(text); }
+    System::String* SocialRecordsS(const char* text) { return Vu2Rid::NewString(text); }
 
-    int WidthOf(ZuvevEngine::Texture2D* image)
+    int SocialRecordsWidthOf(ZuvevEngine::Texture2D* image)
     {
         auto* texture = static_cast<::Texture2D*>(Scripting::GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(image)));
         return texture != nullptr ? texture->GetDataWidth() : -1;
@@ -43,24 +43,24 @@ TEST_F(ScriptObjects, SocialRecordConversions_ReadFlagsAndEpochSeconds)
     };
     for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, false, true}, Case{-1, false, true}})
     {
-        GcUserProfileData profile{S("alias"), S("G:1"), c.flag, nullptr};
+        GcUserProfileData profile{SocialRecordsS("alias"), SocialRecordsS("G:1"), c.flag, nullptr};
         EXPECT_EQ(c.isFriend, profile.ToUserProfile()->get_isFriend()) << c.flag;
-        GcAchievementData achievement{S("a"), 10.0, c.flag, c.flag, 0};
+        GcAchievementData achievement{SocialRecordsS("a"), 10.0, c.flag, c.flag, 0};
         Achievement* converted = achievement.ToAchievement();
         EXPECT_EQ(c.set, converted->get_completed()) << c.flag;
         EXPECT_EQ(c.set, converted->get_hidden()) << c.flag;
-        GcAchievementDescriptionData description{S("d"), S("t"), nullptr, S("yes"), S("no"), c.flag, 5};
+        GcAchievementDescriptionData description{SocialRecordsS("d"), SocialRecordsS("t"), nullptr, SocialRecordsS("yes"), SocialRecordsS("no"), c.flag, 5};
         EXPECT_EQ(c.set, description.ToAchievementDescription()->get_hidden()) << c.flag;
     }
-    UserProfile* profile = GcUserProfileData{S("alias"), S("G:1"), 1, nullptr}.ToUserProfile();
+    UserProfile* profile = GcUserProfileData{SocialRecordsS("alias"), SocialRecordsS("G:1"), 1, nullptr}.ToUserProfile();
     EXPECT_EQ("G:1 - alias - True - Offline", U8(profile->ToString()));
 
     for (auto [seconds, expected] : {std::pair{0, "1970-01-01 00:00:00"}, std::pair{86400, "1970-01-02 00:00:00"}, std::pair{61, "1970-01-01 00:01:01"}})
     {
-        System::DateTime reported = GcAchievementData{S("a"), 0.0, 0, 0, seconds}.ToAchievement()->get_lastReportedDate();
+        System::DateTime reported = GcAchievementData{SocialRecordsS("a"), 0.0, 0, 0, seconds}.ToAchievement()->get_lastReportedDate();
         EXPECT_EQ(expected, Date(reported));
         EXPECT_EQ(System::DateTimeKind::Unspecified, reported.get_Kind());
-        EXPECT_EQ(expected, Date(GcScoreData{S("b"), 0, 0, seconds, S(""), S("p"), 1}.ToScore()->GetDate()));
+        EXPECT_EQ(expected, Date(GcScoreData{SocialRecordsS("b"), 0, 0, seconds, SocialRecordsS(""), SocialRecordsS("p"), 1}.ToScore()->GetDate()));
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(ScriptObjects, ScoreRecord_RebuildsTheValueFromItsHalves)
     for (const Case& c : {Case{0, 0xFFFFFFFFu, 4294967295LL}, Case{-1, 0xFFFFFFFFu, -1}, Case{1, 0, 4294967296LL}, Case{0, 0x80000000u, 2147483648LL},
                           Case{-1, 0, -4294967296LL}})
     {
-        Score* score = GcScoreData{S("board"), int32_t(c.low), c.high, 0, S("1 pt"), S("G:7"), 3}.ToScore();
+        Score* score = GcScoreData{SocialRecordsS("board"), int32_t(c.low), c.high, 0, SocialRecordsS("1 pt"), SocialRecordsS("G:7"), 3}.ToScore();
         EXPECT_EQ(c.value, score->get_value()) << c.high << " " << c.low;
         EXPECT_EQ("board", U8(score->get_leaderboardID()));
         EXPECT_EQ("G:7", U8(score->GetUserID()));
@@ -105,7 +105,7 @@ TEST_F(ScriptObjects, SocialClasses_NewObjectsHoldTheirDefaults)
               "TimeScope: 'AllTime' UserFilter: '0'",
               U8(board->ToString()));
 
-    Achievement* achievement = Vu2Rid::New<Achievement>(S("first"), 50.0);
+    Achievement* achievement = Vu2Rid::New<Achievement>(SocialRecordsS("first"), 50.0);
     EXPECT_FALSE(achievement->get_completed());
     EXPECT_FALSE(achievement->get_hidden());
     EXPECT_EQ(0, achievement->get_lastReportedDate().get_Ticks());
@@ -114,7 +114,7 @@ TEST_F(ScriptObjects, SocialClasses_NewObjectsHoldTheirDefaults)
     EXPECT_EQ(0.0, blank->get_percentCompleted());
     EXPECT_FALSE(U8(blank->get_id()).empty());
 
-    Score* score = Vu2Rid::New<Score>(S("board"), int64_t(7));
+    Score* score = Vu2Rid::New<Score>(SocialRecordsS("board"), int64_t(7));
     EXPECT_EQ(-1, score->GetRank());
     EXPECT_EQ("0", U8(score->GetUserID()));
     EXPECT_EQ("", U8(score->GetFormattedValue()));
@@ -126,11 +126,11 @@ TEST_F(ScriptObjects, SocialClasses_NewObjectsHoldTheirDefaults)
     EXPECT_EQ(0u, user->GetFriends().Length());
     EXPECT_EQ("0", U8(user->get_id()));
     EXPECT_EQ(UserState::Offline, user->get_state());
-    EXPECT_EQ(32, WidthOf(user->GetImage()));
+    EXPECT_EQ(32, SocialRecordsWidthOf(user->GetImage()));
 
     UserProfile* profile = Vu2Rid::New<UserProfile>();
     EXPECT_EQ(0u, U8(profile->ToString()).find("0 - "));
-    EXPECT_EQ(32, WidthOf(profile->GetImage()));
+    EXPECT_EQ(32, SocialRecordsWidthOf(profile->GetImage()));
 }
 
 // A profile lands only inside the array; outside it one line is logged and
@@ -138,9 +138,9 @@ TEST_F(ScriptObjects, SocialClasses_NewObjectsHoldTheirDefaults)
 TEST_F(ScriptObjects, AddToArray_StoresInsideTheArray_LogsOutsideIt)
 {
     auto profiles = Vu2Rid::ArrayOf<UserProfile*>::New(2);
-    UserProfile* kept = Vu2Rid::New<UserProfile>(S("kept"), S("K"), false, UserState::Offline, nullptr);
+    UserProfile* kept = Vu2Rid::New<UserProfile>(SocialRecordsS("kept"), SocialRecordsS("K"), false, UserState::Offline, nullptr);
     profiles[0] = kept;
-    GcUserProfileData record{S("new"), S("N"), 1, nullptr};
+    GcUserProfileData record{SocialRecordsS("new"), SocialRecordsS("N"), 1, nullptr};
     for (int32_t index : {-1, 2, 1000})
     {
         LogCapture log;

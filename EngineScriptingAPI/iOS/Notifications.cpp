@@ -6,6 +6,7 @@
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 
 class iPhoneLocalNotification;
 class iPhoneRemoteNotification;
@@ -77,7 +78,7 @@ namespace ZuvevEngine::iOS
 
         LocalArgument Local(LocalNotification* self) { return LocalArgument(reinterpret_cast<ScriptingObjectPtr>(self)); }
         RemoteArgument Remote(RemoteNotification* self) { return RemoteArgument(reinterpret_cast<ScriptingObjectPtr>(self)); }
-        ICallString Text(System::String* text) { return ICallString{reinterpret_cast<ScriptingStringPtr>(text)}; }
+        using ZuvevEngine::Detail::Text;
         System::String* Managed(ScriptingStringPtr text) { return reinterpret_cast<System::String*>(text); }
         System::Collections::IDictionary* Dictionary(ScriptingObjectPtr object)
         {

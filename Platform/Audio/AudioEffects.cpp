@@ -578,9 +578,9 @@ void ReleaseEffects(SystemState& sys)
 
 namespace
 {
-struct Locked
+struct AudioEffectsLocked
 {
-    explicit Locked(SystemState& s) : guard(s.lock) { MakeCurrent(s); }
+    explicit AudioEffectsLocked(SystemState& s) : guard(s.lock) { MakeCurrent(s); }
     std::lock_guard<std::recursive_mutex> guard;
 };
 }
@@ -605,7 +605,7 @@ FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp)
     FMOD_RESULT r = createDSP(&description, dsp);
     if (r != FMOD_OK)
         return r;
-    Locked locked(*s);
+    AudioEffectsLocked locked(*s);
     DSPState& u = *(*dsp)->m_State;
     u.builtin = type;
     if (kind->effect != AL_EFFECT_NULL)
@@ -629,7 +629,7 @@ FMOD_RESULT System::createReverb(Reverb** reverb)
         return FMOD_ERR_INVALID_HANDLE;
     if (!reverb)
         return FMOD_ERR_INVALID_PARAM;
-    Locked locked(*s);
+    AudioEffectsLocked locked(*s);
     if (!s->initialized)
         return FMOD_ERR_UNINITIALIZED;
     std::unique_ptr<ReverbState> r(new ReverbState);
@@ -649,7 +649,7 @@ FMOD_RESULT System::createReverb(Reverb** reverb)
     ReverbState* r = m_State;                  \
     if (!r)                                    \
         return FMOD_ERR_INVALID_HANDLE;        \
-    Locked locked(*r->system)
+    AudioEffectsLocked locked(*r->system)
 
 FMOD_RESULT Reverb::release()
 {

@@ -537,7 +537,7 @@ TEST_F(ManagedRuntimeReflection, RepeatedSingleUseAttribute_RefusesTheClass)
 
 namespace
 {
-    void CollectFound(Vu2RidObject** objects, int count, void* user)
+    void ManagedRuntimeReflectionCollectFound(Vu2RidObject** objects, int count, void* user)
     {
         static_cast<std::vector<Vu2RidObject*>*>(user)->insert(static_cast<std::vector<Vu2RidObject*>*>(user)->end(), objects, objects + count);
     }
@@ -553,7 +553,7 @@ TEST_F(ManagedRuntimeReflection, WhatAnAttributeHolds_SurvivesACollection_AndThe
     auto* renamed = Vu2Rid::Cast<Renamed>(Vu2Rid::AttributesOf(field, nullptr)[0]);
     EXPECT_EQ("m_OldName", Vu2Rid::ToUTF8(renamed->m_OldName));
     std::vector<Vu2RidObject*> found;
-    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Vu2Rid::ClassOf<System::String>(), 64, CollectFound, &found, nullptr, nullptr);
+    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Vu2Rid::ClassOf<System::String>(), 64, ManagedRuntimeReflectionCollectFound, &found, nullptr, nullptr);
     vu2rid_zuvev_liveness_calculation_from_statics(state);
     vu2rid_zuvev_liveness_calculation_end(state);
     EXPECT_NE(found.end(), std::find(found.begin(), found.end(), renamed->m_OldName));
@@ -619,7 +619,7 @@ TEST_F(ManagedRuntimeReflection, OutermostInvocationWithoutAnOutSlot_RaisesUnhan
 
 namespace
 {
-    __attribute__((noinline)) void MakeFinalizable(int count)
+    __attribute__((noinline)) void ManagedRuntimeReflectionMakeFinalizable(int count)
     {
         for (int i = 0; i < count; ++i)
         {
@@ -639,7 +639,7 @@ TEST_F(ManagedRuntimeReflection, ThrowingFinalizer_RaisesUnhandledExceptionOnce_
     const int throwersBefore = Thrower::s_Ran.load();
     const int quietBefore = Quiet::s_Ran.load();
     auto throwers = [&] { return Thrower::s_Ran.load() - throwersBefore; };
-    MakeFinalizable(500);
+    ManagedRuntimeReflectionMakeFinalizable(500);
     // Until (nearly) all have run: finalizers left pending would run, and
     // raise, during later tests.
     for (int round = 0; round < 50 && (throwers() < 490 || Quiet::s_Ran.load() - quietBefore < 490); ++round)

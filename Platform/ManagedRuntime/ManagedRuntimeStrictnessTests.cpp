@@ -85,14 +85,14 @@ namespace Strict
 
     // Owns a block of the engine's allocator; its finalizer takes a while and
     // records whether the engine's core (its allocators) was still up.
-    class Probe : public System::Object
+    class StrictProbe : public System::Object
     {
-        VU2RID_CLASS(Probe, System::Object)
+        VU2RID_CLASS(StrictProbe, System::Object)
     public:
         void* m_Native;
         static std::atomic<int> s_Created, s_Started, s_FinishedWhileUp, s_FinishedAfter;
         static std::atomic<int> s_FinalizeMilliseconds;
-        static Probe* s_Kept;
+        static StrictProbe* s_Kept;
         void Ctor()
         {
             m_Native = ZUVEV_MALLOC(kMemDefault, 64);
@@ -106,9 +106,9 @@ namespace Strict
             ++(IsRuntimeInitialized() ? s_FinishedWhileUp : s_FinishedAfter);
         }
     };
-    std::atomic<int> Probe::s_Created, Probe::s_Started, Probe::s_FinishedWhileUp, Probe::s_FinishedAfter;
-    std::atomic<int> Probe::s_FinalizeMilliseconds{1};
-    Probe* Probe::s_Kept;
+    std::atomic<int> StrictProbe::s_Created, StrictProbe::s_Started, StrictProbe::s_FinishedWhileUp, StrictProbe::s_FinishedAfter;
+    std::atomic<int> StrictProbe::s_FinalizeMilliseconds{1};
+    StrictProbe* StrictProbe::s_Kept;
 
     void TakesInt(int32_t) {}
     void TakesFloat(float) {}
@@ -126,7 +126,7 @@ VU2RID_DESCRIBE(Strict::Owner)
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_VIRTUAL(Finalize);
 }
-VU2RID_DESCRIBE(Strict::Probe)
+VU2RID_DESCRIBE(Strict::StrictProbe)
 {
     VU2RID_FIELD(m_Native);
     VU2RID_STATIC_FIELD(s_Kept);
@@ -145,7 +145,7 @@ namespace
         Vu2Rid::RegisterClass<Foo>(image, "Strict", "Foo");
         Vu2Rid::RegisterClass<Tiny>(image, "Strict", "Tiny");
         Vu2Rid::RegisterClass<Owner>(image, "Strict", "Owner");
-        Vu2Rid::RegisterClass<Probe>(image, "Strict", "Probe");
+        Vu2Rid::RegisterClass<StrictProbe>(image, "Strict", "Probe");
     }
 
     void RegisterHoldsList()
@@ -287,17 +287,17 @@ TEST_F(ManagedRuntimeStrictness, WaitForPendingFinalizers_ReturnsWhenTheQueuedFi
 {
     if (Vu2Rid::RuntimeTestsUnsupported())
         GTEST_SKIP() << "collects and finalizes";
-    Probe::s_FinalizeMilliseconds = 20;
-    const int before = Probe::s_FinishedWhileUp.load();
-    for (int round = 0; round < 50 && Probe::s_FinishedWhileUp.load() == before; ++round)
+    StrictProbe::s_FinalizeMilliseconds = 20;
+    const int before = StrictProbe::s_FinishedWhileUp.load();
+    for (int round = 0; round < 50 && StrictProbe::s_FinishedWhileUp.load() == before; ++round)
     {
-        Drop<Probe>(2);
+        Drop<StrictProbe>(2);
         vu2rid_gc_collect(0);
         Vu2Rid::WaitForPendingFinalizers();
-        EXPECT_EQ(Probe::s_Started.load(), Probe::s_FinishedWhileUp.load());
+        EXPECT_EQ(StrictProbe::s_Started.load(), StrictProbe::s_FinishedWhileUp.load());
     }
-    EXPECT_GT(Probe::s_FinishedWhileUp.load(), before);
-    Probe::s_FinalizeMilliseconds = 1;
+    EXPECT_GT(StrictProbe::s_FinishedWhileUp.load(), before);
+    StrictProbe::s_FinalizeMilliseconds = 1;
 }
 
 // The engine's clean-up runs every finalizer, whether queued by a collection
@@ -311,15 +311,15 @@ TEST_F(ManagedRuntimeStrictness, RuntimeCleanup_RunsEveryFinalizerBeforeTheAlloc
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Probe::s_Kept = Vu2Rid::New<Probe>();
-            vu2rid_gchandle_new(Vu2Rid::New<Probe>(), false);
-            Drop<Probe>(200);
+            StrictProbe::s_Kept = Vu2Rid::New<StrictProbe>();
+            vu2rid_gchandle_new(Vu2Rid::New<StrictProbe>(), false);
+            Drop<StrictProbe>(200);
             vu2rid_gc_collect(0);
             RuntimeCleanup();
-            fprintf(stderr, "created %d, finished while up %d, after %d\n", Probe::s_Created.load(),
-                    Probe::s_FinishedWhileUp.load(), Probe::s_FinishedAfter.load());
-            const bool all = Probe::s_FinishedWhileUp.load() == Probe::s_Created.load();
-            fprintf(stderr, "all while up %d, none after %d\n", all, Probe::s_FinishedAfter.load() == 0);
+            fprintf(stderr, "created %d, finished while up %d, after %d\n", StrictProbe::s_Created.load(),
+                    StrictProbe::s_FinishedWhileUp.load(), StrictProbe::s_FinishedAfter.load());
+            const bool all = StrictProbe::s_FinishedWhileUp.load() == StrictProbe::s_Created.load();
+            fprintf(stderr, "all while up %d, none after %d\n", all, StrictProbe::s_FinishedAfter.load() == 0);
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "all while up 1, none after 1");

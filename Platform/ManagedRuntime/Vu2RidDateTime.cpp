@@ -15,7 +15,7 @@ namespace
     using System::DateTime;
     using System::DateTimeKind;
 
-    constexpr int64_t kUnixEpochTicks = 621355968000000000;
+    constexpr int64_t kVu2RidDateTimeUnixEpochTicks = 621355968000000000;
     constexpr int32_t kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
     constexpr int32_t kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
@@ -73,7 +73,7 @@ namespace
     int64_t OffsetAtUtc(int64_t utcTicks)
     {
         tzset();
-        time_t seconds = static_cast<time_t>(std::floor(static_cast<double>(utcTicks - kUnixEpochTicks) / DateTime::kTicksPerSecond));
+        time_t seconds = static_cast<time_t>(std::floor(static_cast<double>(utcTicks - kVu2RidDateTimeUnixEpochTicks) / DateTime::kTicksPerSecond));
         tm local;
         if (localtime_r(&seconds, &local) == nullptr)
             return 0;
@@ -95,7 +95,7 @@ namespace
         time_t utc = mktime(&fields);
         if (utc == static_cast<time_t>(-1))
             return 0;
-        int64_t localSeconds = (localTicks - localTicks % DateTime::kTicksPerSecond - kUnixEpochTicks) / DateTime::kTicksPerSecond;
+        int64_t localSeconds = (localTicks - localTicks % DateTime::kTicksPerSecond - kVu2RidDateTimeUnixEpochTicks) / DateTime::kTicksPerSecond;
         return (localSeconds - static_cast<int64_t>(utc)) * DateTime::kTicksPerSecond;
     }
 

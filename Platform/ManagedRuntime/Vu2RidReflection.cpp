@@ -14,7 +14,7 @@ namespace
         Vu2Rid::RaiseByName(nameSpace, name, message.c_str());
     }
 
-    bool IsPrimitive(const Vu2RidClass* klass)
+    bool Vu2RidReflectionIsPrimitive(const Vu2RidClass* klass)
     {
         if (klass == nullptr || !klass->isValueType || klass->isEnum)
             return false;
@@ -53,7 +53,7 @@ namespace
             return !wanted->isValueType;
         if (given == wanted || wanted == Vu2Rid::ClassOf<System::Object>())
             return true;
-        if (IsPrimitive(given) && IsPrimitive(wanted))
+        if (Vu2RidReflectionIsPrimitive(given) && Vu2RidReflectionIsPrimitive(wanted))
             return Widens(given->byvalType.elementType, wanted->byvalType.elementType);
         if (wanted->isValueType)
             return false;
@@ -350,7 +350,7 @@ namespace System
         return Vu2Rid::NewString(Vu2Rid::FullTypeName(m_Class) + ", " + assembly + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     }
     Type* Type::get_BaseType() { return m_Class->parent != nullptr ? Vu2Rid::TypeOfClass(m_Class->parent) : nullptr; }
-    bool Type::get_IsPrimitive() { return IsPrimitive(m_Class); }
+    bool Type::get_IsPrimitive() { return Vu2RidReflectionIsPrimitive(m_Class); }
     bool Type::get_IsValueType() { return m_Class->isValueType; }
     bool Type::get_IsInterface() { return m_Class->isInterface; }
     bool Type::get_IsAbstract() { return m_Class->isAbstract; }

@@ -14,7 +14,7 @@
 
 namespace
 {
-    std::vector<uint8_t> Bytes(const RakNet::BitStream& stream)
+    std::vector<uint8_t> PlatformNetBytes(const RakNet::BitStream& stream)
     {
         return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
     }
@@ -30,7 +30,7 @@ TEST(NetBitStream, FieldsOfBits_TravelMostSignificantFirst_RightAlignedOnTheValu
     stream.Write(true);
     // 1, then 0xA5, then 1 0, then 0x01020304 from its top byte, then 1.
     EXPECT_EQ(44u, stream.GetNumberOfBitsUsed());
-    EXPECT_EQ((std::vector<uint8_t>{0xD2, 0xC0, 0x20, 0x40, 0x60, 0x90}), Bytes(stream));
+    EXPECT_EQ((std::vector<uint8_t>{0xD2, 0xC0, 0x20, 0x40, 0x60, 0x90}), PlatformNetBytes(stream));
 
     bool first = false;
     uint32_t readID = 0xFFFFFFFF;
@@ -64,7 +64,7 @@ TEST(NetBitStream, ReadsPastTheEnd_FailWithoutMoving)
     copy.Write0();
     EXPECT_FALSE(copy.Write(stream, 9));
     ASSERT_TRUE(copy.Write(stream, 8));
-    EXPECT_EQ((std::vector<uint8_t>{0x77, 0x80}), Bytes(copy));
+    EXPECT_EQ((std::vector<uint8_t>{0x77, 0x80}), PlatformNetBytes(copy));
     bool bit = true;
     EXPECT_FALSE(stream.ReadBit(bit));
 }
@@ -450,7 +450,7 @@ TEST(NetRemoteCallFrames, MalformedFrames_AreRefusedWithAReason_NothingRuns)
     RakNet::BitStream good;
     const uint8_t argument[] = {0xFF, 0xFF};
     RakPeerInterface::WriteRPCFrame(good, "__RPCRecord", reinterpret_cast<const char*>(argument), 16, nullptr);
-    std::vector<uint8_t> frame = Bytes(good);
+    std::vector<uint8_t> frame = PlatformNetBytes(good);
     EXPECT_EQ(nullptr, peer.HandleRPCPacket(frame.data(), static_cast<uint32_t>(frame.size()), UNASSIGNED_SYSTEM_ADDRESS));
     EXPECT_EQ(1, s_Call.calls);
     EXPECT_EQ(0u, s_Call.timestamp);

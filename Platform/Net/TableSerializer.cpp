@@ -86,7 +86,7 @@ namespace
     // The least a column and a row take on the wire: an empty name and its
     // type; a row id and one bit per column.
     constexpr uint32_t kMinimumColumnBits = 16 + 8;
-    constexpr uint32_t kMaximumText = 0xFFFF + 1;
+    constexpr uint32_t kMaximumTableText = 0xFFFF + 1;
 }
 
 void TableSerializer::SerializeCell(const Table::Cell& cell, Table::ColumnType type, RakNet::BitStream& out)
@@ -97,7 +97,7 @@ void TableSerializer::SerializeCell(const Table::Cell& cell, Table::ColumnType t
             out.Write(cell.i);
             break;
         case Table::STRING:
-            StringCompressor::Instance()->EncodeString(cell.c, kMaximumText, &out);
+            StringCompressor::Instance()->EncodeString(cell.c, kMaximumTableText, &out);
             break;
         case Table::BINARY:
             out.Write((uint32_t)cell.raw.size());
@@ -122,7 +122,7 @@ bool TableSerializer::DeserializeCell(RakNet::BitStream& in, Table::ColumnType t
         case Table::STRING:
         {
             std::string text;
-            if (!StringCompressor::Instance()->DecodeString(text, kMaximumText, &in))
+            if (!StringCompressor::Instance()->DecodeString(text, kMaximumTableText, &in))
                 return false;
             cell.Set(text);
             return true;

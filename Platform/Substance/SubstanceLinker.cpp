@@ -39,7 +39,7 @@ namespace
         return used.empty() ? 1 : *used.rbegin() + 1;
     }
 
-    bool IsIntegerKind(uint32_t kind)
+    bool SubstanceLinkerIsIntegerKind(uint32_t kind)
     {
         return kind == 4 || kind >= 8;
     }
@@ -298,7 +298,7 @@ unsigned int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const unsi
             li.constant = instance.constant[k];
             for (int c = 0; c < 4; ++c)
             {
-                if (IsIntegerKind(in.kind))
+                if (SubstanceLinkerIsIntegerKind(in.kind))
                 {
                     const float v = in.defaultValue[c];
                     const int32_t asInt = v != v ? 0 : (v >= 2147483647.0f ? INT32_MAX : (v <= -2147483648.0f ? INT32_MIN : int32_t(v)));

@@ -14,7 +14,7 @@
 
 namespace
 {
-    const float kBlendThreshold = 0.0001F;
+    const float kAnimationBlendBlendThreshold = 0.0001F;
     const float kDegreesToRadians = 0.017453292F;
 
     // Scratch memory of a blend: on the stack while small, else temporary, 16-aligned.
@@ -47,12 +47,12 @@ namespace
 
     bool IsBlending(const AnimationState& state)
     {
-        return state.GetClip() != nullptr && state.GetEnabled() && state.GetWeight() > kBlendThreshold &&
+        return state.GetClip() != nullptr && state.GetEnabled() && state.GetWeight() > kAnimationBlendBlendThreshold &&
                state.GetBlendMode() == AnimationState::kBlend;
     }
     bool IsAdditive(const AnimationState& state)
     {
-        return state.GetClip() != nullptr && state.GetEnabled() && state.GetWeight() > kBlendThreshold &&
+        return state.GetClip() != nullptr && state.GetEnabled() && state.GetWeight() > kAnimationBlendBlendThreshold &&
                state.GetBlendMode() == AnimationState::kAdditive;
     }
 
@@ -166,7 +166,7 @@ void CalculateWeights(AnimationState* const* states, int count, int curveIndex, 
         weights[i] *= scales[groups[i]];
         total += weights[i];
     }
-    const float normalise = total > kBlendThreshold ? 1.0F / total : 0.0F;
+    const float normalise = total > kAnimationBlendBlendThreshold ? 1.0F / total : 0.0F;
     for (int i = 0; i < count; ++i)
         weights[i] *= normalise;
 }
@@ -236,7 +236,7 @@ void Animation::BlendCurves(AnimationState** states, int count)
         auto contributes = [&](int k) -> bool {
             if (kMask)
                 return (bound.stateMask & (1u << k)) != 0;
-            return weights[(size_t)k] > kBlendThreshold && CurveOf(*states[k], j) != nullptr;
+            return weights[(size_t)k] > kAnimationBlendBlendThreshold && CurveOf(*states[k], j) != nullptr;
         };
         bool any = false;
         switch (kind)

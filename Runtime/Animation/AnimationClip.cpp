@@ -23,7 +23,7 @@ namespace
     // Rows 0 to 13 of the muscle-clip table are the motion and root rows.
     const int32_t kLastRootMotionRow = 13;
     const int kAnimatorClassID = 95;
-    const int kTransformClassID = 4;
+    const int kAnimationClipTransformClassID = 4;
 
     void LogForClip(const AnimationClip& clip, const std::string& message, int mode)
     {
@@ -319,7 +319,7 @@ void AnimationClip::AppendBindingsFromValueArray()
         {
             binding.path = value.m_ID;
             binding.attribute = value.m_TypeID == position ? kBindPosition : value.m_TypeID == rotation ? kBindRotation : kBindScale;
-            binding.classID = kTransformClassID;
+            binding.classID = kAnimationClipTransformClassID;
             i += value.m_TypeID == rotation ? 4 : 3;
         }
         else

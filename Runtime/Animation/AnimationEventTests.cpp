@@ -55,7 +55,7 @@ namespace
         }
     };
 
-    struct RecordingRemapper : GenerateIDFunctor
+    struct AnimationEventRecordingRemapper : GenerateIDFunctor
     {
         int GenerateInstanceID(int oldInstanceID, TransferMetaFlags) override
         {
@@ -138,7 +138,7 @@ TEST(AnimationEventStoredForm, TheTolerantReader_KeepsTheMessageOptionsOfARecord
 TEST(AnimationEventStoredForm, Remapping_VisitsOnlyTheObjectReference)
 {
     AnimationEvent event = MakeEvent();
-    RecordingRemapper remapper;
+    AnimationEventRecordingRemapper remapper;
     RemapPPtrTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&remapper);
     remap.Transfer(event, "Base");

@@ -14,7 +14,7 @@ using namespace zevuvaz;
 
 namespace
 {
-GenericBinding Transform(uint32_t path, uint32_t attribute, uint8_t customType = 0)
+GenericBinding TransformCurveBinding(uint32_t path, uint32_t attribute, uint8_t customType = 0)
 {
     GenericBinding b;
     b.path = path;
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(AnimationSetBindingsTest, QuaternionAndEulerCurvesOfOneTransformShareAQuaternionSlot)
 {
-    Clip({Transform(10, kBindRotation)}, 4);
-    Clip({Transform(10, kBindEulerAngles, 10 + 2)}, 3);
+    Clip({TransformCurveBinding(10, kBindRotation)}, 4);
+    Clip({TransformCurveBinding(10, kBindEulerAngles, 10 + 2)}, 3);
     Merge();
     ASSERT_EQ(1u, bindings->transformBindingCount);
     EXPECT_EQ((uint32_t)kBindRotation, bindings->transformBindings[0].bindType);  // the first clip's
@@ -107,8 +107,8 @@ TEST_F(AnimationSetBindingsTest, APositionConstantInEveryClipIsSetApartWithItsVa
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Clip({Float(7), Transform(20, kBindPosition)}, 1, {0.0F, 1.0F, 0.0F});
-        Clip({Transform(20, kBindPosition)}, c.secondAnimated, c.second);
+        Clip({Float(7), TransformCurveBinding(20, kBindPosition)}, 1, {0.0F, 1.0F, 0.0F});
+        Clip({TransformCurveBinding(20, kBindPosition)}, c.secondAnimated, c.second);
         Merge();
         ASSERT_EQ(1u, bindings->transformBindingCount);
         EXPECT_EQ(c.constant ? 0u : 1u, bindings->firstConstantTransformBinding);
@@ -128,8 +128,8 @@ TEST_F(AnimationSetBindingsTest, APositionConstantInEveryClipIsSetApartWithItsVa
 TEST_F(AnimationSetBindingsTest, ABindingOfOneClipIsFedByNoneOfTheOthersAndMusclesGetNoSlot)
 {
     GenericBinding muscle = Float(30, 95, kBindMuscleValue);
-    Clip({Float(7), muscle, Transform(20, kBindScale)}, 5);
-    Clip({Transform(20, kBindScale)}, 3);
+    Clip({Float(7), muscle, TransformCurveBinding(20, kBindScale)}, 5);
+    Clip({TransformCurveBinding(20, kBindScale)}, 3);
     Merge();
     ASSERT_EQ(1u, bindings->genericBindingCount);
     EXPECT_EQ(7u, bindings->genericBindings[0].attribute);

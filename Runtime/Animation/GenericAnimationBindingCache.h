@@ -65,8 +65,8 @@ public:
                               GenericBinding& output) const;
     // The bound value's class: kBoolValueClass, kFloatValueClass, a
     // reference's class ID, or kBindFailed (the curve is then unbound or unchanged).
-    int BindGeneric(const GenericBinding& binding, Transform& transform, BoundCurve& bound);
-    int BindPPtrGeneric(const GenericBinding& binding, Transform& transform, BoundCurve& bound);
+    int BindGeneric(const GenericBinding& binding, ::Transform& transform, BoundCurve& bound);
+    int BindPPtrGeneric(const GenericBinding& binding, ::Transform& transform, BoundCurve& bound);
 
     // Types at or above kBindTypeCount are refused.
     void RegisterIAnimationBinding(int classID, int customType, IAnimationBinding* binding);
@@ -85,8 +85,8 @@ private:
         int customType;
     };
 
-    int BindCustom(const GenericBinding& binding, Transform& transform, BoundCurve& bound);
-    int BindScript(const GenericBinding& binding, Transform& transform, BoundCurve& bound);
+    int BindCustom(const GenericBinding& binding, ::Transform& transform, BoundCurve& bound);
+    int BindScript(const GenericBinding& binding, ::Transform& transform, BoundCurve& bound);
     void ClearScriptBindings();
 
     dynamic_array<CustomBinding> m_CustomBindingCandidates;

@@ -33,13 +33,13 @@ namespace
     AudioMasterDSPState s_MasterDSPState;
 
     // A kit call whose failure is only reported.
-    void LogKitCall(FMOD_RESULT result, const char* call, int line)
+    void AudioManagerLogKitCall(FMOD_RESULT result, const char* call, int line)
     {
         if (result == FMOD_OK)
             return;
         ErrorString(Format("%s(%d) : Error executing %s (%s)", "Runtime/Audio/AudioManager", line, call, FMOD_ErrorString(result)).c_str());
     }
-#define AUDIO_CHECK(call) LogKitCall((call), #call, __LINE__)
+#define AUDIO_CHECK(call) AudioManagerLogKitCall((call), #call, __LINE__)
 
     // Reads the next link before it calls the element, so the element may unlink itself.
     template<class T, class Function>

@@ -29,12 +29,12 @@ namespace
 {
     // Cameras on game objects with a transform, an 800 x 600 screen, a render
     // manager whose lists the enabled cameras join and the log captured.
-    class CameraTest : public ::testing::Test
+    class CameraObjectTest : public ::testing::Test
     {
     protected:
         // The scene's first set-up installs its log handler: done before a
         // derived fixture's log capture is made, so that capture sees the logs.
-        CameraTest() { SceneTest::EnsureSceneInitialized(); }
+        CameraObjectTest() { SceneTest::EnsureSceneInitialized(); }
         void SetUp() override
         {
             SetRenderManagerPtr(&m_RenderManager);
@@ -71,7 +71,7 @@ namespace
     }
 }
 
-TEST_F(CameraTest, ANewCameraHasTheDefaults)
+TEST_F(CameraObjectTest, ANewCameraHasTheDefaults)
 {
     Camera& camera = *CreateObjectFromCode<Camera>();
     EXPECT_EQ(1, camera.GetClearFlags());
@@ -95,7 +95,7 @@ TEST_F(CameraTest, ANewCameraHasTheDefaults)
     DestroySingleObject(&camera);
 }
 
-TEST_F(CameraTest, CheckConsistencyRepairsPathsAndClipPlanes)
+TEST_F(CameraObjectTest, CheckConsistencyRepairsPathsAndClipPlanes)
 {
     const struct { bool orthographic; float nearClip, farClip; int path; float expectedNear, expectedFar; int expectedPath; } cases[] = {
         { true, -5.0F, -6.0F, 0, -5.0F, -4.99F, 0 },
@@ -118,7 +118,7 @@ TEST_F(CameraTest, CheckConsistencyRepairsPathsAndClipPlanes)
     DestroySingleObject(&camera);
 }
 
-TEST_F(CameraTest, IsValidToRender_RefusesDegenerateViewportsAndProjections)
+TEST_F(CameraObjectTest, IsValidToRender_RefusesDegenerateViewportsAndProjections)
 {
     Camera& camera = *CreateObjectFromCode<Camera>();
     const struct { Rectf viewport; bool valid; } viewports[] = {
@@ -147,7 +147,7 @@ TEST_F(CameraTest, IsValidToRender_RefusesDegenerateViewportsAndProjections)
 }
 
 // The stored form is a file format: names, types, meta flags and alignment.
-TEST_F(CameraTest, TheTypeTreeListsTheStoredFieldsInOrder)
+TEST_F(CameraObjectTest, TheTypeTreeListsTheStoredFieldsInOrder)
 {
     Camera& camera = *CreateObjectFromCode<Camera>();
     TypeTree tree;
@@ -225,7 +225,7 @@ namespace
     };
 }
 
-TEST_F(CameraTest, AFileWithTheOldOrthographicNameLoadsIt)
+TEST_F(CameraObjectTest, AFileWithTheOldOrthographicNameLoadsIt)
 {
     InitializeStdConverters();
     Camera& camera = *CreateObjectFromCode<Camera>();
@@ -240,7 +240,7 @@ TEST_F(CameraTest, AFileWithTheOldOrthographicNameLoadsIt)
     CleanupStdConverters();
 }
 
-TEST_F(CameraTest, TheWrittenCameraReadsBackEveryField)
+TEST_F(CameraObjectTest, TheWrittenCameraReadsBackEveryField)
 {
     Camera& written = *CreateObjectFromCode<Camera>();
     written.SetClearFlags(3);
@@ -286,7 +286,7 @@ TEST_F(CameraTest, TheWrittenCameraReadsBackEveryField)
     DestroySingleObject(&read);
 }
 
-TEST_F(CameraTest, Matrices_AreComputedOncePerChange)
+TEST_F(CameraObjectTest, Matrices_AreComputedOncePerChange)
 {
     Camera& camera = MakeCamera();
     TransformOf(camera).SetPosition(Vector3f(1.0F, 2.0F, 3.0F));
@@ -313,7 +313,7 @@ TEST_F(CameraTest, Matrices_AreComputedOncePerChange)
     ExpectNear(Vector3f(0.0F, 0.0F, 10.0F), camera.GetCameraToWorldMatrix().GetPosition(), 1e-6F, "the inverse");
 }
 
-TEST_F(CameraTest, ProjectionMatrix_ExplicitOffCentreGivesTheSkyboxFrustumAndItsClipPlanes)
+TEST_F(CameraObjectTest, ProjectionMatrix_ExplicitOffCentreGivesTheSkyboxFrustumAndItsClipPlanes)
 {
     Camera& camera = MakeCamera();
     camera.SetNear(0.5F);
@@ -343,7 +343,7 @@ TEST_F(CameraTest, ProjectionMatrix_ExplicitOffCentreGivesTheSkyboxFrustumAndIts
     EXPECT_NEAR(250.0F, camera.GetProjectionFar(), 0.05F);
 }
 
-TEST_F(CameraTest, ProjectionMatrix_AnObliqueOneKeepsTheSkyboxOnTheLastImplicitProjection)
+TEST_F(CameraObjectTest, ProjectionMatrix_AnObliqueOneKeepsTheSkyboxOnTheLastImplicitProjection)
 {
     Camera& camera = MakeCamera();
     Matrix4x4f implicitSkybox;
@@ -366,7 +366,7 @@ TEST_F(CameraTest, ProjectionMatrix_AnObliqueOneKeepsTheSkyboxOnTheLastImplicitP
     EXPECT_TRUE(CompareApproximately(expected, camera.GetProjectionMatrix()));
 }
 
-TEST_F(CameraTest, Conversions_WorldToScreenToWorldRoundTrips)
+TEST_F(CameraObjectTest, Conversions_WorldToScreenToWorldRoundTrips)
 {
     Camera& camera = MakeCamera();
     TransformOf(camera).SetPosition(Vector3f(2.0F, -1.0F, 5.0F));
@@ -392,7 +392,7 @@ TEST_F(CameraTest, Conversions_WorldToScreenToWorldRoundTrips)
     ExpectNear(Vector3f(400.0F, 300.0F, 7.0F), camera.WorldToScreenPoint(ahead), 1e-3F, "a point on the axis");
 }
 
-TEST_F(CameraTest, Conversions_ViewportToCameraAndTheFarPlaneWidth)
+TEST_F(CameraObjectTest, Conversions_ViewportToCameraAndTheFarPlaneWidth)
 {
     Camera& camera = MakeCamera();
     const float halfHeight = std::tan(30.0F * 3.14159265F / 180.0F);
@@ -405,7 +405,7 @@ TEST_F(CameraTest, Conversions_ViewportToCameraAndTheFarPlaneWidth)
     EXPECT_NEAR(2.0F * 5.0F * aspect, camera.CalculateFarPlaneWorldSpaceLength(), 1e-3F);
 }
 
-TEST_F(CameraTest, ScreenPointToRay_FromTheNearPlaneOrTheFallback)
+TEST_F(CameraObjectTest, ScreenPointToRay_FromTheNearPlaneOrTheFallback)
 {
     Camera& camera = MakeCamera();
     TransformOf(camera).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
@@ -427,7 +427,7 @@ TEST_F(CameraTest, ScreenPointToRay_FromTheNearPlaneOrTheFallback)
     ExpectNear(Vector3f(0.0F, 0.0F, 1.0F), fallback.GetDirection(), 0.0F, "fallback direction");
 }
 
-TEST_F(CameraTest, CullingParameters_LayerDistancesPlanarOrSpherical)
+TEST_F(CameraObjectTest, CullingParameters_LayerDistancesPlanarOrSpherical)
 {
     Camera& camera = MakeCamera();
     TransformOf(camera).SetPosition(Vector3f(0.0F, 0.0F, 10.0F));
@@ -460,7 +460,7 @@ TEST_F(CameraTest, CullingParameters_LayerDistancesPlanarOrSpherical)
     EXPECT_EQ(25.0F, spherical.layerFarCullDistances[3]);
 }
 
-TEST_F(CameraTest, ACameraAimedAtAMissingDisplayDisablesItselfWhenAdded)
+TEST_F(CameraObjectTest, ACameraAimedAtAMissingDisplayDisablesItselfWhenAdded)
 {
     Camera& onScreen = MakeCamera("Screen");
     EXPECT_TRUE(onScreen.GetEnabled()) << "display 0 is the screen";
@@ -472,7 +472,7 @@ TEST_F(CameraTest, ACameraAimedAtAMissingDisplayDisablesItselfWhenAdded)
     EXPECT_EQ(std::vector<Camera*>{ &onScreen }, m_RenderManager.GetOnscreenCameras());
 }
 
-TEST_F(CameraTest, Aspect_FollowsTheRectangleUntilSet)
+TEST_F(CameraObjectTest, Aspect_FollowsTheRectangleUntilSet)
 {
     Camera& camera = MakeCamera();
     EXPECT_FLOAT_EQ(800.0F / 600.0F, camera.GetAspect());
@@ -489,12 +489,12 @@ TEST_F(CameraTest, Aspect_FollowsTheRectangleUntilSet)
 
 namespace
 {
-    class CameraTargetTest : public CameraTest
+    class CameraTargetTest : public CameraObjectTest
     {
     protected:
         void TearDown() override
         {
-            CameraTest::TearDown();
+            CameraObjectTest::TearDown();
             for (int id : m_Textures)
                 if (Object* texture = Object::IDToPointer(id))
                     DestroySingleObject(texture);
@@ -592,7 +592,7 @@ TEST_F(CameraTargetTest, ReleasingTheTargetTexture_BackBufferForRunTimeTexturesS
     EXPECT_EQ(&persistent, (RenderTexture*)camera.GetTargetTexture());
 }
 
-TEST_F(CameraTest, Cull_MarksTheResultsOfAValidCameraOnly)
+TEST_F(CameraObjectTest, Cull_MarksTheResultsOfAValidCameraOnly)
 {
     Camera& camera = MakeCamera();
     CullResults results;
@@ -631,7 +631,7 @@ TEST_F(CameraTargetTest, ChangesThatMoveACameraInTheListsReinsertIt)
     EXPECT_EQ(Rectf(0.0F, 0.0F, 32.0F, 32.0F), first.GetCameraRect());
 }
 
-TEST_F(CameraTest, ADestroyedCameraLeavesNoLODStateBehind)
+TEST_F(CameraObjectTest, ADestroyedCameraLeavesNoLODStateBehind)
 {
     const bool hadManager = GetLODGroupManagerPtr() != nullptr;
     InitializeLODGroupManager();

@@ -45,7 +45,7 @@ namespace
 
     DefaultMeshVertexFormat& GetFlareVertexFormat() { return DefaultMeshVertexFormat::GetVertexFormat(kFlareChannelMask); }
 
-    FlareManager* s_Manager = nullptr;
+    FlareManager* s_FlareManagerManager = nullptr;
     void DestroyManagerAtCleanup(void*) { DestroyFlareManager(); }
     RegisterRuntimeInitializeAndCleanup s_Cleanup(nullptr, &DestroyManagerAtCleanup);
 }
@@ -425,17 +425,17 @@ void FlareManager::RenderGeometryJob(FlareManagerGeometryJob* job)
 
 FlareManager& GetFlareManager()
 {
-    if (s_Manager == nullptr)
-        s_Manager = ZUVEV_NEW_ALIGNED(FlareManager, kMemRenderer, 16)();
-    return *s_Manager;
+    if (s_FlareManagerManager == nullptr)
+        s_FlareManagerManager = ZUVEV_NEW_ALIGNED(FlareManager, kMemRenderer, 16)();
+    return *s_FlareManagerManager;
 }
 
 void DestroyFlareManager()
 {
-    if (s_Manager == nullptr)
+    if (s_FlareManagerManager == nullptr)
         return;
-    ZUVEV_DELETE(s_Manager, kMemRenderer);
-    s_Manager = nullptr;
+    ZUVEV_DELETE(s_FlareManagerManager, kMemRenderer);
+    s_FlareManagerManager = nullptr;
 }
 
 // ---- FlareLayer
@@ -460,8 +460,8 @@ void FlareLayer::AddToManager()
 
 void FlareLayer::RemoveFromManager()
 {
-    if (m_CameraID != 0 && s_Manager != nullptr)
-        s_Manager->RemoveCamera(m_CameraID);
+    if (m_CameraID != 0 && s_FlareManagerManager != nullptr)
+        s_FlareManagerManager->RemoveCamera(m_CameraID);
     m_CameraID = 0;
 }
 

@@ -23,7 +23,7 @@
 namespace
 {
     const int kHaloQueue = 3000;
-    const int kHiddenDontSave = 61;
+    const int kHaloManagerHiddenDontSave = 61;
     const unsigned kHaloChannelMask = 13;
 
     struct HaloVertex
@@ -94,7 +94,7 @@ Zuvev::Material* HaloManager::LoadHaloMaterial()
     Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, kHiddenDontSave);
+    Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, kHaloManagerHiddenDontSave);
     m_Material = material;
     return material;
 }

@@ -20,7 +20,7 @@ namespace
         kShadowsNative = 11,
         kShadowsSingleCascade = 12,
     };
-    const QualitySettings::QualitySetting* CurrentQuality()
+    const QualitySettings::QualitySetting* ShadowsCurrentQuality()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr && quality->HasCurrentLevel() ? &quality->GetCurrent() : nullptr;
@@ -37,7 +37,7 @@ bool UseScreenSpaceShadows()
 
 int GetShadowProjection()
 {
-    const QualitySettings::QualitySetting* quality = CurrentQuality();
+    const QualitySettings::QualitySetting* quality = ShadowsCurrentQuality();
     return quality != nullptr ? quality->shadowProjection : 0;
 }
 
@@ -51,7 +51,7 @@ bool ShouldUseShadows(bool requireShadowDistance)
 {
     if (!CheckPlatformSupportsShadows())
         return false;
-    const QualitySettings::QualitySetting* quality = CurrentQuality();
+    const QualitySettings::QualitySetting* quality = ShadowsCurrentQuality();
     const bool shadows = quality != nullptr && quality->shadows != 0;
     if (shadows && requireShadowDistance)
         return QualitySettings::GetShadowDistanceForRendering() > 0.0F;
@@ -62,7 +62,7 @@ bool GetSoftShadowsEnabled()
 {
     if (GetGraphicsCaps().disableSoftShadows)
         return false;
-    const QualitySettings::QualitySetting* quality = CurrentQuality();
+    const QualitySettings::QualitySetting* quality = ShadowsCurrentQuality();
     return quality != nullptr && quality->shadows >= 2 && QualitySettings::GetShadowDistanceForRendering() > 0.0F;
 }
 

@@ -23,8 +23,8 @@ namespace
 // The largest finite float: a max distance of it leaves a particle free.
 const float kUnconstrained = std::numeric_limits<float>::max();
 
-physx::PxVec3 ToPx(const Vector3f& v) { return physx::PxVec3(v.x, v.y, v.z); }
-physx::PxQuat ToPx(const Quaternionf& q) { return physx::PxQuat(q.x, q.y, q.z, q.w); }
+physx::PxVec3 ClothToPx(const Vector3f& v) { return physx::PxVec3(v.x, v.y, v.z); }
+physx::PxQuat ClothToPx(const Quaternionf& q) { return physx::PxQuat(q.x, q.y, q.z, q.w); }
 Vector3f FromPx(const physx::PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
 
 void LogSetterError(const char* message) { DebugStringToFile(message, 0, __FILE__, __LINE__, kError); }
@@ -227,7 +227,7 @@ void Cloth::Create()
     physx::PxPhysics* sdk = GetDynamicsSDK();
     if (scene == nullptr || sdk == nullptr)
         return;
-    const physx::PxVec3 gravity = ToPx(RotateVectorByQuat(Inverse(root.GetRotation()), FromPx(scene->getGravity())));
+    const physx::PxVec3 gravity = ClothToPx(RotateVectorByQuat(Inverse(root.GetRotation()), FromPx(scene->getGravity())));
 
     m_Coefficients.resize(m_NumParticles, ClothConstrainCoefficients{kUnconstrained, kUnconstrained});
     m_HasFixedParticles = false;
@@ -241,7 +241,7 @@ void Cloth::Create()
     for (unsigned i = 0; i < m_NumParticles; ++i)
     {
         const bool free = m_Coefficients[i].maxDistance > 0.0F;
-        particles[i] = physx::PxClothParticle(ToPx(m_Vertices[i]), free ? 1.0F : 0.0F);
+        particles[i] = physx::PxClothParticle(ClothToPx(m_Vertices[i]), free ? 1.0F : 0.0F);
         anyFree |= free;
         m_HasFixedParticles |= !free;
     }
@@ -556,7 +556,7 @@ void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride)
     if (m_Cloth == nullptr || vertices == nullptr)
         return;
     Transform& root = RootBone();
-    const physx::PxTransform rootPose(ToPx(root.GetPosition()), ToPx(root.GetRotation()));
+    const physx::PxTransform rootPose(ClothToPx(root.GetPosition()), ClothToPx(root.GetRotation()));
     m_Cloth->setTargetPose(rootPose);
 
     if (m_Teleport || !IsWorldPlaying())
@@ -567,7 +567,7 @@ void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride)
         particles.assign(data->particles, data->particles + m_NumParticles);
         data->unlock();
         for (unsigned v = 0; v < m_NumSourceVertices; ++v)
-            particles[m_VertexRemap[v]].pos = ToPx(ReadVector(vertices, stride, v));
+            particles[m_VertexRemap[v]].pos = ClothToPx(ReadVector(vertices, stride, v));
         m_Cloth->setParticles(particles.data(), particles.data());
         m_Cloth->setGlobalPose(rootPose);
         m_Cloth->clearInterpolation();
@@ -581,7 +581,7 @@ void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride)
     {
         const unsigned p = m_VertexRemap[v];
         const float maxDistance = m_Coefficients[p].maxDistance;
-        motion[p].pos = ToPx(ReadVector(vertices, stride, v));
+        motion[p].pos = ClothToPx(ReadVector(vertices, stride, v));
         motion[p].radius = maxDistance < kUnconstrained ? maxDistance * averageScale : maxDistance;
         anyFinite |= maxDistance < kUnconstrained;
     }
@@ -605,7 +605,7 @@ void Cloth::SetUpSkinnedBuffers(void* vertices, void* normals, size_t stride)
             const float distance = c.collisionSphereDistance + r;
             const bool finite = distance < kUnconstrained;
             const Vector3f normal = ReadVector(normals, stride, v);
-            separation[p].pos = ToPx(ReadVector(vertices, stride, v) - normal * (finite ? distance : 0.0F));
+            separation[p].pos = ClothToPx(ReadVector(vertices, stride, v) - normal * (finite ? distance : 0.0F));
             separation[p].radius = finite ? r * averageScale : 0.0F;
             anySeparation |= finite;
         }

@@ -14,12 +14,12 @@ using namespace physx;
 namespace
 {
 // Word 2 bit 4: every pair with the shape is suppressed.
-const PxU32 kCollisionsOffBit = 0x10;
+const PxU32 kColliderCollisionsOffBit = 0x10;
 // How far a child collider's pose on its body may drift before the shape follows.
 const float kPoseTolerance = 1e-5F;
 
-PxVec3 ToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
-PxQuat ToPx(const Quaternionf& q) { return PxQuat(q.x, q.y, q.z, q.w); }
+PxVec3 ColliderToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
+PxQuat ColliderToPx(const Quaternionf& q) { return PxQuat(q.x, q.y, q.z, q.w); }
 
 bool PosesDiffer(const PxTransform& a, const PxTransform& b)
 {
@@ -38,7 +38,7 @@ PxTransform TransformPose(const Transform& transform)
     Vector3f position;
     Quaternionf rotation;
     transform.GetPositionAndRotation(position, rotation);
-    return PxTransform(ToPx(position), ToPx(rotation));
+    return PxTransform(ColliderToPx(position), ColliderToPx(rotation));
 }
 
 Collider::Collider(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
@@ -99,7 +99,7 @@ PxTransform Collider::ComputeLocalPose(const Rigidbody* body) const
     if (transform == nullptr)
         return PxTransform();
     Quaternionf rotation = transform->GetRotation();
-    const PxTransform world(ToPx(transform->TransformPoint(GetLocalCenter())), ToPx(rotation * GetLocalRotation()));
+    const PxTransform world(ColliderToPx(transform->TransformPoint(GetLocalCenter())), ColliderToPx(rotation * GetLocalRotation()));
     const Transform* actorTransform = body != nullptr ? body->QueryComponentTransform() : transform;
     if (actorTransform == nullptr)
         return world;
@@ -209,13 +209,13 @@ void Collider::RefreshShapeFromRigidbody()
     PxFilterData query = m_Shape->getQueryFilterData();
     if (body->GetDetectCollisions())
     {
-        simulation.word2 &= ~kCollisionsOffBit;
-        query.word2 &= ~kCollisionsOffBit;
+        simulation.word2 &= ~kColliderCollisionsOffBit;
+        query.word2 &= ~kColliderCollisionsOffBit;
     }
     else
     {
-        simulation.word2 |= kCollisionsOffBit;
-        query.word2 |= kCollisionsOffBit;
+        simulation.word2 |= kColliderCollisionsOffBit;
+        query.word2 |= kColliderCollisionsOffBit;
     }
     m_Shape->setSimulationFilterData(simulation);
     m_Shape->setQueryFilterData(query);

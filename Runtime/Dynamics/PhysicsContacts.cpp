@@ -19,7 +19,7 @@ using namespace physx;
 
 namespace
 {
-Vector3f FromPx(const PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
+Vector3f PhysicsContactsFromPx(const PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
 
 Collider* ColliderOf(const PxShape* shape) { return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr; }
 
@@ -177,14 +177,14 @@ void PhysicsContacts::RecordContacts(const PxContactPairHeader& header, const Px
                 ContactPoint contact;
                 contact.colliders[0] = collision.colliders[0];
                 contact.colliders[1] = collision.colliders[1];
-                contact.point = FromPx(points[p].position);
-                contact.normal = FromPx(points[p].normal);
+                contact.point = PhysicsContactsFromPx(points[p].position);
+                contact.normal = PhysicsContactsFromPx(points[p].normal);
                 collision.contacts[collision.contactCount++] = contact;
                 if (impulses)
-                    collision.impulse += FromPx(points[p].impulse);
+                    collision.impulse += PhysicsContactsFromPx(points[p].impulse);
             }
         }
-        collision.relativeVelocity = FromPx(VelocityOf(header.actors[0]) - VelocityOf(header.actors[1]));
+        collision.relativeVelocity = PhysicsContactsFromPx(VelocityOf(header.actors[0]) - VelocityOf(header.actors[1]));
     }
 }
 

@@ -22,8 +22,8 @@ float FiniteDistance(float distance) { return distance == INFINITY ? FLT_MAX : d
 // What the kit would refuse with an error; a script's bad numbers find nothing, quietly.
 bool ValidCast(const Vector3f& origin, float distance) { return IsFinite(origin) && distance >= 0; }
 
-PxVec3 ToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
-Vector3f FromPx(const PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
+PxVec3 PhysicsQueryToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
+Vector3f PhysicsQueryFromPx(const PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
 
 // Hands every touch of a query to a function as the kit drains its buffer;
 // the caller hands over the last partial buffer after the query.
@@ -83,8 +83,8 @@ PxQueryHitType::Enum CastFilter::postFilter(const PxFilterData&, const PxQueryHi
 RaycastHit PxLocationHitToRaycastHit(const PxLocationHit& hit, const Vector2f& barycentric)
 {
     RaycastHit out;
-    out.point = FromPx(hit.position);
-    out.normal = FromPx(hit.normal);
+    out.point = PhysicsQueryFromPx(hit.position);
+    out.normal = PhysicsQueryFromPx(hit.normal);
     out.distance = hit.distance;
     out.barycentricCoordinate = barycentric;
     out.collider = hit.shape ? static_cast<Collider*>(hit.shape->userData) : nullptr;
@@ -113,7 +113,7 @@ bool PhysicsQuery::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, i
         return false;
     CastFilter filter(PxQueryHitType::eBLOCK, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     PxRaycastBuffer result;
-    scene->raycast(ToPx(ray.GetOrigin()), ToPx(ray.GetDirection()), FiniteDistance(maxDistance), result, kRayHitFlags,
+    scene->raycast(PhysicsQueryToPx(ray.GetOrigin()), PhysicsQueryToPx(ray.GetDirection()), FiniteDistance(maxDistance), result, kRayHitFlags,
                    PxQueryFilterData(PxFilterData(), kQueryFlagsWithPostFilter), &filter);
     if (!result.hasBlock)
         return false;
@@ -130,7 +130,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::RaycastAll(const Ray& ray, float 
     CastFilter filter(PxQueryHitType::eTOUCH, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     auto append = [this](const PxRaycastHit& h) { m_Hits.push_back(PxLocationHitToRaycastHit(h, Vector2f(h.u, h.v))); };
     DrainingCallback<PxRaycastHit, decltype(append)> touches(m_RaycastHits, append);
-    scene->raycast(ToPx(ray.GetOrigin()), ToPx(ray.GetDirection()), FiniteDistance(maxDistance), touches, kRayHitFlags,
+    scene->raycast(PhysicsQueryToPx(ray.GetOrigin()), PhysicsQueryToPx(ray.GetDirection()), FiniteDistance(maxDistance), touches, kRayHitFlags,
                    PxQueryFilterData(PxFilterData(), kQueryFlagsWithPostFilter), &filter);
     touches.DrainRest();
     return m_Hits;
@@ -145,7 +145,7 @@ const dynamic_array<Collider*>& PhysicsQuery::OverlapSphere(const Vector3f& cent
     CastFilter filter(PxQueryHitType::eTOUCH, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     auto append = [this](const PxOverlapHit& h) { m_Colliders.push_back(static_cast<Collider*>(h.shape->userData)); };
     DrainingCallback<PxOverlapHit, decltype(append)> touches(m_OverlapHits, append);
-    scene->overlap(PxSphereGeometry(radius), PxTransform(ToPx(center)), touches, PxQueryFilterData(PxFilterData(), kQueryFlags), &filter);
+    scene->overlap(PxSphereGeometry(radius), PxTransform(PhysicsQueryToPx(center)), touches, PxQueryFilterData(PxFilterData(), kQueryFlags), &filter);
     touches.DrainRest();
     return m_Colliders;
 }
@@ -169,7 +169,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::CapsuleCastAll(const Vector3f& po
         if (norm > 0)
             rotation = PxQuat(0, rotation.y / norm, rotation.z / norm, rotation.w / norm);
     }
-    const PxTransform pose(ToPx((point1 + point2) * 0.5F), rotation);
+    const PxTransform pose(PhysicsQueryToPx((point1 + point2) * 0.5F), rotation);
     CastFilter filter(PxQueryHitType::eTOUCH, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     auto append = [this](const PxSweepHit& h) {
         RaycastHit hit = PxLocationHitToRaycastHit(h, Vector2f(0.0F, 0.0F));
@@ -178,7 +178,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::CapsuleCastAll(const Vector3f& po
         m_Hits.push_back(hit);
     };
     DrainingCallback<PxSweepHit, decltype(append)> touches(m_SweepHits, append);
-    scene->sweep(PxCapsuleGeometry(radius, length * 0.5F), pose, ToPx(direction), maxDistance, touches, kSweepHitFlags,
+    scene->sweep(PxCapsuleGeometry(radius, length * 0.5F), pose, PhysicsQueryToPx(direction), maxDistance, touches, kSweepHitFlags,
                  PxQueryFilterData(PxFilterData(), kQueryFlags), &filter);
     touches.DrainRest();
     return m_Hits;

@@ -17,7 +17,7 @@ namespace
 const float kSmallest = 1e-5F;
 const PxU32 kVehicleSlots = 20;
 
-PxVec3 ToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
+PxVec3 WheelColliderToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
 } // namespace
 
 WheelCollider::WheelCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Collider(label, mode) {}
@@ -49,7 +49,7 @@ void WheelCollider::ComputeWheelCentreOfMassOffset(PxVehicleWheels& vehicle)
     const PxVec3 d = vehicle.mWheelsSimData.getSuspTravelDirection(slot);
     const Vector3f centreOfMass = bodyTransform->GetLocalToWorldMatrixNoScale().MultiplyPoint3(body->GetCenterOfMass());
     const Vector3f wheelCentre = transform->TransformPoint(m_Center);
-    const PxVec3 offset = ToPx(bodyTransform->GetWorldToLocalMatrixNoScale().MultiplyVector3(wheelCentre - centreOfMass)) + d * (s * (1.0F - t));
+    const PxVec3 offset = WheelColliderToPx(bodyTransform->GetWorldToLocalMatrixNoScale().MultiplyVector3(wheelCentre - centreOfMass)) + d * (s * (1.0F - t));
     const PxVec3 forcePoint = offset + d * (r - f);
     vehicle.mWheelsSimData.setWheelCentreOffset(slot, offset);
     vehicle.mWheelsSimData.setTireForceAppPointOffset(slot, forcePoint);
@@ -132,7 +132,7 @@ void WheelCollider::JoinVehicle(Rigidbody& body)
     wheels.setSuspensionData(slot, suspension);
     // Down the wheel's transform, in the body's frame.
     const Vector3f down = bodyTransform->GetWorldToLocalMatrixNoScale().MultiplyVector3(transform->GetRotation() * Vector3f(0.0F, -1.0F, 0.0F));
-    wheels.setSuspTravelDirection(slot, ToPx(NormalizeSafe(down, Vector3f(0.0F, -1.0F, 0.0F))));
+    wheels.setSuspTravelDirection(slot, WheelColliderToPx(NormalizeSafe(down, Vector3f(0.0F, -1.0F, 0.0F))));
     wheels.setSceneQueryFilterData(slot, GetShape()->getQueryFilterData());
     wheels.enableWheel(slot);
     vehicle->setWheelUserData(slot, this);

@@ -29,7 +29,7 @@ namespace
         }
     }
 
-    std::vector<uint8_t> Bytes(const Texture2D& texture)
+    std::vector<uint8_t> TextureBytes(const Texture2D& texture)
     {
         const SharedTextureData* data = texture.GetTextureData();
         return data != nullptr && data->HasStorage() ? std::vector<uint8_t>(data->GetData(), data->GetData() + data->GetDataSize())
@@ -157,7 +157,7 @@ TEST_F(CubemapTest, AWrittenCube_ReadsBackEqualThroughTheDataWriter_AndSamplesWi
     {
         EXPECT_STREQ("Sky", back->GetName());
         EXPECT_EQ(6, back->GetImageCount());
-        EXPECT_EQ(Bytes(source), Bytes(*back));
+        EXPECT_EQ(TextureBytes(source), TextureBytes(*back));
         EXPECT_EQ(6u, const_cast<Cubemap*>(back)->GetSourceTextures().size());
         EXPECT_EQ(kTexWrapClamp, back->GetWrapMode()) << "stored as repeat";
     }

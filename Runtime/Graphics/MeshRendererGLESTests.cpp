@@ -13,12 +13,12 @@
 
 namespace
 {
-    const int kSize = 128;
+    const int kMeshRendererGLESSize = 128;
     // A 10 x 10 grid of 8-pixel quads 12 pixels apart, 4 pixels in. Every
     // corner lies on a pixel boundary (a multiple of 1/64 in clip space), so
     // the vertices are exact whether the batch or the device transforms them.
     const int kGrid = 10;
-    const float kPixel = 2.0F / kSize;
+    const float kPixel = 2.0F / kMeshRendererGLESSize;
     const float kHalfQuad = 4 * kPixel;
 
     const char* const kCulledVertexColorShader =
@@ -41,7 +41,7 @@ namespace
     class MeshRendererGLESTest : public RenderersGLESTest
     {
     protected:
-        MeshRendererGLESTest() : RenderersGLESTest(kSize, true) {}
+        MeshRendererGLESTest() : RenderersGLESTest(kMeshRendererGLESSize, true) {}
         // The culling vertex-colour pass applied (the shader as the player reads it); its channels.
         const ChannelAssigns& ApplyPass() { return RenderersGLESTest::ApplyPass(kCulledVertexColorShader); }
         // Quads of one colour each, two front-facing triangles apiece, one
@@ -191,6 +191,6 @@ TEST_F(MeshRendererGLESTest, AQuadWithOddNegativeScale_StaysVisibleUnderBackFace
             batch.Flush();
         }
         const std::vector<unsigned char> pixels = Pixels();
-        EXPECT_EQ(flagged ? Rgba(color) : std::vector<int>({ 0, 0, 0, 255 }), At(pixels, kSize / 2, kSize / 2));
+        EXPECT_EQ(flagged ? Rgba(color) : std::vector<int>({ 0, 0, 0, 255 }), At(pixels, kMeshRendererGLESSize / 2, kMeshRendererGLESSize / 2));
     }
 }

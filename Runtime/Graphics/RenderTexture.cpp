@@ -42,7 +42,7 @@ namespace
         kLoadActionDiscard = 2,
     };
 
-    bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+    bool RenderTextureIsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
     bool IsValidRTFormat(int format) { return format >= 0 && format < kRTFormatCount; }
     bool IsValidDepthFormat(int format) { return format >= 0 && format < kDepthFormatCount; }
 
@@ -182,7 +182,7 @@ void RenderTexture::AwakeFromLoad(AwakeFromLoadMode mode)
         m_MipMap = false;
     if (m_Dimension == kTexDimCube)
         m_Height = m_Width;
-    const bool pot = IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
+    const bool pot = RenderTextureIsPowerOfTwo(m_Width) && RenderTextureIsPowerOfTwo(m_Height);
     if ((!pot && m_TextureSettings.m_WrapMode == kTexWrapRepeat) || IsDepthRTFormat(m_ColorFormat))
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
     m_RenderTexturesNode.RemoveFromList();
@@ -395,7 +395,7 @@ bool RenderTexture::Create()
         LogError("RenderTexture.Create failed: width & height must be larger than 0", this);
         return false;
     }
-    if (m_Dimension == kTexDimCube && (m_Width != m_Height || !IsPowerOfTwo(m_Width)))
+    if (m_Dimension == kTexDimCube && (m_Width != m_Height || !RenderTextureIsPowerOfTwo(m_Width)))
     {
         LogError("RenderTexture.Create failed: cube maps must be power of two and width must match height", this);
         return false;
@@ -408,7 +408,7 @@ bool RenderTexture::Create()
     const RenderTextureFormat storedFormat = (RenderTextureFormat)m_ColorFormat;
     if (!device.IsRenderTargetConfigValid(m_Width, m_Height, storedFormat, (DepthBufferFormat)m_DepthFormat))
     {
-        if (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))
+        if (!RenderTextureIsPowerOfTwo(m_Width) || !RenderTextureIsPowerOfTwo(m_Height))
         {
             LogError("RenderTexture.Create failed: requested size is too large.", this);
             return false;
@@ -438,7 +438,7 @@ bool RenderTexture::Create()
         LogError("RenderTexture.Create failed: format unsupported.", this);
         return false;
     }
-    const bool pot = IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
+    const bool pot = RenderTextureIsPowerOfTwo(m_Width) && RenderTextureIsPowerOfTwo(m_Height);
     if (!pot && caps.npotRenderTextures == kNPOTNone)
     {
         LogError("RenderTexture.Create failed: non-power-of-two sizes not supported.", this);

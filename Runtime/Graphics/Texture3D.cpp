@@ -15,7 +15,7 @@ namespace
     const int kBufferAlignment = 32;
     const int64_t kMaxDataSize = int64_t(1) << 31;
 
-    bool IsPowerOfTwoEdge(int value) { return value > 0 && (value & (value - 1)) == 0; }
+    bool Texture3DIsPowerOfTwoEdge(int value) { return value > 0 && (value & (value - 1)) == 0; }
     bool IsVolumeFormat(int format) { return format >= 1 && format <= 9 && IsValidTextureFormat((TextureFormat)format); }
 
     // Levels' bytes, each level the product of its edges (at least 1).
@@ -87,7 +87,7 @@ void Texture3D::UnloadFromGfxDevice(bool) { DeleteGfxTexture(); }
 
 int64_t Texture3D::ExpectedDataSize(int width, int height, int depth, int format, int mipCount)
 {
-    if (!IsPowerOfTwoEdge(width) || !IsPowerOfTwoEdge(height) || !IsPowerOfTwoEdge(depth) || !IsVolumeFormat(format))
+    if (!Texture3DIsPowerOfTwoEdge(width) || !Texture3DIsPowerOfTwoEdge(height) || !Texture3DIsPowerOfTwoEdge(depth) || !IsVolumeFormat(format))
         return -1;
     if (width > kMaxEdge || height > kMaxEdge || depth > kMaxEdge)
         return -1;
@@ -98,7 +98,7 @@ int64_t Texture3D::ExpectedDataSize(int width, int height, int depth, int format
 
 bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat format, bool mipmapped)
 {
-    if (!IsPowerOfTwoEdge(width) || !IsPowerOfTwoEdge(height) || !IsPowerOfTwoEdge(depth))
+    if (!Texture3DIsPowerOfTwoEdge(width) || !Texture3DIsPowerOfTwoEdge(height) || !Texture3DIsPowerOfTwoEdge(depth))
     {
         ErrorWithContext("Texture3D has non-power of two size");
         return false;
@@ -224,7 +224,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
     transfer.TransferTypeless(&byteCount, "image data", 0);
     if (transfer.IsOldVersion(1))
     {
-        const bool validEdges = IsPowerOfTwoEdge(width) && IsPowerOfTwoEdge(height) && IsPowerOfTwoEdge(depth);
+        const bool validEdges = Texture3DIsPowerOfTwoEdge(width) && Texture3DIsPowerOfTwoEdge(height) && Texture3DIsPowerOfTwoEdge(depth);
         mipCount = mipMap && validEdges ? CalculateMipMapCount3D(width, height, depth) : 1;
     }
     FreeBuffer();

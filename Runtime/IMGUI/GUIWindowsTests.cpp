@@ -42,7 +42,7 @@ namespace GUIWindowScripts
         static std::map<std::string, std::vector<WindowRequest> > requests;
         return requests;
     }
-    inline std::map<std::string, std::function<void()> >& Actions()
+    inline std::map<std::string, std::function<void()> >& WindowActions()
     {
         static std::map<std::string, std::function<void()> > actions;
         return actions;
@@ -63,8 +63,8 @@ namespace GUIWindowScripts
 
     inline void RunAction(const std::string& key)
     {
-        auto found = Actions().find(key);
-        if (found != Actions().end())
+        auto found = WindowActions().find(key);
+        if (found != WindowActions().end())
         {
             const std::function<void()> action = found->second;
             action();
@@ -162,7 +162,7 @@ namespace
         void TearDown() override
         {
             Requests().clear();
-            Actions().clear();
+            WindowActions().clear();
             Answers().clear();
             GetEternalGUIState().m_HotControl = 0;
             DestroyMadeObjects();
@@ -237,7 +237,7 @@ TEST_F(GUIWindowsTest, AWindowNotRequestedInALayout_IsDeleted_AndComesBackWithNe
 {
     Script("A");
     std::vector<int> ids;
-    Actions()["W1"] = [&ids] {
+    WindowActions()["W1"] = [&ids] {
         if (ZuvevEngine::Event::get_current()->get_type() == ZuvevEngine::EventType::Layout)
             ids.push_back(ZuvevEngine::GUIUtility::GetControlID(7, ZuvevEngine::FocusType::Passive));
     };
@@ -323,7 +323,7 @@ TEST_F(GUIWindowsTest, AWindowInsideAWindowFunction_IsRefused_AThrowingFunctionI
     Script("A");
     Requests()["A"] = { { 1, Rectf(0, 0, 100, 100) } };
     ZuvevEngine::Rect inner(1, 1, 1, 1);
-    Actions()["W1"] = [&inner] {
+    WindowActions()["W1"] = [&inner] {
         using namespace ZuvevEngine;
         inner = GUI::Window(2, Rect(0, 0, 10, 10), nullptr, ZuvevEngine::GUIContent::none, FrameStyle());
         if (Event::get_current()->get_type() == EventType::MouseDown)
@@ -344,7 +344,7 @@ TEST_F(GUIWindowsTest, AWindowInsideAWindowFunction_IsRefused_AThrowingFunctionI
     EXPECT_EQ(0, GetSpecificGUIState(0).m_GUIClipState.GetCount());
 
     log.Clear();
-    Actions().erase("W1");
+    WindowActions().erase("W1");
     EXPECT_EQ((Trace{ "A:8", "W1:8", "W1:1", "A:1" }), Dispatch(IMGUI::kMouseUp, Vector2f(10, 10))) << "the next events run as usual";
     EXPECT_FALSE(log.Contains("Error"));
 }
@@ -363,8 +363,8 @@ TEST_F(GUIWindowsTest, TheManager_GivesWindowsTheirTurnBetweenScripts_ByDepth)
     Requests().clear();
     Script("Zero");
     Script("Five");
-    Actions()["Zero"] = [] { GetGUIState().m_OnGUIState.m_Depth = 0; };
-    Actions()["Five"] = [] { GetGUIState().m_OnGUIState.m_Depth = 5; };
+    WindowActions()["Zero"] = [] { GetGUIState().m_OnGUIState.m_Depth = 0; };
+    WindowActions()["Five"] = [] { GetGUIState().m_OnGUIState.m_Depth = 5; };
     Requests()["Zero"] = { { 1, Rectf(0, 0, 100, 100) } };
     EXPECT_EQ((Trace{ "Zero:8", "Five:8", "W1:8", "Five:7", "W1:7", "Zero:7" }), Dispatch(IMGUI::kRepaint));
     EXPECT_EQ((Trace{ "Zero:8", "Five:8", "W1:8", "Zero:0", "W1:0", "Five:0" }), Dispatch(IMGUI::kMouseDown));
@@ -382,7 +382,7 @@ TEST_F(GUIWindowsTest, ALaidOutWindow_TakesTheSizeItsContentMeasures_AndItsConte
     fixed->set_fixedHeight(30);
     const ScriptingGCHandle keep = scripting_gchandle_new(ZuvevEngine::Detail::Handle(fixed));
     ZuvevEngine::Rect content(-1, -1, -1, -1);
-    Actions()["W5"] = [&content, fixed] {
+    WindowActions()["W5"] = [&content, fixed] {
         using namespace ZuvevEngine;
         const Rect rect = GUILayoutUtility::GetRect(ZuvevEngine::GUIContent::none, fixed, GUILayoutOptions());
         if (Event::get_current()->get_type() == EventType::Repaint)

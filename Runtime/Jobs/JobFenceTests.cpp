@@ -31,7 +31,7 @@ namespace
         std::atomic<int> runsSeenByCombine{ -1 };
     };
 
-    void CountJob(void* userData) { static_cast<Counter*>(userData)->runs.fetch_add(1); }
+    void JobFenceCountJob(void* userData) { static_cast<Counter*>(userData)->runs.fetch_add(1); }
     void CountForEach(void* userData, unsigned) { static_cast<Counter*>(userData)->runs.fetch_add(1); }
     void CountCombine(void* userData)
     {
@@ -64,11 +64,11 @@ TEST(JobFence, SchedulingIntoAFenceWithUnfinishedWork_CompletesThatWorkFirst)
     ScopedJobSystem system(1);  // without workers the first job waits until someone waits for it
     Counter first, second;
     JobFence fence;
-    ScheduleJobInternal(fence, CountJob, &first, kJobPriorityNormal);
+    ScheduleJobInternal(fence, JobFenceCountJob, &first, kJobPriorityNormal);
     EXPECT_FALSE(IsFenceDone(fence));
     EXPECT_EQ(0, first.runs.load());
 
-    ScheduleJobInternal(fence, CountJob, &second, kJobPriorityNormal);
+    ScheduleJobInternal(fence, JobFenceCountJob, &second, kJobPriorityNormal);
     EXPECT_EQ(1, first.runs.load());
     EXPECT_EQ(0, second.runs.load());
     SyncFence(fence);
@@ -103,7 +103,7 @@ TEST(JobFence, DifferentJobs_RunEachEntryAndACountOfZeroLeavesTheFenceAlone)
     ScopedJobSystem system(1);
     Counter pending, a, b;
     JobFence fence;
-    ScheduleJobInternal(fence, CountJob, &pending, kJobPriorityNormal);
+    ScheduleJobInternal(fence, JobFenceCountJob, &pending, kJobPriorityNormal);
     JobFence before = fence;
 
     ScheduleDifferentJobsConcurrent(fence, nullptr, 0, kJobPriorityNormal);
@@ -111,7 +111,7 @@ TEST(JobFence, DifferentJobs_RunEachEntryAndACountOfZeroLeavesTheFenceAlone)
     EXPECT_EQ(before.version, fence.version);
     EXPECT_EQ(0, pending.runs.load());
 
-    Job jobs[3] = { { CountJob, &a }, { CountJob, &b }, { CountJob, &a } };
+    Job jobs[3] = { { JobFenceCountJob, &a }, { JobFenceCountJob, &b }, { JobFenceCountJob, &a } };
     ScheduleDifferentJobsConcurrent(fence, jobs, 3, kJobPriorityHigh);
     EXPECT_EQ(1, pending.runs.load());
     SyncFence(fence);
@@ -124,7 +124,7 @@ TEST(JobFence, ForEach_RunsCombineAfterAllAndACountOfZeroOnlyCompletesTheFence)
     ScopedJobSystem system(8);
     Counter pending, forEach, empty;
     JobFence fence;
-    ScheduleJobInternal(fence, CountJob, &pending, kJobPriorityNormal);
+    ScheduleJobInternal(fence, JobFenceCountJob, &pending, kJobPriorityNormal);
     ScheduleJobForEachInternal(fence, CountForEach, &empty, 0, CountCombine, kJobPriorityNormal);
     EXPECT_EQ(1, pending.runs.load());
     EXPECT_TRUE(fence.IsEmpty());
@@ -185,7 +185,7 @@ TEST(JobFence, MainThreadPriority_RunsInThePerFrameStep)
     ScopedJobSystem system(8);
     Counter counter;
     JobFence fence;
-    ScheduleJobInternal(fence, CountJob, &counter, kJobPriorityMainThread);
+    ScheduleJobInternal(fence, JobFenceCountJob, &counter, kJobPriorityMainThread);
     EXPECT_TRUE(ExecuteOneJobInMainThread());
     EXPECT_EQ(1, counter.runs.load());
     EXPECT_TRUE(IsFenceDone(fence));
@@ -199,7 +199,7 @@ TEST(JobFence, WithoutJobSystem_WorkRunsOnTheCallingThreadWithAnError)
     LogCapture log;
     Counter single, forEach;
     JobFence fence;
-    ScheduleJobInternal(fence, CountJob, &single, kJobPriorityNormal);
+    ScheduleJobInternal(fence, JobFenceCountJob, &single, kJobPriorityNormal);
     ScheduleJobForEachInternal(fence, CountForEach, &forEach, 3, CountCombine, kJobPriorityNormal);
     EXPECT_EQ(1, single.runs.load());
     EXPECT_EQ(3, forEach.runs.load());

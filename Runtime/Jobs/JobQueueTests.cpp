@@ -14,14 +14,14 @@
 namespace
 {
     // The global job system on a machine of `cores` reported processors.
-    struct ScopedJobSystem
+    struct JobQueueScopedJobSystem
     {
-        explicit ScopedJobSystem(int cores)
+        explicit JobQueueScopedJobSystem(int cores)
         {
             systeminfo::SetProcessorCountOverride(cores);
             CreateJobSystem();
         }
-        ~ScopedJobSystem()
+        ~JobQueueScopedJobSystem()
         {
             DestroyJobSystem();
             systeminfo::SetProcessorCountOverride(0);
@@ -81,8 +81,8 @@ namespace
         ++d->combines;
     }
 
-    void CountJob(void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
-    void CountForEach(void* userData, unsigned) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
+    void JobQueueCountJob(void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
+    void JobQueueCountForEach(void* userData, unsigned) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
     // Counts by taking the whole chain and putting it back; only the
     // scheduling thread takes from the pools, so none is lost meanwhile.
     int CountPooled(AtomicStack* pool)
@@ -110,7 +110,7 @@ TEST(JobQueue, CreateJobQueue_StartsOneWorkerFewerThanCoresAndAtMost128)
     struct Case { int cores; unsigned workers; };
     for (Case c : { Case{ 1, 0 }, Case{ 2, 1 }, Case{ 5, 4 }, Case{ 200, 128 } })
     {
-        ScopedJobSystem system(c.cores);
+        JobQueueScopedJobSystem system(c.cores);
         EXPECT_TRUE(JobQueueCreated());
         EXPECT_EQ(c.workers, GetJobQueueThreadCount()) << c.cores << " cores";
         EXPECT_STREQ("Zuvev Job System", system.Queue().GetQueueName());
@@ -121,7 +121,7 @@ TEST(JobQueue, CreateJobQueue_StartsOneWorkerFewerThanCoresAndAtMost128)
 
 TEST(JobQueue, GroupWithoutJobs_ScheduleReturnsNullIDAndWaitReturnsAtOnce)
 {
-    ScopedJobSystem system(4);
+    JobQueueScopedJobSystem system(4);
     JobGroup* group = system.Queue().CreateGroup(0, JobGroupID());
     const int pooled = CountPooled(JobQueue::g_GroupPool);
     JobGroupID id = system.Queue().ScheduleGroup(group, JobQueue::kJobQueuePriorityNormal);
@@ -129,13 +129,13 @@ TEST(JobQueue, GroupWithoutJobs_ScheduleReturnsNullIDAndWaitReturnsAtOnce)
     EXPECT_EQ(pooled + 1, CountPooled(JobQueue::g_GroupPool)) << "the refused group went back to its pool";
     EXPECT_TRUE(JobQueue::HasJobGroupCompleted(id));
     system.Queue().WaitForJobGroup(id, false);
-    EXPECT_EQ(nullptr, system.Queue().ScheduleJobsForEach(CountForEach, nullptr, 0, nullptr, JobGroupID(),
+    EXPECT_EQ(nullptr, system.Queue().ScheduleJobsForEach(JobQueueCountForEach, nullptr, 0, nullptr, JobGroupID(),
                                                           JobQueue::kJobQueuePriorityNormal).group);
 }
 
 TEST(JobQueue, WithoutWorkers_EveryPriorityRunsOnTheWaitingOrMainThread)
 {
-    ScopedJobSystem system(1);
+    JobQueueScopedJobSystem system(1);
     JobQueue& queue = system.Queue();
     ASSERT_EQ(0u, queue.GetThreadCount());
 
@@ -161,7 +161,7 @@ TEST(JobQueue, GroupDependingOnUnclaimedGroup_RunsAfterItsJobsAndCompletionFunct
 {
     for (int cores : { 1, 8 })
     {
-        ScopedJobSystem system(cores);
+        JobQueueScopedJobSystem system(cores);
         JobQueue& queue = system.Queue();
         EventLog log;
         Recorder a{ &log, 1 }, completion{ &log, 2 }, b{ &log, 3 };
@@ -186,7 +186,7 @@ TEST(JobQueue, DependencyChains_RunInOrderForEveryPriorityAndWorkerCount)
     for (Case c : { Case{ 1, JobQueue::kJobQueuePriorityNormal }, Case{ 1, JobQueue::kJobQueuePriorityHigh },
                     Case{ 8, JobQueue::kJobQueuePriorityNormal }, Case{ 8, JobQueue::kJobQueuePriorityHigh } })
     {
-        ScopedJobSystem system(c.cores);
+        JobQueueScopedJobSystem system(c.cores);
         JobQueue& queue = system.Queue();
         EventLog log;
         std::vector<Recorder> steps(20);
@@ -209,7 +209,7 @@ TEST(JobQueue, ForEachGroup_CallsEveryIndexOnceThenCombineOnce)
 {
     for (int cores : { 1, 8 })
     {
-        ScopedJobSystem system(cores);
+        JobQueueScopedJobSystem system(cores);
         ForEachData data;
         for (std::atomic<int>& call : data.calls)
             call.store(0);
@@ -226,12 +226,12 @@ TEST(JobQueue, ForEachGroup_CallsEveryIndexOnceThenCombineOnce)
 
 TEST(JobQueue, ReusedGroup_OldIDReadsCompleteWhileNewOneIsPending)
 {
-    ScopedJobSystem system(1);  // without workers the second group stays pending
+    JobQueueScopedJobSystem system(1);  // without workers the second group stays pending
     JobQueue& queue = system.Queue();
     std::atomic<int> runs(0);
-    JobGroupID first = queue.ScheduleJob(CountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityHigh);
+    JobGroupID first = queue.ScheduleJob(JobQueueCountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityHigh);
     queue.WaitForJobGroup(first, false);
-    JobGroupID second = queue.ScheduleJob(CountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityNormal);
+    JobGroupID second = queue.ScheduleJob(JobQueueCountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityNormal);
 
     ASSERT_EQ(first.group, second.group);
     EXPECT_EQ(first.version + 2, second.version);
@@ -251,9 +251,9 @@ TEST(JobQueue, Shutdown_WhenIdleFinishesQueuedWorkAndASecondCallDoesNothing)
         JobQueue queue(3, -1, "Own Queue", "Own Worker");
         std::atomic<int> runs(0);
         for (int i = 0; i < 100; ++i)
-            queue.ScheduleJobsForEach(CountForEach, &runs, 10, nullptr, queue.GetNoDependency(),
+            queue.ScheduleJobsForEach(JobQueueCountForEach, &runs, 10, nullptr, queue.GetNoDependency(),
                                       i % 2 ? JobQueue::kJobQueuePriorityHigh : JobQueue::kJobQueuePriorityNormal);
-        queue.ScheduleJob(CountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityMainThread);
+        queue.ScheduleJob(JobQueueCountJob, &runs, queue.GetNoDependency(), JobQueue::kJobQueuePriorityMainThread);
         queue.Shutdown(JobQueue::kShutdownWhenIdle);
         EXPECT_EQ(1001, runs.load());
         EXPECT_EQ(0u, queue.GetThreadCount());
@@ -265,7 +265,7 @@ TEST(JobQueue, Shutdown_WhenIdleFinishesQueuedWorkAndASecondCallDoesNothing)
 
 TEST(JobQueue, ConcurrentSchedulersAndWaiters_EveryJobRunsOnceInDependencyOrder)
 {
-    ScopedJobSystem system(8);
+    JobQueueScopedJobSystem system(8);
     JobQueue& queue = system.Queue();
     const int kThreads = 4;
     const int kChains = 200;
@@ -327,7 +327,7 @@ TEST(JobQueue, ConcurrentSchedulersAndWaiters_EveryJobRunsOnceInDependencyOrder)
 // worker sleeps, then lets them fall asleep again.
 TEST(JobQueue, AJobScheduledWhileEveryWorkerSleeps_CompletesInTheWait_AndWakesAtMostOneWorker)
 {
-    ScopedJobSystem system(5);
+    JobQueueScopedJobSystem system(5);
     JobQueue& queue = system.Queue();
     ASSERT_EQ(4u, queue.GetThreadCount());
     const int kRounds = 10;
@@ -344,7 +344,7 @@ TEST(JobQueue, AJobScheduledWhileEveryWorkerSleeps_CompletesInTheWait_AndWakesAt
             untilAllAsleep();
             const uint64_t wakes = queue.GetWorkerWakeCount();
             const int before = runs.load();
-            const JobGroupID id = queue.ScheduleJob(CountJob, &runs, queue.GetNoDependency(), priority);
+            const JobGroupID id = queue.ScheduleJob(JobQueueCountJob, &runs, queue.GetNoDependency(), priority);
             queue.WaitForJobGroup(id, false);
             EXPECT_EQ(before + 1, runs.load());
             untilAllAsleep();
@@ -356,7 +356,7 @@ TEST(JobQueue, WarmPools_SchedulingAndWaitingAllocateNothing)
 {
     for (int cores : { 1, 8 })
     {
-        ScopedJobSystem system(cores);
+        JobQueueScopedJobSystem system(cores);
         JobQueue& queue = system.Queue();
         std::atomic<int> runs(0);
 
@@ -367,7 +367,7 @@ TEST(JobQueue, WarmPools_SchedulingAndWaitingAllocateNothing)
         JobGroupID gate = queue.ScheduleJob(SpinUntilSet, &release, queue.GetNoDependency(), JobQueue::kJobQueuePriorityHigh);
         std::vector<JobGroupID> held;
         for (int i = 0; i < 64; ++i)
-            held.push_back(queue.ScheduleJobsForEach(CountForEach, &runs, 8, nullptr, gate, JobQueue::kJobQueuePriorityNormal));
+            held.push_back(queue.ScheduleJobsForEach(JobQueueCountForEach, &runs, 8, nullptr, gate, JobQueue::kJobQueuePriorityNormal));
         release.store(true);
         for (JobGroupID id : held)
             queue.WaitForJobGroup(id, false);
@@ -386,7 +386,7 @@ TEST(JobQueue, WarmPools_SchedulingAndWaitingAllocateNothing)
             JobGroupID previous = queue.GetNoDependency();
             for (int i = 0; i < 4; ++i)
             {
-                previous = queue.ScheduleJobsForEach(CountForEach, &runs, 8, nullptr, i % 2 ? previous : queue.GetNoDependency(),
+                previous = queue.ScheduleJobsForEach(JobQueueCountForEach, &runs, 8, nullptr, i % 2 ? previous : queue.GetNoDependency(),
                                                      i < 2 ? JobQueue::kJobQueuePriorityHigh : JobQueue::kJobQueuePriorityNormal);
                 ids.push_back(previous);
             }

@@ -18,7 +18,7 @@ using Zuvev::GameObject;
 
 namespace
 {
-    const int kMonoBehaviourClassID = 114;
+    const int kCloneObjectMonoBehaviourClassID = 114;
     const int kRectTransformClassID = 224;
 
     class RemapFunctorTempRemapTable : public GenerateIDFunctor
@@ -37,7 +37,7 @@ namespace
 
     bool IsScriptComponent(const Object& object)
     {
-        return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
+        return Object::IsDerivedFromClassID(object.GetClassID(), kCloneObjectMonoBehaviourClassID);
     }
 
     void ResolveScript(const Component& behaviour)

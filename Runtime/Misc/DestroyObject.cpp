@@ -15,8 +15,8 @@ using Zuvev::GameObject;
 
 namespace
 {
-    const int kMonoBehaviourClassID = 114;
-    const int kRectTransformClassID = 224;
+    const int kDestroyObjectMonoBehaviourClassID = 114;
+    const int kDestroyObjectRectTransformClassID = 224;
     const int kAssetBundleClassID = 142;
 
     const char* const kDestroyedMultipleTimes =
@@ -28,15 +28,15 @@ namespace
         DebugStringToFile(message.c_str(), 0, __FILE__, __LINE__, kError, context != nullptr ? context->GetInstanceID() : 0);
     }
 
-    bool IsScriptComponent(const Object& object)
+    bool DestroyObjectIsScriptComponent(const Object& object)
     {
-        return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
+        return Object::IsDerivedFromClassID(object.GetClassID(), kDestroyObjectMonoBehaviourClassID);
     }
 
-    ScriptingClassPtr ScriptClassOf(const Component& component)
+    ScriptingClassPtr DestroyObjectScriptClassOf(const Component& component)
     {
         ScriptComponentHooks* hooks = GetScriptComponentHooks();
-        return hooks != nullptr && IsScriptComponent(component) ? hooks->GetClass(component) : nullptr;
+        return hooks != nullptr && DestroyObjectIsScriptComponent(component) ? hooks->GetClass(component) : nullptr;
     }
 
     void PreDestroyRecursive(GameObject& gameObject, size_t& objectCount)
@@ -104,7 +104,7 @@ namespace
     void DestroyComponentHighLevel(Component& component, bool forceDestroy)
     {
         ScriptComponentHooks* hooks = GetScriptComponentHooks();
-        if (hooks != nullptr && IsScriptComponent(component) && hooks->IsDestroying(component))
+        if (hooks != nullptr && DestroyObjectIsScriptComponent(component) && hooks->IsDestroying(component))
         {
             LogError(kDestroyedMultipleTimes, nullptr);
             return;
@@ -137,7 +137,7 @@ namespace
             LogError(error, &component);
             return;
         }
-        if (Object::IsDerivedFromClassID(component.GetClassID(), kRectTransformClassID))
+        if (Object::IsDerivedFromClassID(component.GetClassID(), kDestroyObjectRectTransformClassID))
         {
             LogError(Format("Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
                             gameObject->GetName()), &component);
@@ -280,7 +280,7 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
         return false;
     }
 
-    const ScriptingClassPtr scriptClass = ScriptClassOf(component);
+    const ScriptingClassPtr scriptClass = DestroyObjectScriptClassOf(component);
     std::string dependents;
     int sameCount = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -292,10 +292,10 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
                 dependents += ", ";
             dependents += Object::ClassIDToString(pairClassID);
         }
-        if (pairClassID == kMonoBehaviourClassID)
+        if (pairClassID == kDestroyObjectMonoBehaviourClassID)
         {
             const Component* other = gameObject->GetComponentPtrAtIndex(i);
-            ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
+            ScriptingClassPtr otherClass = other != nullptr ? DestroyObjectScriptClassOf(*other) : nullptr;
             if (otherClass != nullptr && otherClass == scriptClass)
                 ++sameCount;
         }

@@ -113,7 +113,7 @@ namespace
         Vu2Rid::RegisterClass<Truck>(image, "", "Truck");
     }
 
-    ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
+    ScriptingClassPtr GameObjectLifecycleClass(const char* name) { return scripting_class_from_fullname("", "", name); }
 
     // A behaviour that runs something when it is told to deactivate (its OnDisable).
     class DisableProbe : public Camera
@@ -229,10 +229,10 @@ TEST_F(LifecycleTest, AddComponent_AddsRequiredComponentsFirstAndReturnsTheReque
 
     // A script's engine requirement is added before the script.
     GameObject& ball = Make("Ball");
-    Component* roller = AddComponent(ball, 114, Class("Roller"), nullptr);
+    Component* roller = AddComponent(ball, 114, GameObjectLifecycleClass("Roller"), nullptr);
     ASSERT_NE(nullptr, roller);
     EXPECT_EQ(Names({ "Transform", "Rigidbody", "MonoBehaviour" }), ComponentClassNames(ball));
-    EXPECT_EQ(Class("Roller"), static_cast<MonoBehaviour*>(roller)->GetClass());
+    EXPECT_EQ(GameObjectLifecycleClass("Roller"), static_cast<MonoBehaviour*>(roller)->GetClass());
 }
 
 TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
@@ -242,16 +242,16 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
     MakeScript("Pool", "PoolScript", kScriptTypeClassIsGeneric);
     MakeScript("Settings", "SettingsScript");
     MakeScript("Inspector", "InspectorScript", kScriptTypeNothingDerived, true);
-    ScriptingClassPtr needsCollider = Class("Bouncer");
-    ScriptingClassPtr needsBothBodies = Class("Confused");
-    ScriptingClassPtr singleBase = Class("Controller");
-    ScriptingClassPtr singleDerived = Class("CarController");
-    ScriptingClassPtr singleOther = Class("TruckController");
-    ScriptingClassPtr abstractScript = Class("Shape");
-    ScriptingClassPtr compilingScript = Class("Fresh");
-    ScriptingClassPtr genericScript = Class("Pool");
-    ScriptingClassPtr plainClass = Class("Settings");
-    ScriptingClassPtr editorScript = Class("Inspector");
+    ScriptingClassPtr needsCollider = GameObjectLifecycleClass("Bouncer");
+    ScriptingClassPtr needsBothBodies = GameObjectLifecycleClass("Confused");
+    ScriptingClassPtr singleBase = GameObjectLifecycleClass("Controller");
+    ScriptingClassPtr singleDerived = GameObjectLifecycleClass("CarController");
+    ScriptingClassPtr singleOther = GameObjectLifecycleClass("TruckController");
+    ScriptingClassPtr abstractScript = GameObjectLifecycleClass("Shape");
+    ScriptingClassPtr compilingScript = GameObjectLifecycleClass("Fresh");
+    ScriptingClassPtr genericScript = GameObjectLifecycleClass("Pool");
+    ScriptingClassPtr plainClass = GameObjectLifecycleClass("Settings");
+    ScriptingClassPtr editorScript = GameObjectLifecycleClass("Inspector");
 
     const struct Case
     {
@@ -417,7 +417,7 @@ TEST_F(LifecycleTest, DestroyComponent_RemovalRulesAndTheirTexts)
 
     // A requirement declared only by a script does not block removal.
     GameObject& cart = Make("Cart");
-    ASSERT_NE(nullptr, AddComponent(cart, 114, Class("Pusher"), nullptr));
+    ASSERT_NE(nullptr, AddComponent(cart, 114, GameObjectLifecycleClass("Pusher"), nullptr));
     Component* cartBody = cart.QueryComponentImplementation(Rigidbody2D::GetClassIDStatic());
     ASSERT_NE(nullptr, cartBody);
     EXPECT_TRUE(CanReplaceComponent(*cartBody, 0, &error));
@@ -601,7 +601,7 @@ TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
     // A script component is found by its script's class or a base of it.
     MonoScript& baseScript = MakeScript("Vehicle", "Vehicle");
     MonoScript& derivedScript = MakeScript("Truck", "Truck");
-    Component* truck = AddComponent(mainCamera, 114, Class("Truck"), nullptr);
+    Component* truck = AddComponent(mainCamera, 114, GameObjectLifecycleClass("Truck"), nullptr);
     EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &baseScript));
     EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &derivedScript));
     EXPECT_EQ(nullptr, GetComponentWithScript(disabled, 114, &baseScript));

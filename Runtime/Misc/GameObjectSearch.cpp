@@ -11,7 +11,7 @@ using Zuvev::GameObject;
 
 namespace
 {
-    const int kMonoBehaviourClassID = 114;
+    const int kGameObjectSearchMonoBehaviourClassID = 114;
     const unsigned kMainCameraTag = 5;
     const int kCameraClassID = 20;
 
@@ -56,7 +56,7 @@ Component* FindMainCamera()
 
 Component* GetComponentWithScript(const GameObject& gameObject, int classID, MonoScript* script)
 {
-    if (classID != kMonoBehaviourClassID)
+    if (classID != kGameObjectSearchMonoBehaviourClassID)
         return gameObject.QueryComponentImplementation(classID);
     ScriptingClassPtr scriptClass = script != nullptr ? script->GetClass() : nullptr;
     ScriptComponentHooks* hooks = GetScriptComponentHooks();
@@ -64,7 +64,7 @@ Component* GetComponentWithScript(const GameObject& gameObject, int classID, Mon
         return nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
+        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kGameObjectSearchMonoBehaviourClassID))
             continue;
         Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
         ScriptingClassPtr behaviourClass = behaviour != nullptr ? hooks->GetClass(*behaviour) : nullptr;
@@ -106,7 +106,7 @@ std::string ZuvevObjectToString(const Object* object)
         return "null";
     std::string type;
     ScriptComponentHooks* hooks = GetScriptComponentHooks();
-    if (object->GetClassID() == kMonoBehaviourClassID && hooks != nullptr)
+    if (object->GetClassID() == kGameObjectSearchMonoBehaviourClassID && hooks != nullptr)
         type = hooks->GetScriptFullClassName(*static_cast<const Component*>(object));
     else
         type = std::string("ZuvevEngine.") + object->GetClassName();

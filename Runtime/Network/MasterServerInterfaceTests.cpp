@@ -24,8 +24,8 @@ using DataStructures::Table;
 
 namespace
 {
-    time_t s_Now = 0;
-    time_t ManualClock() { return s_Now; }
+    time_t s_MasterServerNow = 0;
+    time_t MasterServerClock() { return s_MasterServerNow; }
 
     // Two interfaces with the addresses a host reports.
     struct TwoInterfaces
@@ -71,9 +71,9 @@ namespace
             NetworkContextTest::SetUp();
             network = manager;
             network->SetDebugLevel(1);
-            s_Now = 100000;
+            s_MasterServerNow = 100000;
             masterServer = MakeManager<MasterServerInterface>(ManagerContext::kMasterServerInterface);
-            masterServer->SetWallClock(&ManualClock);
+            masterServer->SetWallClock(&MasterServerClock);
             SetInterfaceListSource(&ReadTwoInterfaces, &ReleaseNothing);
             listener = CreateGameObject("Listener", "Transform", nullptr).GetInstanceID();
             ASSERT_TRUE(master.Start());
@@ -252,7 +252,7 @@ TEST_F(MasterServerTest, ARegistrationBeforeTheConnection_RegistersItsValuesOnce
     EXPECT_EQ(network->GetGUID(), table.GetRows()[0].cells[12].c);
 
     LogCapture log;
-    s_Now += 1;
+    s_MasterServerNow += 1;
     masterServer->RegisterHost("race", "Other race", "other");
     SettleBriefly();
     EXPECT_EQ(1, master.Updates());
@@ -267,9 +267,9 @@ TEST_F(MasterServerTest, ARegistrationBeforeTheConnection_RegistersItsValuesOnce
 TEST_F(MasterServerTest, PeriodicUpdates_SendAChangedPlayerCountAtTheFirstFramePastTheRate_AndNothingUnchanged)
 {
     Register();
-    s_Now += 11;
+    s_MasterServerNow += 11;
     SettleBriefly();
-    s_Now += 11;
+    s_MasterServerNow += 11;
     SettleBriefly();
     EXPECT_EQ(1, master.Updates()) << "nothing changed";
 
@@ -291,10 +291,10 @@ TEST_F(MasterServerTest, PeriodicUpdates_SendAChangedPlayerCountAtTheFirstFrameP
 
     // Within the rate nothing more goes out, even when something changes.
     network->SetIncomingPassword("secret");
-    s_Now += 10;
+    s_MasterServerNow += 10;
     SettleBriefly();
     EXPECT_EQ(2, master.Updates());
-    s_Now += 1;
+    s_MasterServerNow += 1;
     ASSERT_TRUE(PumpUntil([&] { return master.Updates() == 3; }));
     EXPECT_EQ(1.0, Cell(master.TableOf("race"), 0, "Password protected").i);
 }
@@ -303,7 +303,7 @@ TEST_F(MasterServerTest, AOneCharacterGameName_RegistersButNeverRefreshes)
 {
     Register("E");
     network->SetIncomingPassword("secret");
-    s_Now += 100;
+    s_MasterServerNow += 100;
     SettleBriefly();
     EXPECT_EQ(1, master.Updates());
 }
@@ -408,7 +408,7 @@ TEST_F(MasterServerTest, ARedirect_MovesAServersRegistrationToTheNewAddress)
     LoopbackMasterServer second;
     ASSERT_TRUE(second.Start());
     Register();
-    s_Now += 5;
+    s_MasterServerNow += 5;
     SystemAddress facilitator;
     facilitator.SetBinaryAddress("127.0.0.1");
     facilitator.port = 50123;
@@ -423,7 +423,7 @@ TEST_F(MasterServerTest, AServerThatLosesTheMasterServer_ReconnectsAndSendsItsHo
 {
     Register();
     network->GetPeer().SetTimeoutTime(200, UNASSIGNED_SYSTEM_ADDRESS);
-    s_Now += 5;
+    s_MasterServerNow += 5;
     LogCapture log;
     master.DropConnections();
     ASSERT_TRUE(PumpUntil([&] { return master.Updates() == 2; })) << log.Text();
@@ -435,10 +435,10 @@ TEST_F(MasterServerTest, AnIdlePrivatePeer_ShutsDownAfterTwentySecondsWithoutAQu
 {
     masterServer->QueryHostList("race");
     ASSERT_TRUE(PumpUntil([&] { return master.Queries() == 1; }));
-    s_Now += 20;
+    s_MasterServerNow += 20;
     Frame();
     EXPECT_TRUE(masterServer->GetPrivatePeer().IsActive());
-    s_Now += 1;
+    s_MasterServerNow += 1;
     Frame();
     EXPECT_FALSE(masterServer->GetPrivatePeer().IsActive());
 }

@@ -32,7 +32,7 @@ namespace
 {
     constexpr int kRigidbodyClassID = 54;
     constexpr int kAnimationClassID = 111;
-    constexpr int kMonoBehaviourClassID = 114;
+    constexpr int kNetworkViewMonoBehaviourClassID = 114;
     constexpr float kPositionTolerance = 0.00001F;
     constexpr float kRotationTolerance = 0.0001F;
     constexpr float kAnimationTolerance = 0.01F;
@@ -348,7 +348,7 @@ bool NetworkView::Serialize(BitstreamPacker& packer, const NetworkMessageInfo& i
         return SerializeTransform(static_cast<Transform&>(*observed), packer);
     if (IsKind(*observed, kAnimationClassID))
         return SerializeAnimation(AsModuleComponent<Animation>(*observed), packer);
-    if (IsKind(*observed, kMonoBehaviourClassID))
+    if (IsKind(*observed, kNetworkViewMonoBehaviourClassID))
     {
         if (!observed->IsActive() || s_SerializeScriptObserver == nullptr)
             return false;

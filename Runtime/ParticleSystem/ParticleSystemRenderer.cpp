@@ -14,7 +14,7 @@
 
 namespace
 {
-    void OnMeshDeleted(void* receiver, int, MessageData& data)
+    void ParticleSystemRendererOnMeshDeleted(void* receiver, int, MessageData& data)
     {
         static_cast<ParticleSystemRenderer*>(receiver)->OnDidDeleteMesh(data.GetObjectPtr<Mesh>());
     }
@@ -52,7 +52,7 @@ void ParticleSystemRenderer::RegisterClass()
 
 void ParticleSystemRenderer::InitializeClass()
 {
-    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMesh, &OnMeshDeleted, 0);
+    Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMesh, &ParticleSystemRendererOnMeshDeleted, 0);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)

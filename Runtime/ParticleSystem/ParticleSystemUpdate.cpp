@@ -28,12 +28,12 @@
 
 namespace
 {
-    const int kMaxSubEmitterCommands = 1024;
+    const int kParticleSystemUpdateMaxSubEmitterCommands = 1024;
     // Steps of one update at most: a 1000 s simulate takes about 6,000.
     const int kMaxStepsPerUpdate = 20000;
-    const float kNeverEnds = 3.4028235e38F;
+    const float kParticleSystemUpdateNeverEnds = 3.4028235e38F;
 
-    ParticleSystemManager& Manager()
+    ParticleSystemManager& ParticleSystemUpdateManager()
     {
         // InitializeClass made it; the list functions make it on first use.
         (void)ParticleSystem::GetActiveSystems();
@@ -99,7 +99,7 @@ void ParticleSystem::BeginUpdateAll()
     if (dt == 0.0F)
         return;
     SyncRenderJobs();
-    ParticleSystemManager& manager = Manager();
+    ParticleSystemManager& manager = ParticleSystemUpdateManager();
     dynamic_array<ParticleSystem*>& list = manager.m_ActiveSystems;
     for (size_t i = 0; i < list.size();)
     {
@@ -159,7 +159,7 @@ void ParticleSystem::SyncJobs()
 void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
-    dynamic_array<ParticleSystem*>& list = Manager().m_ActiveSystems;
+    dynamic_array<ParticleSystem*>& list = ParticleSystemUpdateManager().m_ActiveSystems;
     // A script may destroy systems from inside its message: the list is
     // walked by index and a sent system is looked up again.
     for (size_t i = 0; i < list.size(); ++i)
@@ -214,7 +214,7 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
     {
         // Saturated in 64 bits: n × a large estimate must not wrap.
         const int64_t wanted = (int64_t)n * (int64_t)system.CalculateMaximumSubEmitterEmitCount(dt, fixedTimeStep);
-        const int capacity = (int)std::min<int64_t>(wanted, kMaxSubEmitterCommands);
+        const int capacity = (int)std::min<int64_t>(wanted, kParticleSystemUpdateMaxSubEmitterCommands);
         if (capacity > 0)
         {
             state.subEmitterCommands = (SubEmitterEmitCommand*)ZUVEV_MALLOC(kMemTempAlloc, sizeof(SubEmitterEmitCommand) * (size_t)capacity);
@@ -797,7 +797,7 @@ int ParticleSystem::SetupSubEmitters()
         ParticleSystemSubEmitterData& record = state.subEmitterBirth[i];
         const ParticleSystemReadOnlyState& sub = systems[i]->GetReadOnlyState();
         record.delay = systems[i]->DrawStartDelay();
-        record.duration = sub.looping ? kNeverEnds : sub.lengthInSec;
+        record.duration = sub.looping ? kParticleSystemUpdateNeverEnds : sub.lengthInSec;
         record.startLifetimeScalar = systems[i]->GetInitialModule().startLifetime.scalar;
         record.Init(systems[i]);
     }

@@ -5,9 +5,9 @@
 
 namespace
 {
-    const float kDegToRad = 0.017453292F;
+    const float kConstantForce2DDegToRad = 0.017453292F;
 
-    void ZeroUnlessFinite(Vector2f& value)
+    void ConstantForce2DZeroUnlessFinite(Vector2f& value)
     {
         if (!IsFinite(value.x) || !IsFinite(value.y))
             value = Vector2f(0.0F, 0.0F);
@@ -24,13 +24,13 @@ void ConstantForce2D::FixedUpdate()
         return;
     rigidbody->AddForce(m_Force, kForceMode2DForce);
     rigidbody->AddRelativeForce(m_RelativeForce, kForceMode2DForce);
-    rigidbody->AddTorque(m_Torque * kDegToRad, kForceMode2DForce);
+    rigidbody->AddTorque(m_Torque * kConstantForce2DDegToRad, kForceMode2DForce);
 }
 
 void ConstantForce2D::SetForce(const Vector2f& force)
 {
     m_Force = force;
-    ZeroUnlessFinite(m_Force);
+    ConstantForce2DZeroUnlessFinite(m_Force);
 }
 
 void ConstantForce2D::Reset()
@@ -44,8 +44,8 @@ void ConstantForce2D::Reset()
 void ConstantForce2D::CheckConsistency()
 {
     PhysicsUpdateBehaviour2D::CheckConsistency();
-    ZeroUnlessFinite(m_Force);
-    ZeroUnlessFinite(m_RelativeForce);
+    ConstantForce2DZeroUnlessFinite(m_Force);
+    ConstantForce2DZeroUnlessFinite(m_RelativeForce);
     if (!IsFinite(m_Torque))
         m_Torque = 0.0F;
 }

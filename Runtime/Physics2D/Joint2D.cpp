@@ -27,7 +27,7 @@ namespace
         return value < low ? low : (value > high ? high : value);
     }
 
-    void Wake(b2Body& body)
+    void Joint2DWake(b2Body& body)
     {
         if (!body.IsAwake())
             body.SetAwake(true);
@@ -168,8 +168,8 @@ void Joint2D::FinalizeCreateJoint(b2JointDef* def)
     def->collideConnected = m_EnableCollision;
     def->userData = this;
     m_Joint = world->CreateJoint(def);
-    Wake(*bodyA);
-    Wake(*bodyB);
+    Joint2DWake(*bodyA);
+    Joint2DWake(*bodyB);
     AddBreakLimitsUpdate();
     m_CreatedInPlay = IsWorldPlaying();
 }

@@ -19,7 +19,7 @@
 
 namespace
 {
-const float kInfinity = std::numeric_limits<float>::infinity();
+const float kPhysics2DQueriesInfinity = std::numeric_limits<float>::infinity();
 
 class Physics2DQueries : public Physics2DSceneTest
 {
@@ -46,8 +46,8 @@ protected:
         return *settings;
     }
 
-    std::vector<RaycastHit2D> RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, float minDepth = -kInfinity,
-                                         float maxDepth = kInfinity, bool startInColliders = false)
+    std::vector<RaycastHit2D> RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, float minDepth = -kPhysics2DQueriesInfinity,
+                                         float maxDepth = kPhysics2DQueriesInfinity, bool startInColliders = false)
     {
         dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
         Manager().RaycastAll(origin, direction, distance, -1, minDepth, maxDepth, startInColliders, hits);
@@ -88,11 +88,11 @@ TEST_F(Physics2DQueries, Raycast_FromInsideACollider_HitsItFirstAtTheStart_OnlyW
     Settings().m_QueriesStartInColliders = false;
     EXPECT_EQ(std::vector<const Collider2D*>{&ahead}, CollidersOf(RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F)))
         << "a polygon's own ray test ignores a segment that starts inside it";
-    EXPECT_EQ(2u, RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -kInfinity, kInfinity, true).size()) << "forced";
+    EXPECT_EQ(2u, RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, true).size()) << "forced";
 
     RaycastHit2D one[1];
-    EXPECT_EQ(0, Manager().Raycast(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, false, one, 0));
-    ASSERT_EQ(1, Manager().Raycast(Vector2f(-5.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, false, one, 1));
+    EXPECT_EQ(0, Manager().Raycast(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, false, one, 0));
+    ASSERT_EQ(1, Manager().Raycast(Vector2f(-5.0F, 0.0F), Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, false, one, 1));
     EXPECT_EQ(&inside, one[0].collider) << "the nearest";
 }
 
@@ -123,14 +123,14 @@ TEST_F(Physics2DQueries, RayFilters_OneColliderOnce_TriggersLayersAndDepths)
         std::vector<const Collider2D*> expected;
     };
     const Case cases[] = {
-        {"triggers off", false, -kInfinity, kInfinity, 20.0F, -1, {&zigzag, &deep, &deeper, &layered}},
+        {"triggers off", false, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, 20.0F, -1, {&zigzag, &deep, &deeper, &layered}},
         {"depth (5, 1) acts as [1, 5]", true, 5.0F, 1.0F, 20.0F, -1, {&deep}},
         {"depth [0, 0] inclusive", true, 0.0F, 0.0F, 20.0F, -1, {&zigzag, &trigger, &layered}},
         {"a NaN depth passes nothing", true, NAN, 1.0F, 20.0F, -1, {}},
-        {"layer 5 only", true, -kInfinity, kInfinity, 20.0F, 1 << 5, {&layered}},
-        {"layer 0 only", true, -kInfinity, kInfinity, 20.0F, 1, {&zigzag, &trigger, &deep, &deeper}},
-        {"a short ray", true, -kInfinity, kInfinity, 5.0F, -1, {&zigzag}},
-        {"a zero-length ray", true, -kInfinity, kInfinity, 0.0F, -1, {}},
+        {"layer 5 only", true, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, 20.0F, 1 << 5, {&layered}},
+        {"layer 0 only", true, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, 20.0F, 1, {&zigzag, &trigger, &deep, &deeper}},
+        {"a short ray", true, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, 5.0F, -1, {&zigzag}},
+        {"a zero-length ray", true, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, 0.0F, -1, {}},
     };
     for (const Case& test : cases)
     {
@@ -142,7 +142,7 @@ TEST_F(Physics2DQueries, RayFilters_OneColliderOnce_TriggersLayersAndDepths)
 
     // An infinite distance reaches 100000 units and reports distances as fractions.
     Settings().m_QueriesHitTriggers = true;
-    hits = RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), kInfinity);
+    hits = RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(1.0F, 0.0F), kPhysics2DQueriesInfinity);
     ASSERT_EQ(5u, hits.size());
     for (const RaycastHit2D& hit : hits)
         EXPECT_NEAR(hit.distance, hit.fraction, 1e-2F);
@@ -151,9 +151,9 @@ TEST_F(Physics2DQueries, RayFilters_OneColliderOnce_TriggersLayersAndDepths)
     EXPECT_TRUE(RaycastAll(Vector2f(NAN, 0.0F), Vector2f(1.0F, 0.0F), 10.0F).empty());
     EXPECT_TRUE(RaycastAll(Vector2f(0.0F, 0.0F), Vector2f(NAN, 0.0F), 10.0F).empty());
     dynamic_array<Collider2D*> inside(kMemTempAlloc);
-    EXPECT_EQ(0, Manager().OverlapPointAll(Vector2f(kInfinity, NAN), -1, -kInfinity, kInfinity, inside));
+    EXPECT_EQ(0, Manager().OverlapPointAll(Vector2f(kPhysics2DQueriesInfinity, NAN), -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, inside));
     RaycastHit2D cast;
-    EXPECT_EQ(0, Manager().CircleCast(Vector2f(NAN, 0.0F), 1.0F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, &cast, 1));
+    EXPECT_EQ(0, Manager().CircleCast(Vector2f(NAN, 0.0F), 1.0F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, &cast, 1));
 }
 
 TEST_F(Physics2DQueries, CircleCast_TouchesWithTheNormalFromTheCollider_AndRefusesTinyRadii)
@@ -161,11 +161,11 @@ TEST_F(Physics2DQueries, CircleCast_TouchesWithTheNormalFromTheCollider_AndRefus
     BoxCollider2D& box = Make<BoxCollider2D>(Vector3f(3.0F, 0.0F, 0.0F));
     CircleCollider2D& circle = Make<CircleCollider2D>(Vector3f(6.0F, 0.2F, 0.0F));
     RaycastHit2D hits[3];
-    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.0001F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, hits, 3));
-    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), NAN, Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, hits, 3));
-    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, hits, 0));
+    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.0001F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 3));
+    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), NAN, Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 3));
+    EXPECT_EQ(0, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 0));
 
-    ASSERT_EQ(2, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kInfinity, kInfinity, hits, 3));
+    ASSERT_EQ(2, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), 10.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 3));
     EXPECT_EQ(&box, hits[0].collider);
     EXPECT_NEAR(2.0F, hits[0].centroid.x, 0.02F) << "the circle's centre when it touches";
     EXPECT_NEAR(2.0F, hits[0].distance, 0.02F);
@@ -175,14 +175,14 @@ TEST_F(Physics2DQueries, CircleCast_TouchesWithTheNormalFromTheCollider_AndRefus
     EXPECT_EQ(&circle, hits[1].collider);
     EXPECT_LT(hits[1].normal.x, 0.0F);
 
-    ASSERT_EQ(1, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), kInfinity, -1, -kInfinity, kInfinity, hits, 1));
+    ASSERT_EQ(1, Manager().CircleCast(Vector2f(0.0F, 0.0F), 0.5F, Vector2f(1.0F, 0.0F), kPhysics2DQueriesInfinity, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 1));
     EXPECT_NEAR(2.0F, hits[0].fraction, 0.02F) << "fraction x 100000 for an infinite distance";
 
     // Starting inside: time 0 while queries start in colliders.
-    ASSERT_EQ(1, Manager().CircleCast(Vector2f(3.0F, 0.0F), 0.25F, Vector2f(0.0F, 1.0F), 1.0F, -1, -kInfinity, kInfinity, hits, 3));
+    ASSERT_EQ(1, Manager().CircleCast(Vector2f(3.0F, 0.0F), 0.25F, Vector2f(0.0F, 1.0F), 1.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 3));
     EXPECT_EQ(0.0F, hits[0].fraction);
     Settings().m_QueriesStartInColliders = false;
-    EXPECT_EQ(0, Manager().CircleCast(Vector2f(3.0F, 0.0F), 0.25F, Vector2f(0.0F, 1.0F), 1.0F, -1, -kInfinity, kInfinity, hits, 3));
+    EXPECT_EQ(0, Manager().CircleCast(Vector2f(3.0F, 0.0F), 0.25F, Vector2f(0.0F, 1.0F), 1.0F, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, hits, 3));
 }
 
 TEST_F(Physics2DQueries, RayIntersection_CrossesThePlanesInDepthOrder_AndNamesTheBodysObject)
@@ -201,7 +201,7 @@ TEST_F(Physics2DQueries, RayIntersection_CrossesThePlanesInDepthOrder_AndNamesTh
     EXPECT_FLOAT_EQ(0.1F, hits[1].point.x);
     EXPECT_EQ(0, Manager().GetRayIntersectionAll(Vector3f(0.1F, 0.0F, -10.0F), Vector3f(0.0F, 0.0F, -1.0F), 100.0F, -1, hits)) << "away";
     EXPECT_EQ(0, Manager().GetRayIntersectionAll(Vector3f(0.1F, 0.0F, -10.0F), Vector3f(1.0F, 0.0F, 0.0F), 100.0F, -1, hits)) << "parallel";
-    ASSERT_EQ(2, Manager().GetRayIntersectionAll(Vector3f(0.1F, 0.0F, 10.0F), Vector3f(0.0F, 0.0F, -1.0F), kInfinity, -1, hits));
+    ASSERT_EQ(2, Manager().GetRayIntersectionAll(Vector3f(0.1F, 0.0F, 10.0F), Vector3f(0.0F, 0.0F, -1.0F), kPhysics2DQueriesInfinity, -1, hits));
     EXPECT_EQ(&child, hits[0].collider) << "nearest to the origin first";
     EXPECT_FLOAT_EQ(8.0F, hits[0].fraction) << "the ray parameter for an infinite distance";
 
@@ -300,7 +300,7 @@ TEST_F(Physics2DQueries, EveryQuery_AgreesWithBruteForce_OverARandomWorld)
 
         // Points: each collider whose shape contains the point, by depth.
         dynamic_array<Collider2D*> inside(kMemTempAlloc);
-        Manager().OverlapPointAll(start, -1, -kInfinity, kInfinity, inside);
+        Manager().OverlapPointAll(start, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, inside);
         std::set<const Collider2D*> expectedInside;
         for (const Collider2D* collider : colliders)
             if (collider->OverlapPoint(start))
@@ -334,7 +334,7 @@ TEST_F(Physics2DQueries, EveryQuery_AgreesWithBruteForce_OverARandomWorld)
         }
         std::sort(circles.begin(), circles.end());
         std::vector<RaycastHit2D> cast(colliders.size());
-        const int count = Manager().CircleCast(start, radius, end - start, length, -1, -kInfinity, kInfinity, cast.data(), (int)cast.size());
+        const int count = Manager().CircleCast(start, radius, end - start, length, -1, -kPhysics2DQueriesInfinity, kPhysics2DQueriesInfinity, cast.data(), (int)cast.size());
         std::set<const Collider2D*> castCircles;
         for (int i = 0; i < count; ++i)
             if (dynamic_cast<const CircleCollider2D*>(cast[i].collider) != nullptr && borderline.count(cast[i].collider) == 0)

@@ -22,9 +22,9 @@ namespace
     const float kDegToRad = 0.017453292F;
     const float kRadToDeg = 57.29578F;
     const float kMinMass = 0.0001F;
-    const float kMaxValue = 1000000.0F;
+    const float kRigidbody2DMaxValue = 1000000.0F;
 
-    float Clamp(float value, float low, float high)
+    float Rigidbody2DClamp(float value, float low, float high)
     {
         if (!(value >= low))
             return low;
@@ -158,7 +158,7 @@ void Rigidbody2D::SetMass(float mass)
                           GetInstanceID());
         return;
     }
-    m_Mass = Clamp(mass, kMinMass, kMaxValue);
+    m_Mass = Rigidbody2DClamp(mass, kMinMass, kRigidbody2DMaxValue);
     if (m_Body != nullptr)
         m_Body->ResetMassData();
 }
@@ -212,21 +212,21 @@ void Rigidbody2D::UpdateConstraints(bool removeOnly)
 
 void Rigidbody2D::SetLinearDrag(float drag)
 {
-    m_LinearDrag = Clamp(drag, 0.0F, kMaxValue);
+    m_LinearDrag = Rigidbody2DClamp(drag, 0.0F, kRigidbody2DMaxValue);
     if (m_Body != nullptr && !m_MovementState.m_LinearMovePending)
         m_Body->m_linearDamping = m_LinearDrag;
 }
 
 void Rigidbody2D::SetAngularDrag(float drag)
 {
-    m_AngularDrag = Clamp(drag, 0.0F, kMaxValue);
+    m_AngularDrag = Rigidbody2DClamp(drag, 0.0F, kRigidbody2DMaxValue);
     if (m_Body != nullptr && !m_MovementState.m_AngularMovePending)
         m_Body->m_angularDamping = m_AngularDrag;
 }
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
-    m_GravityScale = Clamp(scale, -kMaxValue, kMaxValue);
+    m_GravityScale = Rigidbody2DClamp(scale, -kRigidbody2DMaxValue, kRigidbody2DMaxValue);
     if (m_Body == nullptr || m_MovementState.m_LinearMovePending)
         return;
     m_Body->SetGravityScale(m_GravityScale);
@@ -574,10 +574,10 @@ void Rigidbody2D::Reset()
 void Rigidbody2D::CheckConsistency()
 {
     Zuvev::Component::CheckConsistency();
-    m_Mass = Clamp(m_Mass, kMinMass, kMaxValue);
-    m_LinearDrag = Clamp(m_LinearDrag, 0.0F, kMaxValue);
-    m_AngularDrag = Clamp(m_AngularDrag, 0.0F, kMaxValue);
-    m_GravityScale = Clamp(m_GravityScale, -kMaxValue, kMaxValue);
+    m_Mass = Rigidbody2DClamp(m_Mass, kMinMass, kRigidbody2DMaxValue);
+    m_LinearDrag = Rigidbody2DClamp(m_LinearDrag, 0.0F, kRigidbody2DMaxValue);
+    m_AngularDrag = Rigidbody2DClamp(m_AngularDrag, 0.0F, kRigidbody2DMaxValue);
+    m_GravityScale = Rigidbody2DClamp(m_GravityScale, -kRigidbody2DMaxValue, kRigidbody2DMaxValue);
     if (m_Interpolate > kExtrapolate)
         m_Interpolate = kInterpolateNone;
     if (m_SleepingMode > kStartAsleep)

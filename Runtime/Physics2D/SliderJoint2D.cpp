@@ -9,8 +9,8 @@
 
 namespace
 {
-    const float kDegToRad = 0.017453292F;
-    const float kRadToDeg = 57.29578F;
+    const float kSliderJoint2DDegToRad = 0.017453292F;
+    const float kSliderJoint2DRadToDeg = 57.29578F;
 }
 
 SliderJoint2D::SliderJoint2D(MemLabelIdentifier label, ObjectCreationMode mode) : AnchoredJoint2D(label, mode) {}
@@ -23,7 +23,7 @@ void SliderJoint2D::ConfigureAngle(const b2Vec2& localAnchorA, const b2Vec2& loc
         return;
     const b2Vec2 a = b2Mul(bodyA->GetTransform(), localAnchorA);
     const b2Vec2 b = b2Mul(bodyB->GetTransform(), localAnchorB);
-    m_Angle = ClampJointValue(std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg);
+    m_Angle = ClampJointValue(std::atan2(b.y - a.y, b.x - a.x) * kSliderJoint2DRadToDeg);
 }
 
 void SliderJoint2D::Create()
@@ -34,7 +34,7 @@ void SliderJoint2D::Create()
     ConfigureAnchors(def.localAnchorA, def.localAnchorB);
     if (m_AutoConfigureAngle && !m_CreatedInPlay)
         ConfigureAngle(def.localAnchorA, def.localAnchorB);
-    const float axis = m_Angle * kDegToRad;
+    const float axis = m_Angle * kSliderJoint2DDegToRad;
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.referenceAngle = ReferenceAngleForCreation(m_HasSavedReferenceAngle, m_SavedReferenceAngle, FetchBodyA(), FetchBodyB());
     def.enableLimit = m_UseLimits;

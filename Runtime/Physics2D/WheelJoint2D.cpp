@@ -6,7 +6,7 @@
 
 namespace
 {
-    const float kDegToRad = 0.017453292F;
+    const float kWheelJoint2DDegToRad = 0.017453292F;
     const float kPi = 3.1415927F;
 }
 
@@ -24,7 +24,7 @@ void WheelJoint2D::Create()
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.enableMotor = m_UseMotor;
     def.maxMotorTorque = m_Motor.m_MaximumMotorForce;
-    def.motorSpeed = m_Motor.m_MotorSpeed * kDegToRad;
+    def.motorSpeed = m_Motor.m_MotorSpeed * kWheelJoint2DDegToRad;
     def.frequencyHz = m_Suspension.m_Frequency;
     def.dampingRatio = m_Suspension.m_DampingRatio;
     FinalizeCreateJoint(&def);
@@ -37,7 +37,7 @@ void WheelJoint2D::SetMotor(const JointMotor2D& motor)
     if (b2WheelJoint* joint = static_cast<b2WheelJoint*>(m_Joint))
     {
         joint->EnableMotor(true);
-        joint->SetMotorSpeed(m_Motor.m_MotorSpeed * kDegToRad);
+        joint->SetMotorSpeed(m_Motor.m_MotorSpeed * kWheelJoint2DDegToRad);
         joint->SetMaxMotorTorque(m_Motor.m_MaximumMotorForce);
     }
 }

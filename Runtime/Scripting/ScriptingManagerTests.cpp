@@ -108,7 +108,7 @@ namespace
         Vu2Rid::RegisterClass<AssemblyTestDoubles::CannedTraces>(Vu2Rid::RegisterImage("Assembly-CannedTraces.dll"), "ZuvevEngine",
                                                                  "StackTraceUtility");
     }
-    const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterScriptAssemblies), true);
+    const bool s_ScriptingManagerQueued = (Vu2Rid::QueueImageRegistration(RegisterScriptAssemblies), true);
 
     // The script component, below the engine assembly's MonoBehaviour.
     void RegisterScriptComponent() { Vu2Rid::RegisterClass<AssemblyTest::Player>(Vu2Rid::RegisterImage("Assembly-Test.dll"), "", "Player"); }
@@ -118,7 +118,7 @@ namespace
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            (void)s_ScriptingManagerQueued;
             RegisterTestImageOnce(RegisterScriptComponent);
             MonoManagerTest::SetUp();
         }
@@ -127,13 +127,13 @@ namespace
     ScriptingClassPtr EngineClass(const char* name) { return scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", name); }
     ScriptingClassPtr CorlibClass(const char* name) { return scripting_class_from_name(scripting_get_corlib(), "System", name); }
 
-    const std::vector<std::string> kAssemblies = {"ZuvevEngine.dll", "", "Assembly-Test.dll", "Missing.dll"};
+    const std::vector<std::string> kScriptingManagerAssemblies = {"ZuvevEngine.dll", "", "Assembly-Test.dll", "Missing.dll"};
 }
 
 TEST_F(ScriptAssembliesTest, LoadAssemblies_GivesOneImagePerName_NullForEmptyAndMissing_AndLogsNothing)
 {
     std::vector<std::string> names = {"Assembly-CountingCatcher.dll"};
-    names.insert(names.end(), kAssemblies.begin(), kAssemblies.end());
+    names.insert(names.end(), kScriptingManagerAssemblies.begin(), kScriptingManagerAssemblies.end());
     MonoManager& manager = MakeMonoManager(names, false);
     const int catcherCalls = AssemblyTestDoubles::CountingCatcher::s_Calls;
     LogCapture log;
@@ -154,7 +154,7 @@ TEST_F(ScriptAssembliesTest, Read_FoldsDuplicateScriptReferences)
     MonoManager& manager = MakeMonoManager({}, false);
     StoredMonoManager data;
     data.scripts = {{7, 0}, {3, 0}, {7, 0}};
-    data.assemblyNames = kAssemblies;
+    data.assemblyNames = kScriptingManagerAssemblies;
     const std::vector<uint8_t> bytes = WriteInByteOrder<false>(data);
     ReadFromBytes<false>(bytes, manager);
     EXPECT_EQ(2u, manager.GetScripts().size());
@@ -177,7 +177,7 @@ TEST_F(ScriptAssembliesTest, GetScriptingClass_CoreLibraryFirst_ThenAssembliesIn
 
 TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
 {
-    MonoManager& manager = MakeMonoManager(kAssemblies);
+    MonoManager& manager = MakeMonoManager(kScriptingManagerAssemblies);
     ScriptingClassPtr player = manager.GetScriptingClass("", "Player");
     ASSERT_NE(nullptr, player);
     const int kMeshRenderer = Object::StringToClassID("MeshRenderer");
@@ -219,7 +219,7 @@ TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
 
 TEST_F(ScriptAssembliesTest, Awake_InstallsTheStackTracePreprocessor_AndDestructionRemovesItAndTheSeam)
 {
-    MakeMonoManager(kAssemblies);
+    MakeMonoManager(kScriptingManagerAssemblies);
     EXPECT_NE(nullptr, GetScriptingManagerInterface());
     DestroyManagersInContext();
     EXPECT_EQ(nullptr, GetScriptingManagerInterface());

@@ -22,7 +22,7 @@ namespace
         return method;
     }
 
-    Zuvev::GameObject* GameObjectOfID(int instanceID) { return dynamic_instanceID_cast_object<Zuvev::GameObject>(Object::IDToPointer(instanceID)); }
+    Zuvev::GameObject* ScriptingMessagesGameObjectOfID(int instanceID) { return dynamic_instanceID_cast_object<Zuvev::GameObject>(Object::IDToPointer(instanceID)); }
 }
 
 namespace Scripting
@@ -59,7 +59,7 @@ bool SendScriptingMessageUpwards(Zuvev::GameObject& gameObject, const char* name
         const int currentID = current->GetInstanceID();
         received |= SendScriptingMessage(*current, name, argument);
         // The receiver may have destroyed the game object or moved it.
-        current = GameObjectOfID(currentID);
+        current = ScriptingMessagesGameObjectOfID(currentID);
         Transform* transform = current != nullptr ? current->QueryComponentTransform() : nullptr;
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         current = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
@@ -71,7 +71,7 @@ bool BroadcastScriptingMessage(Zuvev::GameObject& gameObject, const char* name, 
 {
     const int gameObjectID = gameObject.GetInstanceID();
     bool received = SendScriptingMessage(gameObject, name, argument);
-    Zuvev::GameObject* self = GameObjectOfID(gameObjectID);
+    Zuvev::GameObject* self = ScriptingMessagesGameObjectOfID(gameObjectID);
     Transform* transform = self != nullptr ? self->QueryComponentTransform() : nullptr;
     if (transform == nullptr || transform->GetChildrenCount() == 0)
         return received;
@@ -81,7 +81,7 @@ bool BroadcastScriptingMessage(Zuvev::GameObject& gameObject, const char* name, 
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
         children.push_back(transform->GetChild(i).GetGameObjectInstanceID());
     for (int childID : children)
-        if (Zuvev::GameObject* child = GameObjectOfID(childID))
+        if (Zuvev::GameObject* child = ScriptingMessagesGameObjectOfID(childID))
             received |= BroadcastScriptingMessage(*child, name, argument);
     return received;
 }

@@ -17,7 +17,7 @@ namespace
     const int kComponentClassID = 2;
     const int kHideFlagDontSave = 4;
 
-    bool IsScriptComponent(int classID) { return Object::IsDerivedFromClassID(classID, MonoBehaviour::GetClassIDStatic()); }
+    bool ScriptingObjectSearchIsScriptComponent(int classID) { return Object::IsDerivedFromClassID(classID, MonoBehaviour::GetClassIDStatic()); }
 
     bool PassesFindFilter(Object& object, int mode)
     {
@@ -35,7 +35,7 @@ namespace
         if (static_cast<Zuvev::Component&>(object).IsActive())
             return true;
         // Script-backed assets have no game object and are kept.
-        return IsScriptComponent(classID) && static_cast<MonoBehaviour&>(object).GetScriptType() == kScriptTypeScriptableObjectDerived;
+        return ScriptingObjectSearchIsScriptComponent(classID) && static_cast<MonoBehaviour&>(object).GetScriptType() == kScriptTypeScriptableObjectDerived;
     }
 }
 
@@ -86,7 +86,7 @@ ScriptingObjectPtr GetScriptingWrapperOfComponentOfGameObject(Zuvev::GameObject&
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         {
-            if (!IsScriptComponent(gameObject.GetComponentClassIDAtIndex(i)))
+            if (!ScriptingObjectSearchIsScriptComponent(gameObject.GetComponentClassIDAtIndex(i)))
                 continue;
             const MonoBehaviour& behaviour = static_cast<const MonoBehaviour&>(gameObject.GetComponentAtIndex(i));
             if (behaviour.GetScriptFullClassName() == typeName)
@@ -97,7 +97,7 @@ ScriptingObjectPtr GetScriptingWrapperOfComponentOfGameObject(Zuvev::GameObject&
         return nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (!IsScriptComponent(gameObject.GetComponentClassIDAtIndex(i)))
+        if (!ScriptingObjectSearchIsScriptComponent(gameObject.GetComponentClassIDAtIndex(i)))
             continue;
         const MonoBehaviour& behaviour = static_cast<const MonoBehaviour&>(gameObject.GetComponentAtIndex(i));
         ScriptingObjectPtr instance = behaviour.GetInstance();

@@ -27,7 +27,7 @@ namespace
         std::vector<TextAsset*> m_Made;
     };
 
-    int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at)
+    int32_t TextInt32At(const std::vector<uint8_t>& bytes, size_t at)
     {
         int32_t value;
         memcpy(&value, bytes.data() + at, sizeof(value));
@@ -61,9 +61,9 @@ TEST_F(TextAssetTest, ContentNotAMultipleOfFour_IsPaddedBeforeThePathName)
         const std::vector<uint8_t> bytes = WriteInByteOrder<false>(fields);
         const size_t padded = (length + 3) / 4 * 4;
         ASSERT_EQ(4 + 4 + padded + 8, bytes.size()) << length;
-        EXPECT_EQ((int32_t)length, Int32At(bytes, 4));
+        EXPECT_EQ((int32_t)length, TextInt32At(bytes, 4));
         for (size_t at = 8 + length; at < 8 + padded; ++at)
             EXPECT_EQ(0, bytes[at]) << "padding byte " << at << " of " << length;
-        EXPECT_EQ(3, Int32At(bytes, 8 + padded)) << "the path name's length follows the padding";
+        EXPECT_EQ(3, TextInt32At(bytes, 8 + padded)) << "the path name's length follows the padding";
     }
 }

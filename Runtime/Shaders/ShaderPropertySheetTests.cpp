@@ -14,8 +14,8 @@ using DadedoRoz::FastPropertyName;
 
 namespace
 {
-    int s_ColorSpace = kGammaColorSpace;
-    int QueryColorSpace() { return s_ColorSpace; }
+    int s_ShaderPropertySheetColorSpace = kGammaColorSpace;
+    int QueryColorSpace() { return s_ShaderPropertySheetColorSpace; }
 
     // One texture: 60 x 30 of data, 64 x 32 on the GPU; decode values name
     // their arguments.
@@ -53,7 +53,7 @@ namespace
         void SetUp() override
         {
             SetActiveColorSpaceQuery(&QueryColorSpace);
-            s_ColorSpace = kGammaColorSpace;
+            s_ShaderPropertySheetColorSpace = kGammaColorSpace;
             SetShaderTextureService(&service);
         }
         void TearDown() override
@@ -100,7 +100,7 @@ TEST_F(ShaderPropertySheets, AddingAProperty_ShiftsLaterTypes_ButMovesNoValue)
 TEST_F(ShaderPropertySheets, GammaColors_AreStoredLinear_InTheLinearSpaceOnly)
 {
     ShaderPropertySheet sheet;
-    s_ColorSpace = kLinearColorSpace;
+    s_ShaderPropertySheetColorSpace = kLinearColorSpace;
     sheet.SetFloat(Name("_Gloss"), 0.5F, true);
     const int floatIndex = sheet.GetTypeBegin(ShaderPropertySheet::kPropertyFloat);
     EXPECT_EQ(GammaToLinearSpace(0.5F), sheet.GetFloatAt(sheet.FindFloatOffset(Name("_Gloss"))));
@@ -118,7 +118,7 @@ TEST_F(ShaderPropertySheets, GammaColors_AreStoredLinear_InTheLinearSpaceOnly)
     sheet.SetVectorIndexed(Name("_Fresh"), 0, 0.5F, Vector4f(0.5F, 0.5F, 0.5F, 0.5F), true);
     EXPECT_EQ(Vector4f(GammaToLinearSpace(0.5F), GammaToLinearSpace(0.5F), GammaToLinearSpace(0.5F), 0.5F), Vector(sheet, "_Fresh"));
 
-    s_ColorSpace = kGammaColorSpace;
+    s_ShaderPropertySheetColorSpace = kGammaColorSpace;
     ShaderPropertySheet gamma;
     gamma.SetVector(Name("_Tint"), Vector4f(0.5F, 0.2F, 1.0F, 0.5F), true);
     EXPECT_EQ(Vector4f(0.5F, 0.2F, 1.0F, 0.5F), Vector(gamma, "_Tint"));
@@ -161,7 +161,7 @@ TEST_F(ShaderPropertySheets, Textures_StoreTheirIDsSizesAndDecodeValues)
     EXPECT_EQ(41, sheet.GetTexEnvAt(sheet.FindTextureOffset(Name("_MainTex"))).textureID);
     EXPECT_EQ(Vector4f(1.0F / 64, 1.0F / 32, 64, 32), Vector(sheet, "_MainTex_TexelSize"));
     EXPECT_EQ(Vector4f(103, 200, 0, 0), Vector(sheet, "_MainTex_HDR")) << "gamma space: colour space 0";
-    s_ColorSpace = kLinearColorSpace;
+    s_ShaderPropertySheetColorSpace = kLinearColorSpace;
     sheet.SetTextureUnscaled(Name("_MainTex"), AnyTexture(), Vector2f(2, 2), Vector2f(0, 0));
     EXPECT_EQ(42, sheet.GetTexEnvAt(sheet.FindTextureOffset(Name("_MainTex"))).textureID);
     EXPECT_EQ(Vector4f(1.0F / 64, 1.0F / 32, 60, 30), Vector(sheet, "_MainTex_TexelSize"));

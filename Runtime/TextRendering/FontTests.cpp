@@ -24,7 +24,7 @@ namespace
 {
     using FontTest::LegacyFont;
 
-    class FontTest : public FontOnRecordingDeviceTest
+    class FontAssetTest : public FontOnRecordingDeviceTest
     {
     protected:
         Font& Baked(const std::u16string& glyphs, int size = 16) { return Track(::FontTest::MakeBakedFont(glyphs, size)); }
@@ -125,7 +125,7 @@ namespace
     }
 }
 
-TEST_F(FontTest, Version4_ReadsBackEqual_ThroughTheStreamedTheSwappedAndTheTypeTreeReaders)
+TEST_F(FontAssetTest, Version4_ReadsBackEqual_ThroughTheStreamedTheSwappedAndTheTypeTreeReaders)
 {
     Font& source = Empty();
     Texture2D& texture = MakeTexture(8, 8, kTexFormatAlpha8);
@@ -152,7 +152,7 @@ TEST_F(FontTest, Version4_ReadsBackEqual_ThroughTheStreamedTheSwappedAndTheTypeT
     ExpectSameRecords(source, safe);
 }
 
-TEST_F(FontTest, DynamicFont_WritesNoCharacterRecords_AndDropsStoredOnes)
+TEST_F(FontAssetTest, DynamicFont_WritesNoCharacterRecords_AndDropsStoredOnes)
 {
     Font& baked = Empty();
     Texture2D& texture = MakeTexture(8, 8, kTexFormatAlpha8);
@@ -176,7 +176,7 @@ TEST_F(FontTest, DynamicFont_WritesNoCharacterRecords_AndDropsStoredOnes)
     EXPECT_EQ(12, read.m_FontSize) << "the fields after the records are read in place";
 }
 
-TEST_F(FontTest, FontSize_IsTruncated_AndWhatNoIntHoldsReadsAsZeroLogged)
+TEST_F(FontAssetTest, FontSize_IsTruncated_AndWhatNoIntHoldsReadsAsZeroLogged)
 {
     const struct { float stored; int expected; bool logged; } cases[] = {
         {15.9F, 15, false}, {-3.7F, -3, false}, {std::numeric_limits<float>::quiet_NaN(), 0, true}, {3.0e10F, 0, true}, {-3.0e10F, 0, true},
@@ -193,7 +193,7 @@ TEST_F(FontTest, FontSize_IsTruncated_AndWhatNoIntHoldsReadsAsZeroLogged)
     }
 }
 
-TEST_F(FontTest, OlderVersions_AreUpgraded_LineSpacingGridAndAdvanceUnderItsOldName)
+TEST_F(FontAssetTest, OlderVersions_AreUpgraded_LineSpacingGridAndAdvanceUnderItsOldName)
 {
     LegacyFont v1;
     v1.version = 1;
@@ -240,7 +240,7 @@ TEST_F(FontTest, OlderVersions_AreUpgraded_LineSpacingGridAndAdvanceUnderItsOldN
     EXPECT_EQ(24.0F, font.GetCharacterAdvance('&', 0, 0));
 }
 
-TEST_F(FontTest, LegacyGrid_OutOfRange_IsRefusedWithTheInstanceID)
+TEST_F(FontAssetTest, LegacyGrid_OutOfRange_IsRefusedWithTheInstanceID)
 {
     const int sides[][2] = {{0, 4}, {4, -1}, {65537, 1}, {70000, 70000}, {-2147483647, -2}};
     for (const auto& side : sides)
@@ -263,7 +263,7 @@ TEST_F(FontTest, LegacyGrid_OutOfRange_IsRefusedWithTheInstanceID)
     EXPECT_EQ(65536u, ReadLegacy(largest).m_CharacterRects.size());
 }
 
-TEST_F(FontTest, Lookups)
+TEST_F(FontAssetTest, Lookups)
 {
     struct Case
     {
@@ -305,7 +305,7 @@ TEST_F(FontTest, Lookups)
     }
 }
 
-TEST_F(FontTest, DynamicSizes_AreCappedAndTheOwnSizeSharesTheDefaultRecords_AndTheFirstCacheRecordStays)
+TEST_F(FontAssetTest, DynamicSizes_AreCappedAndTheOwnSizeSharesTheDefaultRecords_AndTheFirstCacheRecordStays)
 {
     Font& font = Empty();
     font.m_ConvertCase = TextRenderingPrivate::kDynamicFont;
@@ -330,7 +330,7 @@ TEST_F(FontTest, DynamicSizes_AreCappedAndTheOwnSizeSharesTheDefaultRecords_AndT
     EXPECT_FALSE(font.HasCharacterInTexture('c', 0, 0));
 }
 
-TEST_F(FontTest, OverridesOnABakedFont_LogAndUseTheDefaults)
+TEST_F(FontAssetTest, OverridesOnABakedFont_LogAndUseTheDefaults)
 {
     Font& font = Baked(u"ab", 16);
     LogCapture log;
@@ -341,7 +341,7 @@ TEST_F(FontTest, OverridesOnABakedFont_LogAndUseTheDefaults)
     EXPECT_EQ(2u, log.Entries().size());
 }
 
-TEST_F(FontTest, GetTexture_FallsBackToTheMaterialsMainTexture)
+TEST_F(FontAssetTest, GetTexture_FallsBackToTheMaterialsMainTexture)
 {
     Font& font = Baked(u"a");
     Texture* own = font.m_Texture;
@@ -354,7 +354,7 @@ TEST_F(FontTest, GetTexture_FallsBackToTheMaterialsMainTexture)
     font.m_DefaultMaterial = material;
 }
 
-TEST_F(FontTest, NumCharactersThatFit_CountsAdvances_AndAnswersMinusOneAtAMissingGlyph)
+TEST_F(FontAssetTest, NumCharactersThatFit_CountsAdvances_AndAnswersMinusOneAtAMissingGlyph)
 {
     Font& font = Baked(u"ab", 10);
     const struct { const char* text; float width; int expected; } cases[] = {

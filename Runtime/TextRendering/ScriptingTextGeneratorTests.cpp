@@ -16,7 +16,7 @@ using TextRenderingPrivate::ScriptingTextGenerator;
 
 namespace
 {
-    struct Request
+    struct ScriptingTextGeneratorRequest
     {
         std::u16string text;
         Vector2f extents = Vector2f(200.0F, 100.0F);
@@ -45,7 +45,7 @@ namespace
                 return nullptr;
             return &Track(FontTest::MakeDynamicFont(16));
         }
-        bool Generate(ScriptingTextGenerator& generator, Font& font, const Request& r)
+        bool Generate(ScriptingTextGenerator& generator, Font& font, const ScriptingTextGeneratorRequest& r)
         {
             UTF16String text;
             text.BorrowString(reinterpret_cast<const uint16_t*>(r.text.data()), (int)r.text.size());
@@ -54,7 +54,7 @@ namespace
                                                  r.anchor, r.extents, r.pivot, false, false);
         }
         // Whether the text fits its extents at this pixel size, as the generator lays it out.
-        static bool FitsAt(Font& font, const Request& r, int size)
+        static bool FitsAt(Font& font, const ScriptingTextGeneratorRequest& r, int size)
         {
             UTF16String text;
             text.BorrowString(reinterpret_cast<const uint16_t*>(r.text.data()), (int)r.text.size());
@@ -103,7 +103,7 @@ TEST_F(ScriptingTextGeneratorTest, BestFit_KeepsTheLargestSizeThatFits_OrTheSmal
     };
     for (const Case& c : cases)
     {
-        Request request{c.text, c.extents};
+        ScriptingTextGeneratorRequest request{c.text, c.extents};
         request.bestFit = true;
         int expected = 10;
         for (int size = 10; size <= 40; ++size)
@@ -111,7 +111,7 @@ TEST_F(ScriptingTextGeneratorTest, BestFit_KeepsTheLargestSizeThatFits_OrTheSmal
                 expected = size;
         ScriptingTextGenerator fitted;
         ASSERT_TRUE(Generate(fitted, font, request));
-        Request plain = request;
+        ScriptingTextGeneratorRequest plain = request;
         plain.bestFit = false;
         plain.fontSize = expected;
         ScriptingTextGenerator reference;
@@ -126,7 +126,7 @@ TEST_F(ScriptingTextGeneratorTest, BestFit_KeepsTheLargestSizeThatFits_OrTheSmal
 
     // From 14 in 10..40 the search tries 14, then 27; a handful of sizes in all.
     Font& fresh = Track(FontTest::MakeDynamicFont(16));
-    Request request{u"Hello there, what a day", Vector2f(120.0F, 60.0F)};
+    ScriptingTextGeneratorRequest request{u"Hello there, what a day", Vector2f(120.0F, 60.0F)};
     request.bestFit = true;
     ScriptingTextGenerator generator;
     Generate(generator, fresh, request);
@@ -149,14 +149,14 @@ TEST_F(ScriptingTextGeneratorTest, SizesAndExtents_AreScaledIntoPixels_AndCapped
         GTEST_SKIP() << "DejaVu Sans is not installed";
     Font& font = *dynamic;
     ScriptingTextGenerator generator;
-    Request huge{u"a"};
+    ScriptingTextGeneratorRequest huge{u"a"};
     huge.fontSize = 600;
     huge.verticalOverflow = huge.horizontalOverflow = 1;
     Generate(generator, font, huge);
     EXPECT_EQ(std::set<int>({500}), CachedSizes(font));
     EXPECT_EQ(std::floor(font.GetCharacterAdvance('a', 500, 0) + 0.5F), generator.m_Characters[0].charWidth);
 
-    Request scaled{u"ab", Vector2f(100.0F, 20.0F)};
+    ScriptingTextGeneratorRequest scaled{u"ab", Vector2f(100.0F, 20.0F)};
     scaled.scaleFactor = 2.0F;
     Generate(generator, font, scaled);
     EXPECT_FLOAT_EQ(200.0001F, generator.m_RectExtents.x);
@@ -173,7 +173,7 @@ TEST_F(ScriptingTextGeneratorTest, Anchors_PlaceTheBlockAgainstThePivot_AndTallT
     ScriptingTextGenerator generator;
 
     // Upper left, pivot at the upper left corner: from the origin right and down.
-    Request upperLeft{u"ab"};
+    ScriptingTextGeneratorRequest upperLeft{u"ab"};
     Generate(generator, font, upperLeft);
     EXPECT_NEAR(0.0F, generator.m_Characters[0].cursorPos.x, 1e-3F);
     EXPECT_NEAR(0.0F, generator.m_Characters[0].cursorPos.y, 1e-3F);
@@ -182,7 +182,7 @@ TEST_F(ScriptingTextGeneratorTest, Anchors_PlaceTheBlockAgainstThePivot_AndTallT
         EXPECT_LE(vertex.position.y, 1e-3F);
 
     // Middle centre, pivot in the middle: centred on the origin.
-    Request middle{u"ab"};
+    ScriptingTextGeneratorRequest middle{u"ab"};
     middle.anchor = 4;
     middle.pivot = Vector2f(0.5F, 0.5F);
     Generate(generator, font, middle);
@@ -193,7 +193,7 @@ TEST_F(ScriptingTextGeneratorTest, Anchors_PlaceTheBlockAgainstThePivot_AndTallT
 
     // A line taller than its rectangle (the base line fits, a tag's size
     // does not): the text hangs from the top.
-    Request tall{u"a<size=40>b</size>", Vector2f(200.0F, 20.0F)};
+    ScriptingTextGeneratorRequest tall{u"a<size=40>b</size>", Vector2f(200.0F, 20.0F)};
     tall.anchor = 4;
     tall.pivot = Vector2f(0.5F, 0.5F);
     tall.richText = true;
@@ -206,7 +206,7 @@ TEST_F(ScriptingTextGeneratorTest, Anchors_PlaceTheBlockAgainstThePivot_AndTallT
     EXPECT_EQ(0, generator.GetVertexCount());
 
     // Vertical overflow reports the laid-out height with update bounds, else the given one.
-    Request overflow{u"a\nb\nc", Vector2f(200.0F, 10.0F)};
+    ScriptingTextGeneratorRequest overflow{u"a\nb\nc", Vector2f(200.0F, 10.0F)};
     overflow.verticalOverflow = 1;
     Generate(generator, font, overflow);
     EXPECT_FLOAT_EQ(10.0001F, generator.m_RectExtents.y);

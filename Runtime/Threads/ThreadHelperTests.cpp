@@ -9,11 +9,11 @@
 
 namespace
 {
-    std::vector<timespec> s_Sleeps;
+    std::vector<timespec> s_ThreadHelperSleeps;
 
     int RecordSleep(const timespec* duration, timespec*)
     {
-        s_Sleeps.push_back(*duration);
+        s_ThreadHelperSleeps.push_back(*duration);
         return 0;
     }
 
@@ -22,7 +22,7 @@ namespace
     protected:
         void SetUp() override
         {
-            s_Sleeps.clear();
+            s_ThreadHelperSleeps.clear();
             ThreadHelper::SetSleepFunction(&RecordSleep);
         }
         void TearDown() override { ThreadHelper::SetSleepFunction(nullptr); }
@@ -44,11 +44,11 @@ TEST_F(ThreadHelperSleep, Seconds_ConvertToWholeSecondsAndMicrosecondNanoseconds
     };
     for (const Case& c : cases)
     {
-        s_Sleeps.clear();
+        s_ThreadHelperSleeps.clear();
         ThreadHelper::Sleep(c.seconds);
-        ASSERT_EQ(1u, s_Sleeps.size()) << c.seconds;
-        EXPECT_EQ(c.sec, (long)s_Sleeps[0].tv_sec) << c.seconds;
-        EXPECT_EQ(c.nsec, (long)s_Sleeps[0].tv_nsec) << c.seconds;
+        ASSERT_EQ(1u, s_ThreadHelperSleeps.size()) << c.seconds;
+        EXPECT_EQ(c.sec, (long)s_ThreadHelperSleeps[0].tv_sec) << c.seconds;
+        EXPECT_EQ(c.nsec, (long)s_ThreadHelperSleeps[0].tv_nsec) << c.seconds;
     }
 }
 
@@ -56,9 +56,9 @@ TEST_F(ThreadHelperSleep, ThreadSleep_GoesThroughTheSameCall_AndNaNDoesNotSleep)
 {
     Thread::Sleep(2.25);
     ThreadHelper::Sleep(std::nan(""));
-    ASSERT_EQ(1u, s_Sleeps.size());
-    EXPECT_EQ(2, (long)s_Sleeps[0].tv_sec);
-    EXPECT_EQ(250000000, (long)s_Sleeps[0].tv_nsec);
+    ASSERT_EQ(1u, s_ThreadHelperSleeps.size());
+    EXPECT_EQ(2, (long)s_ThreadHelperSleeps[0].tv_sec);
+    EXPECT_EQ(250000000, (long)s_ThreadHelperSleeps[0].tv_nsec);
 }
 
 namespace

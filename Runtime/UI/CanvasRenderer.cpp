@@ -21,7 +21,7 @@ namespace UI
         // The alpha-only texture format.
         const int kAlphaOnlyFormat = 1;
 
-        void OnTransformChangedMessage(void* receiver, int, MessageData& data)
+        void CanvasRendererOnTransformChangedMessage(void* receiver, int, MessageData& data)
         {
             static_cast<CanvasRenderer*>(receiver)->OnTransformChanged(data.GetInt());
         }
@@ -29,7 +29,7 @@ namespace UI
         {
             static_cast<CanvasRenderer*>(receiver)->Mark(CanvasRenderer::kDirtyRebuildBatches | CanvasRenderer::kDirtyInheritedAlpha);
         }
-        void OnCanvasHierarchyChangedMessage(void* receiver, int, MessageData&)
+        void CanvasRendererOnCanvasHierarchyChangedMessage(void* receiver, int, MessageData&)
         {
             static_cast<CanvasRenderer*>(receiver)->OnCanvasHierarchyChanged();
         }
@@ -94,9 +94,9 @@ namespace UI
 
     void CanvasRenderer::InitializeClass()
     {
-        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &OnTransformChangedMessage, MessageIdentifier::kIntParameter);
+        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChanged, &CanvasRendererOnTransformChangedMessage, MessageIdentifier::kIntParameter);
         Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kCanvasGroupChanged, &OnCanvasGroupChangedMessage, 0);
-        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kCanvasHierarchyChanged, &OnCanvasHierarchyChangedMessage, 0);
+        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kCanvasHierarchyChanged, &CanvasRendererOnCanvasHierarchyChangedMessage, 0);
     }
 
     template<class TransferFunction>

@@ -10,7 +10,7 @@ namespace
 {
     typedef UITest::CanvasTest CanvasRendererTest;
 
-    Transform* T(Zuvev::Component& component) { return &component.GetComponentTransform(); }
+    Transform* CanvasRendererT(Zuvev::Component& component) { return &component.GetComponentTransform(); }
 
     int ChainsScheduled(const RecordingGfxDevice& device) { return device.GetCallCount(RecordingGfxDevice::kBeginBufferWrite); }
 }
@@ -20,7 +20,7 @@ TEST_F(CanvasRendererTest, EachSetter_MarksItsBits_AndTheUpdateCopiesWhatChanged
     Zuvev::Material* material = MakeMaterial();
     Zuvev::Material* other = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas();
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& renderer = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     Frame();
     ASSERT_EQ(0, renderer.GetDirtyFlags());
 
@@ -53,7 +53,7 @@ TEST_F(CanvasRendererTest, EachSetter_MarksItsBits_AndTheUpdateCopiesWhatChanged
     EXPECT_EQ(nullptr, request.meshData) << "cleared";
     EXPECT_EQ(0, request.subMeshCount);
 
-    UI::CanvasRenderer& fresh = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& fresh = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     fresh.SyncDirtyElements();
     Frame();
     fresh.AttachToCanvas(&canvas, UI::CanvasRenderer::kMainRequest);
@@ -64,7 +64,7 @@ TEST_F(CanvasRendererTest, AnInactiveRenderer_KeepsItsBits_UnlessClearAskedForTh
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas();
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& renderer = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     Frame();
     renderer.GetGameObject().Deactivate(Zuvev::kDeactivateNormal);
     renderer.SetColor(ColorRGBAf(1, 0, 0, 1));
@@ -81,7 +81,7 @@ TEST_F(CanvasRendererTest, ACulledRendererCountsNothing_APopRequestCountsTwice)
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas();
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& renderer = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     Frame();
     EXPECT_EQ(4u, canvas.m_Data.totalVertexCount);
     EXPECT_EQ(6u, canvas.m_Data.totalIndexCount);
@@ -101,7 +101,7 @@ TEST_F(CanvasRendererTest, TenSubMeshes_DrawAtMostEight_AndNoMoreThanTheMaterial
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas();
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& renderer = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     renderer.SetMaterialCount(10);
     for (int i = 0; i < 10; ++i)
         renderer.SetMaterial(material, i);
@@ -133,7 +133,7 @@ TEST_F(CanvasRendererTest, MovingTheCanvas_RegeneratesNoBatches_UnlessItIsPixelP
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas(UI::kWorldSpace);
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& renderer = MakeImage(CanvasRendererT(canvas), 0, 0, 10, 10, material);
     Frame();
     const int chains = ChainsScheduled(m_Device);
     Frame();
@@ -146,7 +146,7 @@ TEST_F(CanvasRendererTest, MovingTheCanvas_RegeneratesNoBatches_UnlessItIsPixelP
 
     UI::Canvas& perfect = MakeCanvas();
     perfect.m_PixelPerfect = true;
-    UI::CanvasRenderer& snapped = MakeImage(T(perfect), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& snapped = MakeImage(CanvasRendererT(perfect), 0, 0, 10, 10, material);
     Frame();
     const int before = ChainsScheduled(m_Device);
     perfect.GetComponentTransform().SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));

@@ -17,8 +17,8 @@ namespace
     using UITest::CanvasTest;
     typedef UITest::CanvasTest CanvasHierarchyTest;
 
-    Transform* T(Zuvev::Component& component) { return &component.GetComponentTransform(); }
-    Transform* T(Zuvev::GameObject& gameObject) { return &gameObject.GetComponentTransform(); }
+    Transform* CanvasT(Zuvev::Component& component) { return &component.GetComponentTransform(); }
+    Transform* CanvasT(Zuvev::GameObject& gameObject) { return &gameObject.GetComponentTransform(); }
 }
 
 // Root: two images, a nested canvas of three renderers, a mask with a child and a pop request.
@@ -26,18 +26,18 @@ TEST_F(CanvasHierarchyTest, TheRequestOrder_ImagesPlaceholderMaskChildrenPop_And
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& root = MakeCanvas();
-    UI::CanvasRenderer& a = MakeImage(T(root), 0, 0, 10, 10, material);
-    UI::CanvasRenderer& b = MakeImage(T(root), 20, 0, 10, 10, material);
-    Zuvev::GameObject& nestedObject = MakeRect("Nested", T(root), 100, 100, 200, 200);
+    UI::CanvasRenderer& a = MakeImage(CanvasT(root), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& b = MakeImage(CanvasT(root), 20, 0, 10, 10, material);
+    Zuvev::GameObject& nestedObject = MakeRect("Nested", CanvasT(root), 100, 100, 200, 200);
     UI::Canvas& nested = *static_cast<UI::Canvas*>(AddComponent(nestedObject, UI::Canvas::GetClassIDStatic(), nullptr, nullptr));
     UI::CanvasRenderer* inner[3];
     for (int i = 0; i < 3; ++i)
-        inner[i] = &MakeImage(T(nested), 10.0F * i, 0, 5, 5, material);
-    UI::CanvasRenderer& mask = MakeImage(T(root), 300, 300, 50, 50, material);
+        inner[i] = &MakeImage(CanvasT(nested), 10.0F * i, 0, 5, 5, material);
+    UI::CanvasRenderer& mask = MakeImage(CanvasT(root), 300, 300, 50, 50, material);
     mask.SetHasPopInstruction(true);
     mask.SetPopMaterialCount(1);
     mask.SetPopMaterial(material, 0);
-    UI::CanvasRenderer& masked = MakeImage(T(mask), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& masked = MakeImage(CanvasT(mask), 0, 0, 10, 10, material);
     Frame();
 
     ASSERT_EQ(&root, nested.GetParentCanvas());
@@ -62,7 +62,7 @@ TEST_F(CanvasHierarchyTest, AnOverrideSortingCanvas_IsListedByTheManager_WhileMo
     UI::Canvas& root = MakeCanvas();
     root.SetScaleFactor(2.0F);
     root.m_TargetDisplay = 1;
-    Zuvev::GameObject& nestedObject = MakeRect("Nested", T(root));
+    Zuvev::GameObject& nestedObject = MakeRect("Nested", CanvasT(root));
     UI::Canvas& nested = *static_cast<UI::Canvas*>(AddComponent(nestedObject, UI::Canvas::GetClassIDStatic(), nullptr, nullptr));
     const dynamic_array<UI::Canvas*>& listed = UI::GetCanvasManager().GetCanvases();
     EXPECT_EQ(1u, std::count(root.m_NestedCanvases.begin(), root.m_NestedCanvases.end(), &nested));
@@ -106,7 +106,7 @@ TEST_F(CanvasHierarchyTest, AnOverlayCoversTheScreenAtItsScale_AndACameraCanvasS
         << "moved onto the plane";
 
     // A canvas above its camera is never moved.
-    cameraObject.GetComponentTransform().SetParent(T(onCamera), Transform::kKeepLocalValues);
+    cameraObject.GetComponentTransform().SetParent(CanvasT(onCamera), Transform::kKeepLocalValues);
     onCamera.GetComponentTransform().SetPosition(Vector3f(7.0F, 0.0F, 0.0F));
     onCamera.AlignCanvasRectTransformWithCamera();
     EXPECT_EQ(7.0F, onCamera.GetComponentTransform().GetPosition().x);
@@ -131,7 +131,7 @@ TEST_F(CanvasHierarchyTest, TheSetters_ClampScaleIgnoreNaN_AndIgnoreLayerOnOverl
     world.SetSortingLayerID(12345);
     EXPECT_EQ(0, world.m_SortingLayerID) << "an unknown layer becomes 0";
 
-    Zuvev::GameObject& nestedObject = MakeRect("Nested", T(root));
+    Zuvev::GameObject& nestedObject = MakeRect("Nested", CanvasT(root));
     UI::Canvas& nested = *static_cast<UI::Canvas*>(AddComponent(nestedObject, UI::Canvas::GetClassIDStatic(), nullptr, nullptr));
     nested.SetSortingOrder(9);
     EXPECT_EQ(0, nested.m_SortingOrder);
@@ -146,19 +146,19 @@ TEST_F(CanvasHierarchyTest, GroupAlphasMultiply_IgnoreParentOnTheCanvasCutsThePa
     Zuvev::Material* material = MakeMaterial();
     Zuvev::GameObject& above = MakeRect("Above", nullptr);
     AddGroup(above, 0.5F);
-    UI::Canvas& root = MakeCanvas(UI::kScreenSpaceOverlay, T(above));
+    UI::Canvas& root = MakeCanvas(UI::kScreenSpaceOverlay, CanvasT(above));
     EXPECT_FLOAT_EQ(0.5F, root.CalculateCanvasAlpha()) << "a group above the root";
 
-    Zuvev::GameObject& g1 = MakeRect("G1", T(root));
+    Zuvev::GameObject& g1 = MakeRect("G1", CanvasT(root));
     AddGroup(g1, 0.5F);
-    Zuvev::GameObject& g2 = MakeRect("G2", T(g1));
+    Zuvev::GameObject& g2 = MakeRect("G2", CanvasT(g1));
     AddGroup(g2, 0.5F);
-    UI::CanvasRenderer& image = MakeImage(T(g2), 0, 0, 10, 10, material);
+    UI::CanvasRenderer& image = MakeImage(CanvasT(g2), 0, 0, 10, 10, material);
     Frame();
     ASSERT_NE(nullptr, UITest::RequestOf(image));
     EXPECT_FLOAT_EQ(0.25F, UITest::RequestOf(image)->inheritedAlpha);
 
-    Zuvev::GameObject& nestedObject = MakeRect("Nested", T(g2));
+    Zuvev::GameObject& nestedObject = MakeRect("Nested", CanvasT(g2));
     UI::Canvas& nested = *static_cast<UI::Canvas*>(AddComponent(nestedObject, UI::Canvas::GetClassIDStatic(), nullptr, nullptr));
     EXPECT_FLOAT_EQ(0.125F * 0.5F / 0.5F * 1.0F, nested.CalculateCanvasAlpha() / 1.0F) << "0.5 x 0.5 x the root's 0.5";
     AddGroup(nestedObject, 0.8F, true);

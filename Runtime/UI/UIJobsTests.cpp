@@ -14,7 +14,7 @@ namespace
 {
     typedef UITest::CanvasTest UIJobsTest;
 
-    Transform* T(Zuvev::Component& component) { return &component.GetComponentTransform(); }
+    Transform* UIJobsT(Zuvev::Component& component) { return &component.GetComponentTransform(); }
 
     const UI::UIVertex* Vertices(const UI::Canvas& canvas)
     {
@@ -31,7 +31,7 @@ TEST_F(UIJobsTest, ACanvasOfAlpha0_SchedulesNothing_AndHasNoBatches)
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas();
     AddGroup(canvas.GetGameObject(), 0.0F);
-    MakeImage(T(canvas), 0, 0, 10, 10, material);
+    MakeImage(UIJobsT(canvas), 0, 0, 10, 10, material);
     Frame();
     EXPECT_TRUE(canvas.m_Batches.batches.empty());
     EXPECT_EQ(0, m_Device.GetCallCount(RecordingGfxDevice::kBeginBufferWrite));
@@ -41,12 +41,12 @@ TEST_F(UIJobsTest, ThreeSubMeshes_GiveThreeRecords_AndEmptyOrDeadOnesNone)
 {
     UI::Canvas& canvas = MakeCanvas();
     Zuvev::Material* materials[3] = {MakeMaterial(), MakeMaterial(), MakeMaterial()};
-    UI::CanvasRenderer& renderer = MakeImage(T(canvas), 0, 0, 10, 10, materials[0]);
+    UI::CanvasRenderer& renderer = MakeImage(UIJobsT(canvas), 0, 0, 10, 10, materials[0]);
     renderer.SetMesh(MakeQuadMesh(10, 10, 3));
     renderer.SetMaterialCount(3);
     for (int i = 0; i < 3; ++i)
         renderer.SetMaterial(materials[i], i);
-    UI::CanvasRenderer& empty = MakeImage(T(canvas), 50, 0, 10, 10, materials[0]);
+    UI::CanvasRenderer& empty = MakeImage(UIJobsT(canvas), 50, 0, 10, 10, materials[0]);
     empty.SetMesh(nullptr);
     Frame();
     EXPECT_EQ(3u, canvas.m_Batches.batches.size()) << "one record per sub-mesh, one batch per material";
@@ -63,7 +63,7 @@ TEST_F(UIJobsTest, AZeroWidthBox_IsKeptOnlyOnAWorldCanvas)
     for (int mode : {UI::kScreenSpaceOverlay, UI::kWorldSpace})
     {
         UI::Canvas& canvas = MakeCanvas(mode);
-        MakeImage(T(canvas), 0, 0, 0, 10, material);
+        MakeImage(UIJobsT(canvas), 0, 0, 0, 10, material);
         Frame();
         EXPECT_EQ(mode == UI::kWorldSpace ? 1u : 0u, canvas.m_Batches.batches.size()) << mode;
     }
@@ -73,8 +73,8 @@ TEST_F(UIJobsTest, TheGeometry_IsInCanvasSpace_WithReBasedIndicesAndDefaultNorma
 {
     Zuvev::Material* material = MakeMaterial();
     UI::Canvas& canvas = MakeCanvas(UI::kWorldSpace);
-    UI::CanvasRenderer& a = MakeImage(T(canvas), 0, 0, 10, 10, material, nullptr, ColorRGBAf(1.0F, 0.5F, 1.0F, 1.0F));
-    UI::CanvasRenderer& b = MakeImage(T(canvas), 100, 0, 10, 10, material);
+    UI::CanvasRenderer& a = MakeImage(UIJobsT(canvas), 0, 0, 10, 10, material, nullptr, ColorRGBAf(1.0F, 0.5F, 1.0F, 1.0F));
+    UI::CanvasRenderer& b = MakeImage(UIJobsT(canvas), 100, 0, 10, 10, material);
     b.SetMesh(MakeQuadMesh(10, 10, 1, true, ColorRGBA32(255, 255, 255, 255), false));
     Frame();
     ASSERT_EQ(1u, canvas.m_Batches.batches.size());
@@ -107,7 +107,7 @@ TEST_F(UIJobsTest, ChainsOnWorkers_WhileTheMainThreadMakesAndDestroysObjects)
         UI::Canvas& canvas = MakeCanvas();
         canvases.push_back(&canvas);
         for (int i = 0; i < 40; ++i)
-            MakeImage(T(canvas), (float)(i % 8) * 60.0F, (float)(i / 8) * 60.0F, 50, 50, i % 3 == 0 ? MakeMaterial() : material);
+            MakeImage(UIJobsT(canvas), (float)(i % 8) * 60.0F, (float)(i / 8) * 60.0F, 50, 50, i % 3 == 0 ? MakeMaterial() : material);
     }
     for (int frame = 0; frame < 20; ++frame)
     {

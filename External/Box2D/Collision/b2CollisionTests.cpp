@@ -10,7 +10,7 @@
 
 namespace
 {
-const float kTol = 1e-4f;
+const float kb2CollisionTol = 1e-4f;
 
 b2Transform At(float x, float y, float angle = 0.0f)
 {
@@ -129,12 +129,12 @@ TEST(NarrowPhase, NarrowPhase_ShapePairTable_PointCountsNormalsAndSeparations)
 
         b2WorldManifold wm;
         wm.Initialize(&m, c.xfA, c.shapeA->m_radius, c.xfB, c.shapeB->m_radius);
-        EXPECT_NEAR(c.worldNormal.x, wm.normal.x, kTol);
-        EXPECT_NEAR(c.worldNormal.y, wm.normal.y, kTol);
+        EXPECT_NEAR(c.worldNormal.x, wm.normal.x, kb2CollisionTol);
+        EXPECT_NEAR(c.worldNormal.y, wm.normal.y, kb2CollisionTol);
         if (c.separation != 0.0f || c.kind == kCircleCircle)
         {
             for (int32 i = 0; i < m.pointCount; ++i)
-                EXPECT_NEAR(c.separation, wm.separations[i], kTol) << "point " << i;
+                EXPECT_NEAR(c.separation, wm.separations[i], kb2CollisionTol) << "point " << i;
         }
     }
 }
@@ -265,7 +265,7 @@ TEST(NarrowPhase, NarrowPhase_BoxUnderOneSidedEdgeWithNeighbours_IsPushedDown)
     ASSERT_EQ(2, m.pointCount);
     b2WorldManifold wm;
     wm.Initialize(&m, At(0, 0), edge.m_radius, At(0, -0.49f), box.m_radius);
-    EXPECT_NEAR(-1.0f, wm.normal.y, kTol);
+    EXPECT_NEAR(-1.0f, wm.normal.y, kb2CollisionTol);
 }
 
 TEST(NarrowPhase, NarrowPhase_WorldManifoldCoincidentCircles_UsesUnitX)
@@ -278,8 +278,8 @@ TEST(NarrowPhase, NarrowPhase_WorldManifoldCoincidentCircles_UsesUnitX)
     b2WorldManifold wm;
     wm.Initialize(&m, At(3, 3), 1.0f, At(3, 3), 1.0f);
     EXPECT_EQ(b2Vec2(1, 0), wm.normal);
-    EXPECT_NEAR(-2.0f, wm.separations[0], kTol);
-    EXPECT_NEAR(3.0f, wm.points[0].x, kTol);
+    EXPECT_NEAR(-2.0f, wm.separations[0], kb2CollisionTol);
+    EXPECT_NEAR(3.0f, wm.points[0].x, kb2CollisionTol);
 }
 
 TEST(NarrowPhase, NarrowPhase_TestOverlap_IncludesRadii)

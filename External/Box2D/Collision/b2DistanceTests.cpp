@@ -11,9 +11,9 @@
 
 namespace
 {
-const float kTol = 1e-4f;
+const float kb2DistanceTol = 1e-4f;
 
-b2Transform At(float x, float y, float angle = 0.0f)
+b2Transform b2DistanceAt(float x, float y, float angle = 0.0f)
 {
     b2Transform xf;
     xf.Set(b2Vec2(x, y), angle);
@@ -70,7 +70,7 @@ b2TOIOutput TimeOfImpact(const b2Shape& a, const b2Sweep& sweepA, const b2Shape&
     return output;
 }
 
-b2CircleShape Circle(float radius)
+b2CircleShape DistanceCircle(float radius)
 {
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -79,23 +79,23 @@ b2CircleShape Circle(float radius)
 
 TEST(Distance, Distance_CirclesTouching_ZeroDistanceAtMidpoint)
 {
-    b2CircleShape circle = Circle(0.5f);
-    b2DistanceOutput out = Distance(circle, At(0, 0), circle, At(1, 0), true);
-    EXPECT_NEAR(0.0f, out.distance, kTol);
-    EXPECT_NEAR(0.5f, out.pointA.x, kTol);
-    EXPECT_NEAR(0.5f, out.pointB.x, kTol);
+    b2CircleShape circle = DistanceCircle(0.5f);
+    b2DistanceOutput out = Distance(circle, b2DistanceAt(0, 0), circle, b2DistanceAt(1, 0), true);
+    EXPECT_NEAR(0.0f, out.distance, kb2DistanceTol);
+    EXPECT_NEAR(0.5f, out.pointA.x, kb2DistanceTol);
+    EXPECT_NEAR(0.5f, out.pointB.x, kb2DistanceTol);
 }
 
 TEST(Distance, Distance_CirclesApart_WitnessPointsOnSurfaces)
 {
-    b2CircleShape circle = Circle(0.5f);
-    b2DistanceOutput out = Distance(circle, At(0, 0), circle, At(2, 0), true);
-    EXPECT_NEAR(1.0f, out.distance, kTol);
-    EXPECT_NEAR(0.5f, out.pointA.x, kTol);
-    EXPECT_NEAR(1.5f, out.pointB.x, kTol);
+    b2CircleShape circle = DistanceCircle(0.5f);
+    b2DistanceOutput out = Distance(circle, b2DistanceAt(0, 0), circle, b2DistanceAt(2, 0), true);
+    EXPECT_NEAR(1.0f, out.distance, kb2DistanceTol);
+    EXPECT_NEAR(0.5f, out.pointA.x, kb2DistanceTol);
+    EXPECT_NEAR(1.5f, out.pointB.x, kb2DistanceTol);
 
-    b2DistanceOutput core = Distance(circle, At(0, 0), circle, At(2, 0), false);
-    EXPECT_NEAR(2.0f, core.distance, kTol);
+    b2DistanceOutput core = Distance(circle, b2DistanceAt(0, 0), circle, b2DistanceAt(2, 0), false);
+    EXPECT_NEAR(2.0f, core.distance, kb2DistanceTol);
 }
 
 TEST(Distance, Distance_PolygonCases_MatchAnalyticDistances)
@@ -106,7 +106,7 @@ TEST(Distance, Distance_PolygonCases_MatchAnalyticDistances)
     diamond.SetAsBox(1.0f, 1.0f);
     b2EdgeShape edge;
     edge.Set(b2Vec2(-3, 0), b2Vec2(3, 0));
-    b2CircleShape circle = Circle(0.25f);
+    b2CircleShape circle = DistanceCircle(0.25f);
 
     struct Case
     {
@@ -118,20 +118,20 @@ TEST(Distance, Distance_PolygonCases_MatchAnalyticDistances)
         float distance;
     };
     const Case cases[] = {
-        { "face to face", &box, At(0, 0), &box, At(3, 0), 1.0f },
-        { "corner to corner", &box, At(0, 0), &box, At(3, 3), std::sqrt(2.0f) },
-        { "corner to face (rotated)", &box, At(0, 0), &diamond, At(1.0f + std::sqrt(2.0f) + 0.5f, 0, 0.25f * b2_pi), 0.5f },
-        { "box above edge", &edge, At(0, 0), &box, At(1, 2), 1.0f },
-        { "circle beyond box corner", &box, At(0, 0), &circle, At(2, 2), std::sqrt(2.0f) },
-        { "overlapping boxes", &box, At(0, 0), &box, At(0.5f, 0.5f), 0.0f },
+        { "face to face", &box, b2DistanceAt(0, 0), &box, b2DistanceAt(3, 0), 1.0f },
+        { "corner to corner", &box, b2DistanceAt(0, 0), &box, b2DistanceAt(3, 3), std::sqrt(2.0f) },
+        { "corner to face (rotated)", &box, b2DistanceAt(0, 0), &diamond, b2DistanceAt(1.0f + std::sqrt(2.0f) + 0.5f, 0, 0.25f * b2_pi), 0.5f },
+        { "box above edge", &edge, b2DistanceAt(0, 0), &box, b2DistanceAt(1, 2), 1.0f },
+        { "circle beyond box corner", &box, b2DistanceAt(0, 0), &circle, b2DistanceAt(2, 2), std::sqrt(2.0f) },
+        { "overlapping boxes", &box, b2DistanceAt(0, 0), &box, b2DistanceAt(0.5f, 0.5f), 0.0f },
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         b2DistanceOutput out = Distance(*c.a, c.xfA, *c.b, c.xfB, false);
-        EXPECT_NEAR(c.distance, out.distance, kTol);
+        EXPECT_NEAR(c.distance, out.distance, kb2DistanceTol);
         EXPECT_LE(out.iterations, b2_maxDistanceIterations);
-        EXPECT_NEAR(c.distance, b2Distance(out.pointA, out.pointB), kTol);
+        EXPECT_NEAR(c.distance, b2Distance(out.pointA, out.pointB), kb2DistanceTol);
     }
 }
 
@@ -141,12 +141,12 @@ TEST(Distance, Distance_WarmCache_ConvergesWithoutIterating)
     box.SetAsBox(1.0f, 1.0f);
     b2SimplexCache cache;
     cache.count = 0;
-    b2DistanceOutput cold = Distance(box, At(0, 0), box, At(3, 0.2f), false, &cache);
+    b2DistanceOutput cold = Distance(box, b2DistanceAt(0, 0), box, b2DistanceAt(3, 0.2f), false, &cache);
     EXPECT_GT(cold.iterations, 0);
     EXPECT_GE(cache.count, 1);
 
-    b2DistanceOutput warm = Distance(box, At(0, 0), box, At(3.01f, 0.21f), false, &cache);
-    EXPECT_NEAR(1.01f, warm.distance, kTol);
+    b2DistanceOutput warm = Distance(box, b2DistanceAt(0, 0), box, b2DistanceAt(3.01f, 0.21f), false, &cache);
+    EXPECT_NEAR(1.01f, warm.distance, kb2DistanceTol);
     EXPECT_LE(warm.iterations, cold.iterations);
 }
 
@@ -161,12 +161,12 @@ TEST(Distance, Distance_StaleCache_IsDiscardedAndStartsFromFirstVertices)
     stale.indexB[0] = 0;
     stale.indexB[1] = 0;
     stale.metric = 100.0f;  // the cached segment was far longer than 2
-    b2DistanceOutput fromStale = Distance(box, At(0, 0), box, At(3, 0), false, &stale);
+    b2DistanceOutput fromStale = Distance(box, b2DistanceAt(0, 0), box, b2DistanceAt(3, 0), false, &stale);
 
     b2SimplexCache empty;
     empty.count = 0;
-    b2DistanceOutput fromEmpty = Distance(box, At(0, 0), box, At(3, 0), false, &empty);
-    EXPECT_NEAR(1.0f, fromStale.distance, kTol);
+    b2DistanceOutput fromEmpty = Distance(box, b2DistanceAt(0, 0), box, b2DistanceAt(3, 0), false, &empty);
+    EXPECT_NEAR(1.0f, fromStale.distance, kb2DistanceTol);
     EXPECT_EQ(fromEmpty.iterations, fromStale.iterations);
 }
 
@@ -187,7 +187,7 @@ TEST(Distance, DistanceProxy_ChainChild_HoldsItsTwoVertices)
 
 TEST(TimeOfImpact, TimeOfImpact_CirclesClosing_TouchAtTargetDistance)
 {
-    b2CircleShape circle = Circle(0.5f);
+    b2CircleShape circle = DistanceCircle(0.5f);
     // B moves from x = 10 to x = 0 toward A at the origin.
     b2TOIOutput out = TimeOfImpact(circle, StillSweep(0, 0), circle, MovingSweep(10, 0, 0, 0));
     ASSERT_EQ(b2TOIOutput::e_touching, out.state);
@@ -226,7 +226,7 @@ TEST(TimeOfImpact, TimeOfImpact_RotatingSweepWithLargeAngle_SameResultAsNormaliz
 {
     b2PolygonShape bar;
     bar.SetAsBox(2.0f, 0.1f);
-    b2CircleShape circle = Circle(0.2f);
+    b2CircleShape circle = DistanceCircle(0.2f);
     b2Sweep spinning = StillSweep(0, 0, 7.0f);
     spinning.a = 7.0f + 1.0f;
     b2Sweep normalized = spinning;

@@ -16,7 +16,7 @@
 
 namespace
 {
-const float kTol = 1e-4f;
+const float kb2BodyTol = 1e-4f;
 
 // Records listener calls as "Begin", "End", "PreSolve".
 class RecordingListener : public b2ContactListener
@@ -265,15 +265,15 @@ TEST_F(WorldFixture, ResetMassData_OwnerMass_ScalesInertiaUnlessCustom)
     b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
     b2Fixture* fixture = AddBox(body, 1, 1, 1.0f);  // computed mass 4, I = 4 * 8 / 12
     EXPECT_FLOAT_EQ(4.0f, body->GetMass());
-    EXPECT_NEAR(4.0f * 8.0f / 12.0f, body->GetInertia(), kTol);
-    EXPECT_NEAR(4.0f, fixture->GetMassData().mass, kTol);
-    EXPECT_NEAR(4.0f, fixture->GetMassData().area, kTol);
+    EXPECT_NEAR(4.0f * 8.0f / 12.0f, body->GetInertia(), kb2BodyTol);
+    EXPECT_NEAR(4.0f, fixture->GetMassData().mass, kb2BodyTol);
+    EXPECT_NEAR(4.0f, fixture->GetMassData().area, kb2BodyTol);
 
     owner.mass = 8.0f;
     body->ResetMassData();
     EXPECT_FLOAT_EQ(8.0f, body->GetMass());
-    EXPECT_NEAR(2.0f * 4.0f * 8.0f / 12.0f, body->GetInertia(), kTol);
-    EXPECT_NEAR(1.0f / body->GetInertia(), body->GetInvInertia(), kTol);
+    EXPECT_NEAR(2.0f * 4.0f * 8.0f / 12.0f, body->GetInertia(), kb2BodyTol);
+    EXPECT_NEAR(1.0f / body->GetInertia(), body->GetInvInertia(), kb2BodyTol);
 
     owner.hasCustomInertia = true;
     owner.customInertia = 0.25f;
@@ -297,19 +297,19 @@ TEST_F(WorldFixture, ResetMassData_OffsetShapesAndCustomCentre)
     body->CreateFixture(&def, true);
 
     // The inertia is moved to the centre of mass: m r^2 / 2.
-    EXPECT_NEAR(b2_pi * 0.5f, body->GetInertia(), kTol);
-    EXPECT_NEAR(2.0f, body->GetLocalCenter().x, kTol);
-    EXPECT_NEAR(12.0f, body->GetWorldCenter().x, kTol);
+    EXPECT_NEAR(b2_pi * 0.5f, body->GetInertia(), kb2BodyTol);
+    EXPECT_NEAR(2.0f, body->GetLocalCenter().x, kb2BodyTol);
+    EXPECT_NEAR(12.0f, body->GetWorldCenter().x, kb2BodyTol);
     // The body origin keeps its velocity: v(centre) = omega x (centre - origin).
-    EXPECT_NEAR(2.0f, body->GetLinearVelocity().y, kTol);
+    EXPECT_NEAR(2.0f, body->GetLinearVelocity().y, kb2BodyTol);
 
     owner.hasCustomCenter = true;
     owner.customCenter.Set(-1, 0);
     float inertiaBefore = body->GetInertia();
     body->ResetMassData();
     EXPECT_EQ(b2Vec2(-1, 0), body->GetLocalCenter());
-    EXPECT_NEAR(9.0f, body->GetWorldCenter().x, kTol);
-    EXPECT_NEAR(inertiaBefore, body->GetInertia(), kTol) << "the inertia stays about the computed centre";
+    EXPECT_NEAR(9.0f, body->GetWorldCenter().x, kb2BodyTol);
+    EXPECT_NEAR(inertiaBefore, body->GetInertia(), kb2BodyTol) << "the inertia stays about the computed centre";
 }
 
 TEST_F(WorldFixture, ResetMassData_FixedRotation_ZeroInertia)

@@ -16,7 +16,7 @@ namespace
 {
     const char kAppName[] = "com.example.egg";
 
-    std::string Entry(const std::string& id, const std::string& repeat = "3", const std::string& appName = "eggroll",
+    std::string InterstitielEntry(const std::string& id, const std::string& repeat = "3", const std::string& appName = "eggroll",
                       const std::string& image = "https://img.example/7.png", const std::string& link = "https://store.example/7")
     {
         return "Id:" + id + ";Repeat:" + repeat + ";Link:" + link + ";Itunesid:12345;Image:" + image + ";Appname:" + appName +
@@ -115,7 +115,7 @@ TEST_F(InterstitielTest, FeedRequests_ForThePhoneAndThePad_CarryTheirFourValues)
 
 TEST_F(InterstitielTest, OneEntry_IsShownAtThreeStarts_ThenFails)
 {
-    SetFeed(Entry("7"));
+    SetFeed(InterstitielEntry("7"));
     RecordingDelegate delegate;
     for (int start = 1; start <= 3; ++start)
     {
@@ -133,7 +133,7 @@ TEST_F(InterstitielTest, OneEntry_IsShownAtThreeStarts_ThenFails)
 
 TEST_F(InterstitielTest, AnInstalledGame_IsSkippedAndNotStored_UntilRemoved)
 {
-    SetFeed(Entry("7"));
+    SetFeed(InterstitielEntry("7"));
     UseBundle("InstalledURLSchemes=eggroll\n");
     RecordingDelegate delegate;
     Start(delegate);
@@ -147,7 +147,7 @@ TEST_F(InterstitielTest, AnInstalledGame_IsSkippedAndNotStored_UntilRemoved)
 
 TEST_F(InterstitielTest, NoConnection_AFailedFetch_OrAnUnsafeHost_GiveNothingAtAll)
 {
-    SetFeed(Entry("7"));
+    SetFeed(InterstitielEntry("7"));
     RecordingDelegate delegate;
     SetReachabilityFlags(0);
     Start(delegate);
@@ -156,7 +156,7 @@ TEST_F(InterstitielTest, NoConnection_AFailedFetch_OrAnUnsafeHost_GiveNothingAtA
 
     LoopbackHttpServer::Response failing;
     failing.status = 500;
-    failing.body = Entry("7");
+    failing.body = InterstitielEntry("7");
     m_Server.SetResponse(FeedPath(), failing);
     Start(delegate);
     EXPECT_EQ(1u, PathsStartingWith("/crosspromo/").size());
@@ -184,7 +184,7 @@ TEST_F(InterstitielTest, NoConnection_AFailedFetch_OrAnUnsafeHost_GiveNothingAtA
 TEST_F(InterstitielTest, Statistics_CarryEveryValueWhole_AndTheInstallationIsReportedOnce)
 {
     const std::string image = "https://img.example/a&b?c#d/e.png";
-    SetFeed(Entry("7", "3", "eggroll", image));
+    SetFeed(InterstitielEntry("7", "3", "eggroll", image));
     RecordingDelegate delegate;
     auto promo = Start(delegate);
     ASSERT_EQ(1, delegate.loads);

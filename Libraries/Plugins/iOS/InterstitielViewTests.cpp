@@ -20,7 +20,7 @@
 
 namespace
 {
-    const char kAppName[] = "com.example.egg";
+    const char kViewAppName[] = "com.example.egg";
 
     // The pictures these tests serve: "IMG:W:H", opaque, of the colour
     // (W mod 256, H mod 256, 77).
@@ -43,7 +43,7 @@ namespace
         return true;
     }
 
-    struct RecordingDelegate : InterstitielDelegate
+    struct InterstitielViewRecordingDelegate : InterstitielDelegate
     {
         std::vector<std::string> calls;
         void interstitielDidLoad(Interstitiel*, bool withVideo) override { calls.push_back(withVideo ? "load video" : "load image"); }
@@ -100,7 +100,7 @@ namespace
         // One entry of the feed; `video` empty for none.
         void Feed(const std::string& video, const std::string& survey = "no", const std::string& itunesId = "12345")
         {
-            Serve(PromoFeedPath(false, kAppName, m_Orientation, ZuvevSystemLanguage() != nullptr && *ZuvevSystemLanguage() ? ZuvevSystemLanguage() : "en",
+            Serve(PromoFeedPath(false, kViewAppName, m_Orientation, ZuvevSystemLanguage() != nullptr && *ZuvevSystemLanguage() ? ZuvevSystemLanguage() : "en",
                                 ZuvevVendorIdentifier()),
                   "Id:7;Repeat:9;Link:https://store.example/7;Itunesid:" + itunesId + ";Image:" + m_Server.URL("/ad.png") +
                       ";Appname:eggroll;Video:" + video + ";Headerimage:" + m_Server.URL("/header.png") + ";Logoimage:" +
@@ -109,7 +109,7 @@ namespace
         // The game starts: the interstitial made, its threads and main-thread work done, shown where the delegate would.
         Interstitiel& Start()
         {
-            m_Promo = std::make_unique<Interstitiel>(display::Rect{ 0, 0, 375, 667 }, kAppName, m_Orientation);
+            m_Promo = std::make_unique<Interstitiel>(display::Rect{ 0, 0, 375, 667 }, kViewAppName, m_Orientation);
             m_Promo->setDelegate(&m_Delegate);
             m_Promo->setAnswerOrderSource([this] { return m_RandomBit; });
             Settle();
@@ -153,7 +153,7 @@ namespace
         display::Window m_Window{ display::Rect{ 0, 0, 375, 667 } };
         display::ViewController m_Root;
         display::View m_Game{ display::Rect{ 0, 0, 375, 667 }, display::View::kRendering };
-        RecordingDelegate m_Delegate;
+        InterstitielViewRecordingDelegate m_Delegate;
         std::unique_ptr<Interstitiel> m_Promo;
         std::string m_Orientation = "portrait";
         uint32_t m_RandomBit = 1;

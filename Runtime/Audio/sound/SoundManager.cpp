@@ -25,12 +25,12 @@ namespace
 {
     const char* const kSourceFile = "Runtime/Audio/sound/SoundManager";
 
-    void LogKitCall(FMOD_RESULT result, const char* call, int line)
+    void SoundManagerLogKitCall(FMOD_RESULT result, const char* call, int line)
     {
         if (result != FMOD_OK)
             ErrorString(Format("%s(%d) : Error executing %s (%s)", kSourceFile, line, call, FMOD_ErrorString(result)).c_str());
     }
-#define SOUND_CHECK(call) LogKitCall((call), #call, __LINE__)
+#define SOUND_CHECK(call) SoundManagerLogKitCall((call), #call, __LINE__)
 
     FMOD::System* Kit()
     {

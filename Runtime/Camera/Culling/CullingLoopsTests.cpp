@@ -15,7 +15,7 @@ namespace
 {
     const float kTanHalf15 = 0.26794919F;  // tan(15 degrees)
 
-    std::vector<int> Indices(const IndexList& list) { return std::vector<int>(list.indices, list.indices + list.size); }
+    std::vector<int> CullingLoopsIndices(const IndexList& list) { return std::vector<int>(list.indices, list.indices + list.size); }
 
     // A camera at the origin looking down -z: six perspective planes
     // (far 100), layers all in the mask, LOD group 1 showing level 1.
@@ -123,21 +123,21 @@ TEST(CullingLoops, ListLoops_KeepTheOrderOfTheSurvivorsAndAnEmptyRangeGivesSizeZ
     std::vector<int> storage(7, -1);
     IndexList list{ storage.data(), 0, 7 };
     ProcessIndexListIsNodeVisibleStep1(f.parameters, nodes.data(), 0, 7, list);
-    EXPECT_EQ((std::vector<int>{ 0, 2, 3, 4, 6 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 0, 2, 3, 4, 6 }), CullingLoopsIndices(list));
     ProcessIndexListIsNodeVisibleStep2(f.parameters, nodes.data(), bounds.data(), list);
-    EXPECT_EQ((std::vector<int>{ 0, 3, 4, 6 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 0, 3, 4, 6 }), CullingLoopsIndices(list));
     CullObjectsWithoutUmbra(f.parameters, bounds.data(), list);
-    EXPECT_EQ((std::vector<int>{ 0, 4, 6 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 0, 4, 6 }), CullingLoopsIndices(list));
 
     // A sub-range writes from the list's start.
     ProcessIndexListIsNodeVisibleStep1(f.parameters, nodes.data(), 4, 7, list);
-    EXPECT_EQ((std::vector<int>{ 4, 6 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 4, 6 }), CullingLoopsIndices(list));
     ProcessIndexListIsNodeVisibleStep1(f.parameters, nodes.data(), 3, 3, list);
     EXPECT_EQ(0, list.size);
     CullShadowCastersWithoutUmbra(list, f.parameters, bounds.data(), 2, 7);
-    EXPECT_EQ((std::vector<int>{ 2, 4, 5, 6 }), Indices(list));  // planes only: 3 is behind
+    EXPECT_EQ((std::vector<int>{ 2, 4, 5, 6 }), CullingLoopsIndices(list));  // planes only: 3 is behind
     ProcessIndexListIsNodeVisibleInOut(f.parameters, nodes.data(), bounds.data(), list);
-    EXPECT_EQ((std::vector<int>{ 4, 6 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 4, 6 }), CullingLoopsIndices(list));
     CullShadowCastersWithoutUmbra(list, f.parameters, bounds.data(), 0, 0);
     EXPECT_EQ(0, list.size);
     CullObjectsWithoutUmbra(f.parameters, bounds.data(), list);
@@ -238,7 +238,7 @@ TEST(CullingLoops, PointShadows_KeepCastersInsideTheLightSphere)
     int storage[2] = { 0, 1 };
     IndexList list{ storage, 2, 2 };
     CullPointShadows(list, nodes, bounds, context);
-    EXPECT_EQ((std::vector<int>{ 0 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 0 }), CullingLoopsIndices(list));
 }
 
 TEST(CullingLoops, SpotShadows_RejectALongThinCasterBesideTheConeWhoseWorldBoxTouchesIt)
@@ -277,5 +277,5 @@ TEST(CullingLoops, SpotShadows_RejectALongThinCasterBesideTheConeWhoseWorldBoxTo
     int storage[2] = { 0, 1 };
     IndexList list{ storage, 2, 2 };
     CullSpotShadows(list, nodes, bounds, context);
-    EXPECT_EQ((std::vector<int>{ 1 }), Indices(list));
+    EXPECT_EQ((std::vector<int>{ 1 }), CullingLoopsIndices(list));
 }

@@ -165,7 +165,7 @@ namespace
         ShaderPassContext m_PassContext;
     };
 
-    bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+    bool SameMatrixElements(const Matrix4x4f& a, const Matrix4x4f& b)
     {
         for (int i = 0; i < 16; ++i)
             if (a.m_Data[i] != b.m_Data[i])
@@ -428,7 +428,7 @@ TEST_F(CameraSequenceTest, StandaloneRender_RendersADisabledCameraAndRestoresThe
     CameraRendering::StandaloneRender(camera, Camera::kRenderFlagSetRenderTarget, nullptr, "");
     EXPECT_EQ(1, renders) << "a disabled camera renders standalone";
     EXPECT_EQ(&current, m_RenderManager.GetCurrentCameraPtr());
-    EXPECT_TRUE(SameMatrix(view, m_Device.device.GetViewMatrix()));
+    EXPECT_TRUE(SameMatrixElements(view, m_Device.device.GetViewMatrix()));
     EXPECT_EQ(RectInt(1, 2, 30, 40), m_Device.device.GetViewport());
     EXPECT_TRUE(m_Device.device.GetSRGBWrite());
 
@@ -499,10 +499,10 @@ TEST_F(CameraSequenceTest, MatrixState_RestoresExplicitAndImplicitMatrices)
     CameraRendering::RestoreMatrixState(camera, state);
     EXPECT_TRUE(camera.IsImplicitProjectionMatrix());
     EXPECT_TRUE(camera.IsImplicitWorldToCameraMatrix());
-    EXPECT_TRUE(SameMatrix(implicitProjection, camera.GetProjectionMatrix()));
+    EXPECT_TRUE(SameMatrixElements(implicitProjection, camera.GetProjectionMatrix()));
     CameraRendering::RestoreMatrixState(camera, changed);
-    EXPECT_TRUE(SameMatrix(explicitView, camera.GetWorldToCameraMatrix()));
-    EXPECT_TRUE(SameMatrix(other, camera.GetProjectionMatrix()));
+    EXPECT_TRUE(SameMatrixElements(explicitView, camera.GetWorldToCameraMatrix()));
+    EXPECT_TRUE(SameMatrixElements(other, camera.GetProjectionMatrix()));
 }
 
 TEST_F(CameraSequenceTest, OneFrame_CullsAndDrawsASceneRendererBetweenTheMessages)

@@ -46,7 +46,7 @@ namespace
     private:
         Mesh& m_Mesh;
     };
-    void IgnoreHandleChange(BaseRenderer&, int) {}
+    void IgnoreDepthTextureHandleChange(BaseRenderer&, int) {}
     void IgnoreWillRenderObject(BaseRenderer&) {}
 
     class CubemapRenderingGLESTest : public RenderersGLESTest
@@ -69,7 +69,7 @@ namespace
             Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
             m_InstalledHooks = scene.GetHooks();
             Zuvev::RendererSceneHooks hooks;
-            hooks.notifySceneHandleChange = &IgnoreHandleChange;
+            hooks.notifySceneHandleChange = &IgnoreDepthTextureHandleChange;
             hooks.sendWillRenderObject = &IgnoreWillRenderObject;
             scene.SetHooks(hooks);
         }

@@ -38,8 +38,8 @@
 namespace
 {
     enum { kRenderPathDeferred = 4 };
-    enum { kCompareGreater = 5, kCompareEqual = 3, kCompareAlways = 8 };
-    enum { kStencilKeep = 0, kStencilZero = 1 };
+    enum { kDeferredRenderLoopCompareGreater = 5, kDeferredRenderLoopCompareEqual = 3, kDeferredRenderLoopCompareAlways = 8 };
+    enum { kDeferredRenderLoopStencilKeep = 0, kDeferredRenderLoopStencilZero = 1 };
     enum { kFormatARGB32 = 0, kFormatARGBHalf = 2, kFormatARGB2101010 = 8 };
     // The probe values of the built-in vectors: HDR, box max, box min, position; probe 1 from 111.
     enum { kSpecCube0HDR = 107, kSpecCube0BoxMax = 108, kSpecCube0BoxMin = 109, kSpecCube0ProbePosition = 110, kSpecCube1ProbePosition = 114 };
@@ -56,7 +56,7 @@ namespace
             DestroySingleObject(existing);
         material = PPtr<Zuvev::Material>();
     }
-    RegisterRuntimeInitializeAndCleanup s_RegisterCleanup(nullptr, CleanupDeferredRenderLoop);
+    RegisterRuntimeInitializeAndCleanup s_DeferredRenderLoopRegisterCleanup(nullptr, CleanupDeferredRenderLoop);
 
 
     GraphicsSettings* Settings() { return GetGraphicsSettingsPtr(); }
@@ -192,9 +192,9 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
     insideRaster.cullMode = kCullFront;
     const DeviceRasterState* inside = device.CreateRasterState(insideRaster);
     GfxDepthState depthState = {};
-    depthState.depthFunc = kCompareGreater;
+    depthState.depthFunc = kDeferredRenderLoopCompareGreater;
     const DeviceDepthState* insideDepth = device.CreateDepthState(depthState);
-    depthState.depthFunc = kCompareAlways;
+    depthState.depthFunc = kDeferredRenderLoopCompareAlways;
     const DeviceDepthState* alwaysDepth = device.CreateDepthState(depthState);
     const DeviceStencilState* noStencil = CreateNoStencilState(device);
     device.SetStencilState(noStencil, 0);
@@ -277,9 +277,9 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
             device.SetDepthState(insideDepth);
         }
         if (marks)
-            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x90, 0x10, kCompareEqual, kStencilZero, kStencilZero, kStencilZero)), 0x90);
+            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x90, 0x10, kDeferredRenderLoopCompareEqual, kDeferredRenderLoopStencilZero, kDeferredRenderLoopStencilZero, kDeferredRenderLoopStencilZero)), 0x90);
         else
-            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x80, 0xFF, kCompareEqual, kStencilKeep, kStencilKeep, kStencilKeep)), 0x80);
+            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x80, 0xFF, kDeferredRenderLoopCompareEqual, kDeferredRenderLoopStencilKeep, kDeferredRenderLoopStencilKeep, kDeferredRenderLoopStencilKeep)), 0x80);
         if (channels != nullptr && cube != nullptr)
             DrawUtil::DrawMesh(*channels, *cube, model, -1);
     }

@@ -31,7 +31,7 @@ namespace
     // Room reserved per object for its lights block.
     enum { kLightsBytesPerObject = 160 };
     const uint32_t kReceivesShadowsBit = 1u << 16;
-    int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+    int ForwardShaderRenderLoopInstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
     // The keys both sorters share, in order: lightmaps, static batch (greater
     // first), shader, material, pass index. Negative when a goes first.
@@ -43,9 +43,9 @@ namespace
         if (a.staticBatchIndex != b.staticBatchIndex)
             return a.staticBatchIndex > b.staticBatchIndex ? -1 : 1;
         if (a.shader != b.shader)
-            return InstanceID(a.shader) < InstanceID(b.shader) ? -1 : 1;
+            return ForwardShaderRenderLoopInstanceID(a.shader) < ForwardShaderRenderLoopInstanceID(b.shader) ? -1 : 1;
         if (a.material != b.material)
-            return InstanceID(a.material) < InstanceID(b.material) ? -1 : 1;
+            return ForwardShaderRenderLoopInstanceID(a.material) < ForwardShaderRenderLoopInstanceID(b.material) ? -1 : 1;
         if (ra.GetPassIndex() != rb.GetPassIndex())
             return ra.GetPassIndex() < rb.GetPassIndex() ? -1 : 1;
         return 0;

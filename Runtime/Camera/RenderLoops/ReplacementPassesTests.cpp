@@ -19,10 +19,10 @@
 namespace
 {
     // Logs "<name><subset>" per single draw and "group<count>" per group.
-    class LoggingRenderer : public CountingRenderer
+    class ReplacementLoggingRenderer : public CountingRenderer
     {
     public:
-        LoggingRenderer(std::vector<std::string>& log, const std::string& name) : m_Log(log), m_Name(name) {}
+        ReplacementLoggingRenderer(std::vector<std::string>& log, const std::string& name) : m_Log(log), m_Name(name) {}
         void Render(int subset, const ChannelAssigns&) override { m_Log.push_back(m_Name + std::to_string(subset)); }
         void RenderMultiple(const RenderMultipleMeshData& data, const ChannelAssigns&) override
         {
@@ -89,10 +89,10 @@ namespace
         }
         Zuvev::Material* MaterialOf(Shader* shader) { return Track(Zuvev::Material::CreateMaterial(shader, 0)); }
 
-        LoggingRenderer& AddRenderer(const std::string& name, std::vector<Zuvev::Material*> materials, float z = 5.0F)
+        ReplacementLoggingRenderer& AddRenderer(const std::string& name, std::vector<Zuvev::Material*> materials, float z = 5.0F)
         {
-            m_Renderers.emplace_back(new LoggingRenderer(m_Log, name));
-            LoggingRenderer& renderer = *m_Renderers.back();
+            m_Renderers.emplace_back(new ReplacementLoggingRenderer(m_Log, name));
+            ReplacementLoggingRenderer& renderer = *m_Renderers.back();
             for (Zuvev::Material* material : materials)
                 renderer.m_Materials.push_back(PPtr<Zuvev::Material>(material));
             renderer.MoveTo(Vector3f(0.0F, 0.0F, z));
@@ -110,7 +110,7 @@ namespace
         }
 
         std::vector<std::string> m_Log;
-        std::vector<std::unique_ptr<LoggingRenderer> > m_Renderers;
+        std::vector<std::unique_ptr<ReplacementLoggingRenderer> > m_Renderers;
         dynamic_array<VisibleNode> m_Nodes{ kMemTempAlloc };
         ShaderPassContext m_Context;
     };
@@ -168,8 +168,8 @@ TEST_F(ReplacementPassTest, DepthPass_SkipsTransparentQueuesShadersWithoutACaste
 TEST_F(ReplacementPassTest, DepthPass_WithoutDynamicBatchingDrawsDynamicObjectsAloneWhileStaticBatchesGroup)
 {
     Zuvev::Material* material = MaterialOf(MakeShaderWith("Test/Caster", { { "", 1 } }, true));
-    LoggingRenderer& first = AddRenderer("a", { material });
-    LoggingRenderer& second = AddRenderer("b", { material });
+    ReplacementLoggingRenderer& first = AddRenderer("a", { material });
+    ReplacementLoggingRenderer& second = AddRenderer("b", { material });
     struct Case
     {
         bool noDynamicBatching;

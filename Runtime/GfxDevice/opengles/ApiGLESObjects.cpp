@@ -12,12 +12,12 @@
 
 namespace
 {
-    const GLuint kDeletedName = 0xFFFFFFFFu;
+    const GLuint kApiGLESObjectsDeletedName = 0xFFFFFFFFu;
     const GLenum kGL_TEXTURE_LOD_BIAS = 0x8501;  // desktop levels
 
     bool IsLiveName(GLuint name)
     {
-        return name != 0 && name != kDeletedName;
+        return name != 0 && name != kApiGLESObjectsDeletedName;
     }
 
     // A translation without a GL value never reaches the driver.
@@ -139,7 +139,7 @@ void ApiGLES::DeleteShader(GLuint& shader)
     if (!IsLiveName(shader))
         return;
     glDeleteShader(shader);
-    shader = kDeletedName;
+    shader = kApiGLESObjectsDeletedName;
 }
 
 GLuint ApiGLES::CreateProgram()
@@ -200,7 +200,7 @@ void ApiGLES::DeleteProgram(GLuint& program)
         glUseProgram(0);
     }
     glDeleteProgram(program);
-    program = kDeletedName;
+    program = kApiGLESObjectsDeletedName;
 }
 
 GLuint ApiGLES::GenTexture(TextureDimension)
@@ -398,7 +398,7 @@ void ApiGLES::DeleteTexture(GLuint& texture)
     if (active >= 0)
         ActiveTextureUnit(active);
     glDeleteTextures(1, &texture);
-    texture = kDeletedName;
+    texture = kApiGLESObjectsDeletedName;
 }
 
 bool ApiGLES::CreateSparseTexture(GLuint texture, TextureDimension dimension, gl::TexFormat format, int mipCount, int width, int height,
@@ -467,5 +467,5 @@ void ApiGLES::DeleteSampler(GLuint& sampler)
     if (!IsLiveName(sampler))
         return;
     glDeleteSamplers(1, &sampler);
-    sampler = kDeletedName;
+    sampler = kApiGLESObjectsDeletedName;
 }

@@ -15,7 +15,7 @@ namespace
     const GLuint kUnknown = 0xFFFFFFFF;
 
     // A marker of the translation tables never reaches GL: the call is skipped.
-    bool IsValidEnum(uint32_t value, const char* what)
+    bool ApiStateGLESIsValidEnum(uint32_t value, const char* what)
     {
         if (value != gl::kInvalidEnum)
             return true;
@@ -40,7 +40,7 @@ namespace
 void ApiGLES::SetCap(gl::EnabledCap cap, bool enable)
 {
     const uint32_t glCap = translate.Enable(cap);
-    if (!IsValidEnum(glCap, "the capability"))
+    if (!ApiStateGLESIsValidEnum(glCap, "the capability"))
         return;
     const uint64_t bit = uint64_t(1) << cap;
     if (enable)
@@ -71,7 +71,7 @@ void ApiGLES::SelectTextureUnit(int unit)
 void ApiGLES::BindTextureOnActiveUnit(GLuint texture, TextureDimension dimension)
 {
     const uint32_t target = translate.GetTextureTarget(dimension);
-    if (!IsValidEnum(target, "the texture dimension"))
+    if (!ApiStateGLESIsValidEnum(target, "the texture dimension"))
         return;
     m_TextureBindings[m_ActiveTextureUnit] = texture;
     m_TextureDimensions[m_ActiveTextureUnit] = dimension;
@@ -277,7 +277,7 @@ void ApiGLES::BindStencilState(const GfxStencilState* state, int reference)
     const uint32_t back[4] = { translate.Func(state->stencilFuncBack), translate.StencilOperation(state->stencilFailOpBack),
                                translate.StencilOperation(state->stencilZFailOpBack), translate.StencilOperation(state->stencilPassOpBack) };
     for (int i = 0; i < 4; ++i)
-        if (!IsValidEnum(front[i], "a stencil function or operation") || !IsValidEnum(back[i], "a stencil function or operation"))
+        if (!ApiStateGLESIsValidEnum(front[i], "a stencil function or operation") || !ApiStateGLESIsValidEnum(back[i], "a stencil function or operation"))
             return;
     glStencilFuncSeparate(GL_FRONT, front[0], reference, state->readMask);
     glStencilOpSeparate(GL_FRONT, front[1], front[2], front[3]);
@@ -486,7 +486,7 @@ GLenum ApiGLES::Topology(GfxPrimitiveType type) const
 void ApiGLES::DrawArrays(GfxPrimitiveType type, GLint first, GLsizei count, GLsizei instanceCount)
 {
     const GLenum mode = Topology(type);
-    if (!IsValidEnum(mode, "the primitive type"))
+    if (!ApiStateGLESIsValidEnum(mode, "the primitive type"))
         return;
     if (instanceCount > 1 && GetGraphicsCaps().hasInstancing)
         glDrawArraysInstanced(mode, first, count, instanceCount);
@@ -497,7 +497,7 @@ void ApiGLES::DrawArrays(GfxPrimitiveType type, GLint first, GLsizei count, GLsi
 void ApiGLES::DrawElements(GfxPrimitiveType type, const void* indices, GLsizei count, GLint baseVertex, GLsizei instanceCount)
 {
     const GLenum mode = Topology(type);
-    if (!IsValidEnum(mode, "the primitive type"))
+    if (!ApiStateGLESIsValidEnum(mode, "the primitive type"))
         return;
     const bool instanced = instanceCount > 1 && GetGraphicsCaps().hasInstancing;
     // Without base-vertex draws the caller offsets the attributes instead.
@@ -518,7 +518,7 @@ void ApiGLES::DrawElements(GfxPrimitiveType type, const void* indices, GLsizei c
 void ApiGLES::DrawCapture(GfxPrimitiveType type, GLsizei count)
 {
     const GLenum mode = translate.Topology(type);
-    if (!IsValidEnum(mode, "the primitive type"))
+    if (!ApiStateGLESIsValidEnum(mode, "the primitive type"))
         return;
     glBeginTransformFeedback(mode);
     DrawArrays(type, 0, count, 1);
@@ -528,7 +528,7 @@ void ApiGLES::DrawCapture(GfxPrimitiveType type, GLsizei count)
 void ApiGLES::DrawIndirect(GfxPrimitiveType type, intptr_t bufferOffset)
 {
     const GLenum mode = translate.Topology(type);
-    if (!IsValidEnum(mode, "the primitive type"))
+    if (!ApiStateGLESIsValidEnum(mode, "the primitive type"))
         return;
     glDrawArraysIndirect(mode, reinterpret_cast<const void*>(bufferOffset));
 }

@@ -68,7 +68,7 @@ namespace
         }
     };
 
-    enum : GLbitfield { kTextureFetchBit = 0x8, kImageAccessBit = 0x20 };
+    enum : GLbitfield { kGfxDeviceGLESComputeTextureFetchBit = 0x8, kImageAccessBit = 0x20 };
     const int kImageBindPoint = (int)0x80000000;  // a random-write texture on image unit 0
 }
 
@@ -332,7 +332,7 @@ TEST_F(GfxDeviceGLESComputeTest, AnImageWriteGetsItsBarriersOnceAndADrawSampling
     gles::BlitFramebuffer(quad, device->GetState(), image);
     device->SetTextures(kShaderFragment, 1, &param);
     device->BeforeDrawCall();
-    EXPECT_EQ(std::vector<GLbitfield>({ kTextureFetchBit }), BarrierRecorder::bits);
+    EXPECT_EQ(std::vector<GLbitfield>({ kGfxDeviceGLESComputeTextureFetchBit }), BarrierRecorder::bits);
     const std::vector<unsigned char> pixels = ReadDefault(0, 0, 4, 4);
     for (size_t i = 0; i < pixels.size(); i += 4)
         ASSERT_EQ(std::vector<unsigned char>({ 255, 0, 0, 255 }), std::vector<unsigned char>(pixels.begin() + i, pixels.begin() + i + 4)) << i / 4;

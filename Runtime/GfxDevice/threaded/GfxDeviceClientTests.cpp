@@ -27,7 +27,7 @@ namespace
         ThreadedStreamBuffer& m_Stream;
     };
 
-    GfxBlendState AlphaBlend()
+    GfxBlendState GfxDeviceClientAlphaBlend()
     {
         GfxBlendState state = ClientDeviceRenderStates::MakeFastBlendDesc(15);
         state.srcBlend = 5;
@@ -78,8 +78,8 @@ TEST(GfxDeviceClient, TwoPresentsWithoutABeginFrame_TheSecondSaysAFrameWasPendin
 TEST(GfxDeviceClient, StatesAndDeclarations_AreCreatedOnceAndFastEntriesWriteNothing)
 {
     GfxDeviceClient client(true, kRecordingOnly);
-    DeviceBlendState* blend = client.CreateBlendState(AlphaBlend());
-    EXPECT_EQ(blend, client.CreateBlendState(AlphaBlend()));
+    DeviceBlendState* blend = client.CreateBlendState(GfxDeviceClientAlphaBlend());
+    EXPECT_EQ(blend, client.CreateBlendState(GfxDeviceClientAlphaBlend()));
     client.CreateBlendState(ClientDeviceRenderStates::MakeFastBlendDesc(7));
     GfxRasterState raster = ClientDeviceRenderStates::MakeFastRasterDesc(1);
     client.CreateRasterState(raster);

@@ -34,11 +34,11 @@ namespace
         std::vector<std::vector<unsigned char>> shaderValues;
     };
 
-    ValueRecordingDevice* s_Real = nullptr;
+    ValueRecordingDevice* s_ThreadedDisplayListReal = nullptr;
     GfxThreadableDevice* MakeValueRecordingDevice(GfxDeviceRenderer, bool)
     {
-        s_Real = ZUVEV_NEW(ValueRecordingDevice, kMemGfxDevice)();
-        return s_Real;
+        s_ThreadedDisplayListReal = ZUVEV_NEW(ValueRecordingDevice, kMemGfxDevice)();
+        return s_ThreadedDisplayListReal;
     }
 
     class ThreadedDisplayListTest : public ::testing::TestWithParam<unsigned>
@@ -55,14 +55,14 @@ namespace
             GfxDeviceWorker::SetRealDeviceMakerForTests(nullptr);
             SetRealGfxDevice(nullptr);
             SetGfxThreadingMode(kGfxThreadingModeDirect);
-            s_Real = nullptr;
+            s_ThreadedDisplayListReal = nullptr;
         }
         // The client, as the current device (display lists play on it).
         GfxDeviceClient& Make(unsigned flags)
         {
             m_Client = static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererNone, flags));
             SetGfxDevice(m_Client);
-            s_Real->ClearRecord();  // the fast states the client made at creation
+            s_ThreadedDisplayListReal->ClearRecord();  // the fast states the client made at creation
             return *m_Client;
         }
         // Records `calls` into a list kept until the end of the test.
@@ -86,7 +86,7 @@ namespace
                              [](const ::testing::TestParamInfo<unsigned>& info) { return info.param != 0 ? "Threaded" : "WithoutThread"; });
 
     // The operations the real device saw with their plain values.
-    std::vector<std::string> Journal(const RecordingGfxDevice& device)
+    std::vector<std::string> ThreadedDisplayListJournal(const RecordingGfxDevice& device)
     {
         std::vector<std::string> journal;
         for (const RecordingGfxDevice::Call& call : device.GetCalls())
@@ -143,7 +143,7 @@ namespace
     // The journal from the first draw on: what a scene's set-up made is left out.
     std::vector<std::string> DrawnJournal(const RecordingGfxDevice& device)
     {
-        std::vector<std::string> journal = Journal(device);
+        std::vector<std::string> journal = ThreadedDisplayListJournal(device);
         const std::vector<std::string>::iterator first =
             std::find_if(journal.begin(), journal.end(), [](const std::string& line) { return line.rfind("Clear", 0) == 0; });
         return std::vector<std::string>(first, journal.end());
@@ -168,11 +168,11 @@ TEST_P(ThreadedDisplayListTest, ListPlayedNTimes_GivesTheJournalOfTheCallsMadeNT
         for (int i = 0; i < 3; ++i)
             list->Call(properties);
         client.FinishRendering();
-        ASSERT_EQ(4u, s_Real->GetDraws().size());
-        EXPECT_EQ(1.0F, reinterpret_cast<const float*>(s_Real->GetDraws()[3].vertexBytes.data())[7]) << "the buffer made outside reached the draw";
+        ASSERT_EQ(4u, s_ThreadedDisplayListReal->GetDraws().size());
+        EXPECT_EQ(1.0F, reinterpret_cast<const float*>(s_ThreadedDisplayListReal->GetDraws()[3].vertexBytes.data())[7]) << "the buffer made outside reached the draw";
     }
     client.FinishRendering();
-    EXPECT_EQ(DrawnJournal(direct), DrawnJournal(*s_Real));
+    EXPECT_EQ(DrawnJournal(direct), DrawnJournal(*s_ThreadedDisplayListReal));
     EXPECT_EQ(0, client.GetWorker()->GetCallDepth());
 }
 
@@ -210,7 +210,7 @@ namespace
         DadedoRoz::SubProgram* programs[kShaderTypeCount] = {};
     };
 
-    Matrix4x4f Translation(float x)
+    Matrix4x4f ThreadedDisplayListTranslation(float x)
     {
         Matrix4x4f m;
         m.SetIdentity();
@@ -225,10 +225,10 @@ TEST_P(ThreadedDisplayListTest, PatchedValues_TakeTheSheetAndBuiltInValuesOfEach
     PatchedProgram program;
     ShaderPropertySheet recorded(kMemShader);
     recorded.SetVector(FastPropertyName("_Tint"), Vector4f(1, 0, 0, 1));
-    s_Real->valueSize = program.Expected(recorded).size();
+    s_ThreadedDisplayListReal->valueSize = program.Expected(recorded).size();
 
     std::vector<std::vector<unsigned char>> expected;
-    client.SetViewMatrix(Translation(1.0F));
+    client.SetViewMatrix(ThreadedDisplayListTranslation(1.0F));
     expected.push_back(program.Expected(recorded));
     GfxDisplayList* list = Record(recorded, [&] { client.SetShadersMainThread(program.programs, nullptr, &recorded); });
     ASSERT_NE(nullptr, list);
@@ -241,17 +241,17 @@ TEST_P(ThreadedDisplayListTest, PatchedValues_TakeTheSheetAndBuiltInValuesOfEach
     blue.CopyFrom(recorded);
     blue.SetVector(FastPropertyName("_Tint"), Vector4f(0, 0, 1, 1));
     blue.SetFloat(FastPropertyName("_AddedLater"), 7.0F);
-    client.SetViewMatrix(Translation(2.0F));
+    client.SetViewMatrix(ThreadedDisplayListTranslation(2.0F));
     expected.push_back(program.Expected(green));
     list->Call(green);
-    client.SetViewMatrix(Translation(3.0F));
+    client.SetViewMatrix(ThreadedDisplayListTranslation(3.0F));
     expected.push_back(program.Expected(blue));
     list->Call(blue);
     client.FinishRendering();
 
-    ASSERT_EQ(3u, s_Real->shaderValues.size());
+    ASSERT_EQ(3u, s_ThreadedDisplayListReal->shaderValues.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(expected[i], s_Real->shaderValues[i]) << "call " << i;
+        EXPECT_EQ(expected[i], s_ThreadedDisplayListReal->shaderValues[i]) << "call " << i;
     EXPECT_NE(expected[1], expected[2]) << "the fixture must change the values";
     const GfxPatchInfo& patches = static_cast<ThreadedDisplayList*>(list)->GetPatchInfo();
     EXPECT_EQ(2u, patches.patches[GfxPatchInfo::kVector].size()) << "the tint and the test program's own vector, found nowhere";
@@ -287,9 +287,9 @@ TEST_P(ThreadedDisplayListTest, OneShotRecording_PlaysOnceAndGivesNoList)
         EXPECT_FALSE(client.EndRecording(&list, properties)) << c.what;
         EXPECT_EQ(nullptr, list) << c.what;
         client.FinishRendering();
-        EXPECT_EQ(++clears, s_Real->GetCallCount(RecordingGfxDevice::kClear)) << c.what << " played once";
+        EXPECT_EQ(++clears, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear)) << c.what << " played once";
     }
-    EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kUploadTexture2D));
+    EXPECT_EQ(1, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kUploadTexture2D));
     // The next recording starts clean.
     EXPECT_NE(nullptr, Record(properties, [&] { client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0); }));
 }
@@ -311,7 +311,7 @@ TEST_P(ThreadedDisplayListTest, ListCalledInsideAnother_PlaysInOrderAndEveryRefe
     client.FinishRendering();
 
     std::vector<double> reds;
-    for (const RecordingGfxDevice::Call& call : s_Real->GetCalls(RecordingGfxDevice::kClear))
+    for (const RecordingGfxDevice::Call& call : s_ThreadedDisplayListReal->GetCalls(RecordingGfxDevice::kClear))
         reds.push_back(call.args[1]);
     // The inner list's recording, the outer one's recording (which played
     // the inner list inside it), the outer list called, then the main stream.
@@ -327,7 +327,7 @@ TEST_P(ThreadedDisplayListTest, ListCalledInsideAnother_PlaysInOrderAndEveryRefe
     queued->Call(properties);
     queued->Release(kMemGfxDevice);
     client.FinishRendering();
-    EXPECT_EQ(expected.size() + 3, s_Real->GetCalls(RecordingGfxDevice::kClear).size());
+    EXPECT_EQ(expected.size() + 3, s_ThreadedDisplayListReal->GetCalls(RecordingGfxDevice::kClear).size());
     EXPECT_EQ(1, inner->GetRefCount()) << "the outer list gave its reference back when it went";
 }
 
@@ -339,18 +339,18 @@ TEST_P(ThreadedDisplayListTest, ListsNestedDeeperThanTheWorkerPlays_AreRefusedWi
     for (int depth = 2; depth <= 4; ++depth)
         list = Record(properties, [&] { list->Call(properties); });
     client.FinishRendering();
-    const int clears = s_Real->GetCallCount(RecordingGfxDevice::kClear);
+    const int clears = s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear);
     EXPECT_EQ(4, clears) << "each recording played once, four deep at most";
 
     LogCapture log;
     GfxDisplayList* tooDeep = Record(properties, [&] { list->Call(properties); });
     client.FinishRendering();
     EXPECT_EQ(1u, log.Count("Display lists nest deeper than the render thread plays; the list is skipped"));
-    EXPECT_EQ(clears, s_Real->GetCallCount(RecordingGfxDevice::kClear));
+    EXPECT_EQ(clears, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear));
     ASSERT_NE(nullptr, tooDeep);
     client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
     client.FinishRendering();
-    EXPECT_EQ(clears + 1, s_Real->GetCallCount(RecordingGfxDevice::kClear)) << "the stream stayed in step";
+    EXPECT_EQ(clears + 1, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear)) << "the stream stayed in step";
 }
 
 TEST(ThreadedDisplayList, SerializedCallWithoutPatches_WritesTheIdAndTheAlignedPointerOnly)
@@ -412,7 +412,7 @@ TEST(ThreadedDisplayList, Patches_ResolveBuiltInsOffsetsNamesAndDefaults)
     ShaderPropertySheet sheet(kMemShader);
     sheet.SetFloat(FastPropertyName("_Glow"), 2.5F);
     sheet.SetVector(FastPropertyName("_Tint"), Vector4f(1, 2, 3, 4));
-    sheet.SetMatrix(FastPropertyName("_Bend"), Translation(9.0F));
+    sheet.SetMatrix(FastPropertyName("_Bend"), ThreadedDisplayListTranslation(9.0F));
     sheet.SetTextureWithNoAuxiliaryProperties(FastPropertyName("_Ramp"), 42, kTexDim2D);
     sheet.SetComputeBuffer(FastPropertyName("_Counts"), 13);
     const int glow = sheet.FindFloatOffset(FastPropertyName("_Glow"));
@@ -421,7 +421,7 @@ TEST(ThreadedDisplayList, Patches_ResolveBuiltInsOffsetsNamesAndDefaults)
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     device.GetBuiltinParamValues().vectors[5] = Vector4f(6, 7, 8, 9);
-    device.GetBuiltinParamValues().matrices[kShaderMatView] = Translation(5.0F);
+    device.GetBuiltinParamValues().matrices[kShaderMatView] = ThreadedDisplayListTranslation(5.0F);
     const int builtinVector = (int)(0x40000000u | 5u);
     const int builtinMatrix = (int)(0x80000000u | (unsigned)kShaderMatView);
 
@@ -550,16 +550,16 @@ TEST_P(ThreadedDisplayListTest, SynchronousCallsWhileRecording_AreAnsweredAtOnce
     GfxDisplayList* list = Record(properties, [&] {
         client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
         client.FinishRendering();  // waits for the worker: must not wait for the recording
-        EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kFinishRendering));
-        EXPECT_EQ(0, s_Real->GetCallCount(RecordingGfxDevice::kClear)) << "the recorded clear waits for the list";
+        EXPECT_EQ(1, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kFinishRendering));
+        EXPECT_EQ(0, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear)) << "the recorded clear waits for the list";
         client.CaptureScreenshot(0, 0, 1, 1, pixel);
-        EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
+        EXPECT_EQ(1, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
         client.WaitOnCPUFence(client.InsertCPUFence());
     });
     ASSERT_NE(nullptr, list);
     list->Call(properties);
     client.FinishRendering();
-    EXPECT_EQ(2, s_Real->GetCallCount(RecordingGfxDevice::kClear));
-    EXPECT_EQ(2, s_Real->GetCallCount(RecordingGfxDevice::kFinishRendering));
-    EXPECT_EQ(1, s_Real->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
+    EXPECT_EQ(2, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kClear));
+    EXPECT_EQ(2, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kFinishRendering));
+    EXPECT_EQ(1, s_ThreadedDisplayListReal->GetCallCount(RecordingGfxDevice::kCaptureScreenshot));
 }

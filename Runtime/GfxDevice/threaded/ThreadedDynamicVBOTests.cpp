@@ -14,7 +14,7 @@ namespace
 {
     // A threaded client without real device or worker: what it writes stays
     // in its ring, at the offsets the format gives.
-    const unsigned kRecordingOnly = GfxDeviceClient::kFlagThreaded | GfxDeviceClient::kFlagNoRealDevice | GfxDeviceClient::kFlagNeverWait;
+    const unsigned kThreadedDynamicVBORecordingOnly = GfxDeviceClient::kFlagThreaded | GfxDeviceClient::kFlagNoRealDevice | GfxDeviceClient::kFlagNeverWait;
 
     template<typename T> T At(const GfxDeviceClient& client, size_t offset)
     {
@@ -67,16 +67,16 @@ namespace
         SpyDynamicVBO& Spy() { return static_cast<SpyDynamicVBO&>(GetDynamicVBO()); }
     };
 
-    RecordingGfxDevice* s_Real = nullptr;
-    GfxThreadableDevice* MakeRecordingDevice(GfxDeviceRenderer, bool)
+    RecordingGfxDevice* s_ThreadedDynamicVBOReal = nullptr;
+    GfxThreadableDevice* ThreadedDynamicVBOMakeRecordingDevice(GfxDeviceRenderer, bool)
     {
-        s_Real = ZUVEV_NEW(RecordingGfxDevice, kMemGfxDevice)();
-        return s_Real;
+        s_ThreadedDynamicVBOReal = ZUVEV_NEW(RecordingGfxDevice, kMemGfxDevice)();
+        return s_ThreadedDynamicVBOReal;
     }
     GfxThreadableDevice* MakeSpyDevice(GfxDeviceRenderer, bool)
     {
-        s_Real = ZUVEV_NEW(SpyVBODevice, kMemGfxDevice)();
-        return s_Real;
+        s_ThreadedDynamicVBOReal = ZUVEV_NEW(SpyVBODevice, kMemGfxDevice)();
+        return s_ThreadedDynamicVBOReal;
     }
 
     class ThreadedDynamicVBOTest : public ::testing::Test
@@ -89,7 +89,7 @@ namespace
             GfxDeviceWorker::SetRealDeviceMakerForTests(nullptr);
             SetRealGfxDevice(nullptr);
             SetGfxThreadingMode(kGfxThreadingModeDirect);
-            s_Real = nullptr;
+            s_ThreadedDynamicVBOReal = nullptr;
         }
         GfxDeviceClient& Make(unsigned flags, GfxDeviceWorker::RealDeviceMaker* maker)
         {
@@ -110,7 +110,7 @@ namespace
 
 TEST(ThreadedDynamicVBO, ReleaseAndDraw_WriteTheHandWorkedLayout_AndEmptyReleasesAndDrawsWriteNothing)
 {
-    GfxDeviceClient client(true, kRecordingOnly);
+    GfxDeviceClient client(true, kThreadedDynamicVBORecordingOnly);
     DynamicVBO& vbo = client.GetDynamicVBO();
     ASSERT_NE(nullptr, dynamic_cast<ThreadedDynamicVBO*>(&vbo));
     DynamicVBOChunkHandle handle;
@@ -169,7 +169,7 @@ TEST(ThreadedDynamicVBO, ReleaseAndDraw_WriteTheHandWorkedLayout_AndEmptyRelease
 
 TEST(ThreadedDynamicVBO, ChunkSizes_AreTakenIn64Bits_AndRefusedPast2GiB)
 {
-    GfxDeviceClient client(true, kRecordingOnly);
+    GfxDeviceClient client(true, kThreadedDynamicVBORecordingOnly);
     DynamicVBO& vbo = client.GetDynamicVBO();
     struct Case { unsigned stride, vertices, indices; };
     // Each wraps to a small size in 32 bits: 65536 x 65537, 2 x 0x80000001.
@@ -189,8 +189,8 @@ TEST(ThreadedDynamicVBO, ChunkSizes_AreTakenIn64Bits_AndRefusedPast2GiB)
 
 TEST_F(ThreadedDynamicVBOTest, ThroughTheWorker_TheRealVBODrawsTheBytesWritten_EvenAChunkLargerThanTheRing)
 {
-    GfxDeviceClient& client = Make(GfxDeviceClient::kFlagThreaded, &MakeRecordingDevice);
-    ASSERT_NE(nullptr, s_Real);
+    GfxDeviceClient& client = Make(GfxDeviceClient::kFlagThreaded, &ThreadedDynamicVBOMakeRecordingDevice);
+    ASSERT_NE(nullptr, s_ThreadedDynamicVBOReal);
     DynamicVBO& vbo = client.GetDynamicVBO();
     VertexDeclaration* declaration = PositionDeclaration(client);
     ChannelAssigns channels;
@@ -221,7 +221,7 @@ TEST_F(ThreadedDynamicVBOTest, ThroughTheWorker_TheRealVBODrawsTheBytesWritten_E
     vbo.DrawChunk(quad, channels, 1, declaration, &params);
     client.FinishRendering();
 
-    const std::vector<RecordingGfxDevice::Draw>& draws = s_Real->GetDraws();
+    const std::vector<RecordingGfxDevice::Draw>& draws = s_ThreadedDynamicVBOReal->GetDraws();
     ASSERT_EQ(2u, draws.size());
     ASSERT_EQ((size_t)bigCount * stride, draws[0].vertexBytes.size());
     std::vector<uint32_t> expected(bigCount * stride / 4);
@@ -238,8 +238,8 @@ TEST_F(ThreadedDynamicVBOTest, ThroughTheWorker_TheRealVBODrawsTheBytesWritten_E
 TEST_F(ThreadedDynamicVBOTest, ARefusedRealChunk_DropsItsDataAndTheStreamStaysInStep)
 {
     GfxDeviceClient& client = Make(GfxDeviceClient::kFlagThreaded, &MakeSpyDevice);
-    ASSERT_NE(nullptr, s_Real);
-    SpyVBODevice& real = static_cast<SpyVBODevice&>(*s_Real);
+    ASSERT_NE(nullptr, s_ThreadedDynamicVBOReal);
+    SpyVBODevice& real = static_cast<SpyVBODevice&>(*s_ThreadedDynamicVBOReal);
     client.AcquireThreadOwnership();
     real.Spy().refuse = true;  // the worker's VBO, made here while the worker waits
     client.ReleaseThreadOwnership();
@@ -258,7 +258,7 @@ TEST_F(ThreadedDynamicVBOTest, AClientThatDoesNotSerialize_CallsTheRealVBOWithTh
 {
     GfxDeviceClient& client = Make(0, &MakeSpyDevice);
     ASSERT_FALSE(client.IsSerializing());
-    SpyVBODevice& real = static_cast<SpyVBODevice&>(*s_Real);
+    SpyVBODevice& real = static_cast<SpyVBODevice&>(*s_ThreadedDynamicVBOReal);
     DynamicVBO& vbo = client.GetDynamicVBO();
     VertexDeclaration* declaration = PositionDeclaration(client);
     DynamicVBOChunkHandle handle;
@@ -282,7 +282,7 @@ TEST(ThreadedDynamicVBO, ADrawOfNoVertices_SendsNothingButStillMarksTheTargetsDr
 {
     ClientDeviceRenderSurface* color = AllocClientRenderSurface(true);
     {
-        GfxDeviceClient client(true, kRecordingOnly);
+        GfxDeviceClient client(true, kThreadedDynamicVBORecordingOnly);
         client.BeginFrameStats();
         GfxRenderTargetSetup setup = {};
         setup.color[0] = color;

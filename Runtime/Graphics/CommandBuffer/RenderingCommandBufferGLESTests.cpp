@@ -21,14 +21,14 @@
 namespace
 {
     typedef CommandStreamTestWriter W;
-    const int kSize = 8;
+    const int kCommandBufferSize = 8;
 
     // With the temporary pool and a shader name registry holding the
     // built-in copy shader, which plain blits find by name.
     class RenderingCommandBufferGLESTest : public RenderersGLESTest
     {
     protected:
-        RenderingCommandBufferGLESTest() : RenderersGLESTest(kSize, true) {}
+        RenderingCommandBufferGLESTest() : RenderersGLESTest(kCommandBufferSize, true) {}
 
         void SetUp() override
         {
@@ -68,8 +68,8 @@ TEST_F(RenderingCommandBufferGLESTest, BufferAtBeforeOpaqueEvent_ClearsATemporar
 {
     ASSERT_FALSE(HasFatalFailure());
     RenderTexture* target = Track(CreateObjectFromCode<RenderTexture>());
-    target->SetWidth(kSize);
-    target->SetHeight(kSize);
+    target->SetWidth(kCommandBufferSize);
+    target->SetHeight(kCommandBufferSize);
     target->SetDepthFormat(kDepthFormatNone);
     ASSERT_TRUE(target->Create());
     ASSERT_TRUE(RenderTexture::SetActive(target, 0, -1, 0));
@@ -78,7 +78,7 @@ TEST_F(RenderingCommandBufferGLESTest, BufferAtBeforeOpaqueEvent_ClearsATemporar
 
     const int temp = DadedoRoz::FastPropertyName("_RedTemp").index;
     W writer;
-    writer.Append(W::GetTemporaryRT(temp, kSize, kSize))
+    writer.Append(W::GetTemporaryRT(temp, kCommandBufferSize, kCommandBufferSize))
         .Append(W::SetRenderTarget({0, 0, temp}))
         .Append(W::Clear(1, ColorRGBAf(1, 0, 0, 1), 1.0F, 0))
         .Append(W::Blit({0, 0, temp}, {target->GetInstanceID(), 0, -1}));
@@ -97,11 +97,11 @@ TEST_F(RenderingCommandBufferGLESTest, BufferAtBeforeOpaqueEvent_ClearsATemporar
     buffer->Release(kMemRenderer);
 
     ASSERT_TRUE(RenderTexture::SetActive(target, 0, -1, 0));
-    Image image(kSize, kSize, kTexFormatRGBA32);
-    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    Image image(kCommandBufferSize, kCommandBufferSize, kTexFormatRGBA32);
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kCommandBufferSize, kCommandBufferSize, 0, 0));
     const ColorRGBA32* pixels = reinterpret_cast<const ColorRGBA32*>(image.GetImageData());
     int wrong = 0;
-    for (int i = 0; i < kSize * kSize; ++i)
+    for (int i = 0; i < kCommandBufferSize * kCommandBufferSize; ++i)
         if (pixels[i].r != 255 || pixels[i].g != 0 || pixels[i].b != 0)
             if (++wrong == 1)
                 ADD_FAILURE() << "pixel " << i << ": " << (int)pixels[i].r << "," << (int)pixels[i].g << "," << (int)pixels[i].b;

@@ -8,7 +8,7 @@
 
 namespace
 {
-    std::vector<uint8_t> Bytes(const ImageReference& image)
+    std::vector<uint8_t> ImageBytes(const ImageReference& image)
     {
         std::vector<uint8_t> bytes;
         for (int row = 0; row < image.GetHeight(); ++row)
@@ -47,7 +47,7 @@ TEST(Image, ReferencesWithoutAnImageFormat_HaveNoPixelsAndBlitNothing)
     target.BlitImage(image);
     image.BlitImage(dxt);
     image.BlitImage(r16, ImageReference::kBlitBilinearScale);
-    EXPECT_EQ(std::vector<uint8_t>(16, 0x11), Bytes(image));
+    EXPECT_EQ(std::vector<uint8_t>(16, 0x11), ImageBytes(image));
     EXPECT_EQ(std::vector<uint8_t>(64, 0x77), std::vector<uint8_t>(pixels, pixels + 64));
 }
 
@@ -98,7 +98,7 @@ TEST(Image, HighQualityScale_PicksTheWorkingFormatAndFilters)
     EXPECT_EQ(GetMitchellFilterCode(), s_Calls[0].verticalFilter);
     EXPECT_EQ(GetCubicBSplineFilterCode(), s_Calls[1].horizontalFilter);
     EXPECT_EQ(GetMitchellFilterCode(), s_Calls[1].verticalFilter);
-    EXPECT_EQ(std::vector<uint8_t>(16, 200), Bytes(smaller));
+    EXPECT_EQ(std::vector<uint8_t>(16, 200), ImageBytes(smaller));
 
     // Through a working format on both sides: 565 in and out via RGB24.
     Image flat(4, 4, kTexFormatRGB565);
@@ -186,5 +186,5 @@ TEST(Image, PadImageBorder_ReplicatesTheLastColumnAndRow)
     for (int y = 0; y < 2; ++y)
         std::memcpy(image.GetRowPtr(y), content[y], 3);
     PadImageBorder(image, 3, 2);
-    EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 3, 4, 5, 6, 6, 4, 5, 6, 6, 4, 5, 6, 6}), Bytes(image));
+    EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 3, 4, 5, 6, 6, 4, 5, 6, 6, 4, 5, 6, 6}), ImageBytes(image));
 }

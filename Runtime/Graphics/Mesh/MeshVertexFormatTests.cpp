@@ -14,8 +14,8 @@
 
 namespace
 {
-    const unsigned kPos = 1u << kShaderChannelVertex, kNormal = 1u << kShaderChannelNormal, kColor = 1u << kShaderChannelColor,
-                   kUV0 = 1u << kShaderChannelTexCoord0, kUV1 = 1u << kShaderChannelTexCoord1, kTangent = 1u << kShaderChannelTangent;
+    const unsigned kMeshVertexFormatPos = 1u << kShaderChannelVertex, kMeshVertexFormatNormal = 1u << kShaderChannelNormal, kMeshVertexFormatColor = 1u << kShaderChannelColor,
+                   kMeshVertexFormatUV0 = 1u << kShaderChannelTexCoord0, kUV1 = 1u << kShaderChannelTexCoord1, kTangent = 1u << kShaderChannelTangent;
 
     // Keeps the layout of every declaration asked for and answers one pointer per layout.
     class DeclaringDevice : public RecordingGfxDevice
@@ -70,7 +70,7 @@ TEST_F(MeshVertexFormatTest, IdenticalLayoutsShareOneFormat_AnyDifferentByteGive
     moved.channels[kShaderChannelTexCoord0].offset = 16;
     MeshVertexFormat* first = manager.GetMeshVertexFormat(a);
     EXPECT_EQ(1u, first->GetID());
-    EXPECT_EQ(kPos | kUV0, first->GetAvailableChannels());
+    EXPECT_EQ(kMeshVertexFormatPos | kMeshVertexFormatUV0, first->GetAvailableChannels());
     EXPECT_EQ(first, manager.GetMeshVertexFormat(Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelTexCoord0, Float(12, 2) } })));
     MeshVertexFormat* second = manager.GetMeshVertexFormat(moved);
     EXPECT_NE(first, second);
@@ -81,27 +81,27 @@ TEST_F(MeshVertexFormatTest, IdenticalLayoutsShareOneFormat_AnyDifferentByteGive
     EXPECT_EQ(3, manager.GetMeshVertexFormat(Layout({ { kShaderChannelVertex, Float(0, 3, 2) } }))->GetUsedStreamCount());
 
     // The default layout interleaves the mask's channels in one stream.
-    const VertexChannelsInfo& defaults = manager.GetDefault(kPos | kColor)->GetChannels();
-    EXPECT_EQ(kPos | kColor, defaults.GetChannelMask());
+    const VertexChannelsInfo& defaults = manager.GetDefault(kMeshVertexFormatPos | kMeshVertexFormatColor)->GetChannels();
+    EXPECT_EQ(kMeshVertexFormatPos | kMeshVertexFormatColor, defaults.GetChannelMask());
     EXPECT_EQ(0, defaults.channels[kShaderChannelColor].stream);
-    EXPECT_EQ(manager.GetDefault(kPos | kColor), manager.GetDefault(kPos | kColor));
+    EXPECT_EQ(manager.GetDefault(kMeshVertexFormatPos | kMeshVertexFormatColor), manager.GetDefault(kMeshVertexFormatPos | kMeshVertexFormatColor));
 }
 
 TEST_F(MeshVertexFormatTest, MissingTexCoordSetsReadTheHighestLowerSet_NeverAHigherOne)
 {
-    GetGraphicsCaps().defaultStreamChannelMask = kColor;
+    GetGraphicsCaps().defaultStreamChannelMask = kMeshVertexFormatColor;
     MeshVertexFormat onlySet0(1, Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelTexCoord0, Float(12, 2) } }));
-    onlySet0.GetVertexDeclaration(kPos | kUV0 | kUV1);
+    onlySet0.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatUV0 | kUV1);
     EXPECT_EQ(device.last.channels[kShaderChannelTexCoord0], device.last.channels[kShaderChannelTexCoord1]);
     EXPECT_EQ(12, device.last.channels[kShaderChannelTexCoord1].offset);
 
     // Set 0 remembered even when not wanted.
-    onlySet0.GetVertexDeclaration(kPos | kUV1);
+    onlySet0.GetVertexDeclaration(kMeshVertexFormatPos | kUV1);
     EXPECT_FALSE(device.last.channels[kShaderChannelTexCoord0].IsValid());
     EXPECT_EQ(12, device.last.channels[kShaderChannelTexCoord1].offset);
 
     MeshVertexFormat onlySet1(2, Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelTexCoord1, Float(12, 2) } }));
-    onlySet1.GetVertexDeclaration(kPos | kUV0);
+    onlySet1.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatUV0);
     EXPECT_FALSE(device.last.channels[kShaderChannelTexCoord0].IsValid());
 }
 
@@ -114,10 +114,10 @@ TEST_F(MeshVertexFormatTest, MissingChannelsReadDefaultStreamsOnlyWhereTheDevice
         int streams;  // after the mesh's one stream
         int normalStream, colorStream, tangentStream;  // -1: reads nothing
     } cases[] = {
-        { kColor, kPos | kColor, 2, -1, 1, -1 },
-        { kColor, kPos | kNormal, 1, -1, -1, -1 },
-        { kNormal | kColor | kTangent, kPos | kNormal | kTangent, 2, 1, -1, 1 },
-        { kNormal | kColor | kTangent, kPos | kColor | kNormal, 3, 1, 2, -1 },  // numbered in channel order
+        { kMeshVertexFormatColor, kMeshVertexFormatPos | kMeshVertexFormatColor, 2, -1, 1, -1 },
+        { kMeshVertexFormatColor, kMeshVertexFormatPos | kMeshVertexFormatNormal, 1, -1, -1, -1 },
+        { kMeshVertexFormatNormal | kMeshVertexFormatColor | kTangent, kMeshVertexFormatPos | kMeshVertexFormatNormal | kTangent, 2, 1, -1, 1 },
+        { kMeshVertexFormatNormal | kMeshVertexFormatColor | kTangent, kMeshVertexFormatPos | kMeshVertexFormatColor | kMeshVertexFormatNormal, 3, 1, 2, -1 },  // numbered in channel order
     };
     for (const Case& c : cases)
     {
@@ -142,7 +142,7 @@ TEST_F(MeshVertexFormatTest, MissingChannelsReadDefaultStreamsOnlyWhereTheDevice
 
         MeshBuffers buffers;
         buffers.vertexStreamCount = 1;
-        AddDefaultStreamsToMeshBuffers(device, buffers, 6, c.wanted, kPos);
+        AddDefaultStreamsToMeshBuffers(device, buffers, 6, c.wanted, kMeshVertexFormatPos);
         EXPECT_EQ(c.streams, buffers.vertexStreamCount);
         for (int s = 1; s < buffers.vertexStreamCount; ++s)
             EXPECT_EQ(8u, buffers.vertexStreams[s].stride);
@@ -156,21 +156,21 @@ TEST_F(MeshVertexFormatTest, MissingChannelsReadDefaultStreamsOnlyWhereTheDevice
 
 TEST_F(MeshVertexFormatTest, DeclarationsAreCachedPerMaskAndSecondFormat_SecondStreamsFollowTheFirst)
 {
-    GetGraphicsCaps().defaultStreamChannelMask = kColor;
+    GetGraphicsCaps().defaultStreamChannelMask = kMeshVertexFormatColor;
     MeshVertexFormat mesh(1, Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelNormal, Float(0, 3, 1) } }));
     MeshVertexFormat extra(7, Layout({ { kShaderChannelColor, ChannelInfo{ 0, 0, kChannelFormatColor, 4 } } }));
-    VertexDeclaration* plain = mesh.GetVertexDeclaration(kPos | kColor);
+    VertexDeclaration* plain = mesh.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor);
     EXPECT_EQ(2, device.last.channels[kShaderChannelColor].stream);  // a default stream after the mesh's two
-    VertexDeclaration* withExtra = mesh.GetVertexDeclaration(kPos | kColor, &extra);
+    VertexDeclaration* withExtra = mesh.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor, &extra);
     EXPECT_EQ(2, device.last.channels[kShaderChannelColor].stream);  // the extra mesh's own stream
     EXPECT_EQ(kChannelFormatColor, device.last.channels[kShaderChannelColor].format);
     EXPECT_EQ(2u, mesh.GetCachedDeclarationCount());
     EXPECT_EQ(2, device.requests);
 
-    EXPECT_EQ(plain, mesh.GetVertexDeclaration(kPos | kColor));
-    EXPECT_EQ(withExtra, mesh.GetVertexDeclaration(kPos | kColor, &extra));
+    EXPECT_EQ(plain, mesh.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor));
+    EXPECT_EQ(withExtra, mesh.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor, &extra));
     // Channels neither present nor supplied fall out of the key.
-    EXPECT_EQ(plain, mesh.GetVertexDeclaration(kPos | kColor | kTangent));
+    EXPECT_EQ(plain, mesh.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor | kTangent));
     EXPECT_EQ(2, device.requests);
 }
 
@@ -180,14 +180,14 @@ TEST_F(MeshVertexFormatTest, DeclarationsAreCachedPerMaskAndSecondFormat_SecondS
 TEST_F(MeshVertexFormatTest, DeclarationsOfADestroyedDeviceAreNeverReused)
 {
     MeshVertexFormat mesh(1, Layout({ { kShaderChannelVertex, Float(0, 3) } }));
-    mesh.GetVertexDeclaration(kPos);
+    mesh.GetVertexDeclaration(kMeshVertexFormatPos);
     for (int round = 0; round < 2; ++round)
     {
         alignas(DeclaringDevice) unsigned char storage[sizeof(DeclaringDevice)];
         DeclaringDevice* later = new (storage) DeclaringDevice;  // same address both rounds
         later->declarations.emplace(mesh.GetChannels(), (VertexDeclaration*)(uintptr_t)(0x1000 + round));
         SetGfxDevice(later);
-        EXPECT_EQ((VertexDeclaration*)(uintptr_t)(0x1000 + round), mesh.GetVertexDeclaration(kPos));
+        EXPECT_EQ((VertexDeclaration*)(uintptr_t)(0x1000 + round), mesh.GetVertexDeclaration(kMeshVertexFormatPos));
         EXPECT_EQ(1, later->requests);
         EXPECT_EQ(1u, mesh.GetCachedDeclarationCount());
         SetGfxDevice(&device);
@@ -197,17 +197,17 @@ TEST_F(MeshVertexFormatTest, DeclarationsOfADestroyedDeviceAreNeverReused)
 
 TEST_F(MeshVertexFormatTest, DefaultStreamsNeverGoPastTheFourthRecord)
 {
-    GetGraphicsCaps().defaultStreamChannelMask = kNormal | kColor;
+    GetGraphicsCaps().defaultStreamChannelMask = kMeshVertexFormatNormal | kMeshVertexFormatColor;
     MeshVertexFormat fourStreams(1, Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelTexCoord0, Float(0, 2, 3) } }));
-    fourStreams.GetVertexDeclaration(kPos | kNormal | kColor | kUV0);
+    fourStreams.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatNormal | kMeshVertexFormatColor | kMeshVertexFormatUV0);
     EXPECT_FALSE(device.last.channels[kShaderChannelNormal].IsValid());
     EXPECT_FALSE(device.last.channels[kShaderChannelColor].IsValid());
 
     MeshBuffers buffers;
     buffers.vertexStreamCount = 3;
-    AddDefaultStreamsToMeshBuffers(device, buffers, 4, kPos | kNormal | kColor, kPos);
+    AddDefaultStreamsToMeshBuffers(device, buffers, 4, kMeshVertexFormatPos | kMeshVertexFormatNormal | kMeshVertexFormatColor, kMeshVertexFormatPos);
     EXPECT_EQ(4, buffers.vertexStreamCount);
-    AddDefaultStreamsToMeshBuffers(device, buffers, 4, kPos | kNormal | kColor, kPos);
+    AddDefaultStreamsToMeshBuffers(device, buffers, 4, kMeshVertexFormatPos | kMeshVertexFormatNormal | kMeshVertexFormatColor, kMeshVertexFormatPos);
     EXPECT_EQ(4, buffers.vertexStreamCount);
 }
 
@@ -220,12 +220,12 @@ TEST_F(MeshVertexFormatTest, AdditionalStreamsThatDoNotFitAreLeftOut_LoggedOnce)
     MeshVertexFormat twoStreams(3, Layout({ { kShaderChannelColor, ChannelInfo{ 1, 0, kChannelFormatColor, 4 } } }));
     LogCapture log;
     EXPECT_EQ(&oneStream, FitAdditionalVertexFormat(threeStreams, &oneStream));
-    threeStreams.GetVertexDeclaration(kPos | kColor, &oneStream);
+    threeStreams.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor, &oneStream);
     EXPECT_EQ(3, device.last.channels[kShaderChannelColor].stream);
     EXPECT_EQ("", log.Text());
 
     EXPECT_EQ(nullptr, FitAdditionalVertexFormat(threeStreams, &twoStreams));
-    threeStreams.GetVertexDeclaration(kPos | kColor, &twoStreams);
+    threeStreams.GetVertexDeclaration(kMeshVertexFormatPos | kMeshVertexFormatColor, &twoStreams);
     EXPECT_FALSE(device.last.channels[kShaderChannelColor].IsValid());
     EXPECT_EQ(1u, log.Count("drawing without them"));
     ClearRepeatingLogMessageState();
@@ -234,9 +234,9 @@ TEST_F(MeshVertexFormatTest, AdditionalStreamsThatDoNotFitAreLeftOut_LoggedOnce)
 TEST_F(MeshVertexFormatTest, DeviceLayoutsGoThroughTheInstalledService)
 {
     ASSERT_NE(nullptr, GetGfxVertexFormatService());
-    GetGraphicsCaps().defaultStreamChannelMask = kColor;
+    GetGraphicsCaps().defaultStreamChannelMask = kMeshVertexFormatColor;
     LayoutVertexFormat layout(Layout({ { kShaderChannelVertex, Float(0, 3) }, { kShaderChannelTexCoord0, Float(12, 2) } }), true);
-    layout.GetVertexDeclaration(device, kPos | kColor | kUV1);
+    layout.GetVertexDeclaration(device, kMeshVertexFormatPos | kMeshVertexFormatColor | kUV1);
     EXPECT_EQ(1, device.last.channels[kShaderChannelColor].stream);
     EXPECT_EQ(12, device.last.channels[kShaderChannelTexCoord1].offset);
 
@@ -245,6 +245,6 @@ TEST_F(MeshVertexFormatTest, DeviceLayoutsGoThroughTheInstalledService)
     DrawBuffersRange range;
     range.baseVertex = 2;
     range.vertexCount = 3;
-    AddDefaultVertexStreams(device, buffers, range, kPos | kColor, kPos);
+    AddDefaultVertexStreams(device, buffers, range, kMeshVertexFormatPos | kMeshVertexFormatColor, kMeshVertexFormatPos);
     EXPECT_EQ(2, buffers.vertexStreamCount);
 }

@@ -26,7 +26,7 @@
 
 namespace
 {
-    const int kSize = 64;
+    const int kSpriteRendererGLESSize = 64;
 
     std::string SourceFile(const std::string& relative)
     {
@@ -39,13 +39,13 @@ namespace
     class SpriteRendererGLESTest : public RenderersGLESTest
     {
     protected:
-        SpriteRendererGLESTest() : RenderersGLESTest(kSize, true) {}
+        SpriteRendererGLESTest() : RenderersGLESTest(kSpriteRendererGLESSize, true) {}
 
         void SetUp() override
         {
             RenderersGLESTest::SetUp();
             Matrix4x4f projection;
-            projection.SetOrtho(-kSize / 2.0F, kSize / 2.0F, -kSize / 2.0F, kSize / 2.0F, -10.0F, 10.0F);
+            projection.SetOrtho(-kSpriteRendererGLESSize / 2.0F, kSpriteRendererGLESSize / 2.0F, -kSpriteRendererGLESSize / 2.0F, kSpriteRendererGLESSize / 2.0F, -10.0F, 10.0F);
             device->SetProjectionMatrix(projection);
 
             // Texel rows from the bottom: red, green; blue, white.
@@ -190,7 +190,7 @@ namespace
             m_Managers = std::make_unique<CameraFrameManagers>();
             SetRenderManagerPtr(&m_RenderManager);
             InitRenderBufferManager();
-            m_Screen.SetSize(kSize, kSize);
+            m_Screen.SetSize(kSpriteRendererGLESSize, kSpriteRendererGLESSize);
             SetScreenManager(&m_Screen);
         }
         void TearDown() override
@@ -239,7 +239,7 @@ namespace
         eye.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, -5.0F));
         Camera& camera = *eye.QueryComponent<Camera>();
         camera.SetOrthographic(true);
-        camera.SetOrthographicSize(kSize / 2.0F);
+        camera.SetOrthographicSize(kSpriteRendererGLESSize / 2.0F);
         camera.SetNear(0.1F);
         camera.SetFar(10.0F);
         camera.SetClearFlags(Camera::kSolidColor);

@@ -8,10 +8,10 @@ using namespace kerneltest;
 namespace
 {
 // Source vertex: position, normal, five words to copy, tangent, padding.
-const int kStride = 64;
+const int kVertexTransformLoopsStride = 64;
 const int kNormalOffset = 12;
-const int kCopyOffset = 24;
-const int kTangentOffset = 44;
+const int kVertexTransformLoopsCopyOffset = 24;
+const int kVertexTransformLoopsTangentOffset = 44;
 const int kCount = 7;
 
 struct Layout
@@ -20,12 +20,12 @@ struct Layout
     int tangentOffset;
     int copySize;
     uint32_t flags;
-    int copyStride = kStride;
+    int copyStride = kVertexTransformLoopsStride;
 };
 
 struct Fixture
 {
-    explicit Fixture(unsigned seed) : rng(seed), source(kCount * kStride / 4), matrix(RandomMatrix(rng))
+    explicit Fixture(unsigned seed) : rng(seed), source(kCount * kVertexTransformLoopsStride / 4), matrix(RandomMatrix(rng))
     {
         FillRandom(rng, source.data(), source.size());
     }
@@ -36,8 +36,8 @@ struct Fixture
     GuardedOutput Run(Transform transform, const Layout& l) const
     {
         GuardedOutput out(kCount * TransformVerticesOutputStride(l.normalOffset, l.tangentOffset, l.copySize, l.flags));
-        transform(out.data(), matrix, kCount, bytes(), l.normalOffset, l.tangentOffset, kStride,
-                  l.copySize > 0 ? bytes() + kCopyOffset : nullptr, l.copyStride, l.copySize, l.flags);
+        transform(out.data(), matrix, kCount, bytes(), l.normalOffset, l.tangentOffset, kVertexTransformLoopsStride,
+                  l.copySize > 0 ? bytes() + kVertexTransformLoopsCopyOffset : nullptr, l.copyStride, l.copySize, l.flags);
         return out;
     }
 
@@ -59,7 +59,7 @@ TEST(VertexTransformLoops, EveryKernelEntry_WritesTheBytesOfThePortableLoop)
 {
     const Fixture f(17);
     const int normals[3] = {-1, kNormalOffset, kNormalOffset};
-    const int tangents[3] = {-1, -1, kTangentOffset};
+    const int tangents[3] = {-1, -1, kVertexTransformLoopsTangentOffset};
     for (int kind = 0; kind < 3; ++kind)
         for (int copySize = 0; copySize <= 20; copySize += 4)
         {
@@ -76,14 +76,14 @@ TEST(VertexTransformLoops, LayoutsTheKernelsCannotTake_GoThePortableWay)
         const char* what;
         Layout layout;
     } cases[] = {
-        {"24-byte copy", {kNormalOffset, kTangentOffset, 24, 0}},
+        {"24-byte copy", {kNormalOffset, kVertexTransformLoopsTangentOffset, 24, 0}},
         {"add normal", {-1, -1, 8, kTransformAddNormal}},
-        {"add colour", {kNormalOffset, kTangentOffset, 4, kTransformAddColor}},
+        {"add colour", {kNormalOffset, kVertexTransformLoopsTangentOffset, 4, kTransformAddColor}},
         {"add texture coordinates", {kNormalOffset, -1, 0, kTransformAddTexCoord}},
         {"add tangent", {kNormalOffset, -1, 0, kTransformAddTangent}},
-        {"inverse transpose", {kNormalOffset, kTangentOffset, 0, kTransformNormalsInverseTranspose}},
-        {"tangent without normal", {-1, kTangentOffset, 4, 0}},
-        {"normal not after the position", {kCopyOffset, -1, 0, 0}},
+        {"inverse transpose", {kNormalOffset, kVertexTransformLoopsTangentOffset, 0, kTransformNormalsInverseTranspose}},
+        {"tangent without normal", {-1, kVertexTransformLoopsTangentOffset, 4, 0}},
+        {"normal not after the position", {kVertexTransformLoopsCopyOffset, -1, 0, 0}},
         {"copy stream of another stride", {kNormalOffset, -1, 8, 0, 16}},
     };
     for (const auto& c : cases)
@@ -100,7 +100,7 @@ TEST(VertexTransformLoops, PortableLoop_WritesTheLayoutTheFlagsAsk)
         for (int v = 0; v < kCount; ++v)
         {
             const Vector3f expected = f.matrix.MultiplyPoint3(
-                Vector3f(f.source[v * kStride / 4], f.source[v * kStride / 4 + 1], f.source[v * kStride / 4 + 2]));
+                Vector3f(f.source[v * kVertexTransformLoopsStride / 4], f.source[v * kVertexTransformLoopsStride / 4 + 1], f.source[v * kVertexTransformLoopsStride / 4 + 2]));
             EXPECT_NEAR(expected.x, out.FloatAt(v * 24), 1e-4F);
             EXPECT_NEAR(expected.z, out.FloatAt(v * 24 + 8), 1e-4F);
             EXPECT_EQ(0xFFFFFFFFu, out.WordAt(v * 24 + 12));
@@ -117,7 +117,7 @@ TEST(VertexTransformLoops, PortableLoop_WritesTheLayoutTheFlagsAsk)
         EXPECT_EQ(0.0F, out.FloatAt(last + 12));
         EXPECT_EQ(1.0F, out.FloatAt(last + 20));
         uint32_t copied;
-        std::memcpy(&copied, f.bytes() + (kCount - 1) * kStride + kCopyOffset, 4);
+        std::memcpy(&copied, f.bytes() + (kCount - 1) * kVertexTransformLoopsStride + kVertexTransformLoopsCopyOffset, 4);
         EXPECT_EQ(copied, out.WordAt(last + 24));
         const float tangent[4] = {1, 0, 0, 1};
         for (int c = 0; c < 4; ++c)

@@ -72,7 +72,7 @@ namespace
     };
 
     template<class T>
-    ArrayOf<T> Array(std::initializer_list<T> values)
+    ArrayOf<T> StreamedScriptFieldsArray(std::initializer_list<T> values)
     {
         ArrayOf<T> array = ArrayOf<T>::New(values.size());
         uintptr_t i = 0;
@@ -98,9 +98,9 @@ namespace
         return offset;
     }
     System::String* Str(const char* text) { return scripting_string_new(text); }
-    std::string TextOf(ScriptingStringPtr string) { return scripting_cpp_string_for(string).c_str(); }
+    std::string StreamedScriptFieldsTextOf(ScriptingStringPtr string) { return scripting_cpp_string_for(string).c_str(); }
 
-    class GUIModule : public IIMGUI
+    class StreamedScriptFieldsGUIModule : public IIMGUI
     {
     public:
         ScriptingClassPtr styleClass = nullptr;
@@ -161,39 +161,39 @@ namespace
             NativeOf(*o->m_Offset) = Offset(1, 2, 3, 4);
             o->m_Inner = nullptr;
 
-            o->m_Bools = Array<bool>({true, false, true});
-            o->m_SBytes = Array<int8_t>({-1, 2});
-            o->m_Bytes = Array<uint8_t>({});
-            o->m_Shorts = Array<int16_t>({1, -2, 3});
-            o->m_UShorts = Array<uint16_t>({65535});
-            o->m_Ints = Array<int32_t>({1, 2, 3});
-            o->m_UInts = Array<uint32_t>({7});
-            o->m_Longs = Array<int64_t>({-1});
-            o->m_ULongs = Array<uint64_t>({2});
-            o->m_Floats = Array<float>({0.5f, 1.5f});
-            o->m_Doubles = Array<double>({3.5});
-            o->m_ByteEnums = Array<ByteEnum>({ByteEnum::A, ByteEnum::B});
-            o->m_IntEnums = Array<IntEnum>({IntEnum::B});
-            o->m_Strings = Array<System::String*>({Str("a"), nullptr, Str("xyz")});
-            o->m_Vector2s = Array<Vector2>({{1, 2}});
-            o->m_Vector3s = Array<Vector3>({{1, 2, 3}, {4, 5, 6}});
-            o->m_Vector4s = Array<Vector4>({});
-            o->m_Quaternions = Array<Quaternion>({{0, 0, 0, 1}});
-            o->m_Rects = Array<Rect>({{1, 2, 3, 4}});
-            o->m_Matrices = Array<Matrix4x4>({o->m_Matrix});
-            o->m_BoundsArray = Array<Bounds>({o->m_Bounds});
-            o->m_Colors = Array<Color>({o->m_Color});
-            o->m_Color32s = Array<Color32>({{9, 8, 7, 6}});
-            o->m_LayerMasks = Array<LayerMask>({{5}});
-            o->m_References = Array<ZuvevEngine::Object*>({static_cast<ZuvevEngine::Object*>(m_Wrapper), nullptr});
-            o->m_Curves = Array<ZuvevEngine::AnimationCurve*>({nullptr});
-            o->m_Gradients = Array<ZuvevEngine::Gradient*>({});
-            o->m_Offsets = Array<ZuvevEngine::RectOffset*>({o->m_Offset});
+            o->m_Bools = StreamedScriptFieldsArray<bool>({true, false, true});
+            o->m_SBytes = StreamedScriptFieldsArray<int8_t>({-1, 2});
+            o->m_Bytes = StreamedScriptFieldsArray<uint8_t>({});
+            o->m_Shorts = StreamedScriptFieldsArray<int16_t>({1, -2, 3});
+            o->m_UShorts = StreamedScriptFieldsArray<uint16_t>({65535});
+            o->m_Ints = StreamedScriptFieldsArray<int32_t>({1, 2, 3});
+            o->m_UInts = StreamedScriptFieldsArray<uint32_t>({7});
+            o->m_Longs = StreamedScriptFieldsArray<int64_t>({-1});
+            o->m_ULongs = StreamedScriptFieldsArray<uint64_t>({2});
+            o->m_Floats = StreamedScriptFieldsArray<float>({0.5f, 1.5f});
+            o->m_Doubles = StreamedScriptFieldsArray<double>({3.5});
+            o->m_ByteEnums = StreamedScriptFieldsArray<ByteEnum>({ByteEnum::A, ByteEnum::B});
+            o->m_IntEnums = StreamedScriptFieldsArray<IntEnum>({IntEnum::B});
+            o->m_Strings = StreamedScriptFieldsArray<System::String*>({Str("a"), nullptr, Str("xyz")});
+            o->m_Vector2s = StreamedScriptFieldsArray<Vector2>({{1, 2}});
+            o->m_Vector3s = StreamedScriptFieldsArray<Vector3>({{1, 2, 3}, {4, 5, 6}});
+            o->m_Vector4s = StreamedScriptFieldsArray<Vector4>({});
+            o->m_Quaternions = StreamedScriptFieldsArray<Quaternion>({{0, 0, 0, 1}});
+            o->m_Rects = StreamedScriptFieldsArray<Rect>({{1, 2, 3, 4}});
+            o->m_Matrices = StreamedScriptFieldsArray<Matrix4x4>({o->m_Matrix});
+            o->m_BoundsArray = StreamedScriptFieldsArray<Bounds>({o->m_Bounds});
+            o->m_Colors = StreamedScriptFieldsArray<Color>({o->m_Color});
+            o->m_Color32s = StreamedScriptFieldsArray<Color32>({{9, 8, 7, 6}});
+            o->m_LayerMasks = StreamedScriptFieldsArray<LayerMask>({{5}});
+            o->m_References = StreamedScriptFieldsArray<ZuvevEngine::Object*>({static_cast<ZuvevEngine::Object*>(m_Wrapper), nullptr});
+            o->m_Curves = StreamedScriptFieldsArray<ZuvevEngine::AnimationCurve*>({nullptr});
+            o->m_Gradients = StreamedScriptFieldsArray<ZuvevEngine::Gradient*>({});
+            o->m_Offsets = StreamedScriptFieldsArray<ZuvevEngine::RectOffset*>({o->m_Offset});
             Inner* inner = static_cast<Inner*>(New("Inner"));
             inner->m_Value = 3;
             inner->m_Text = Str("t");
-            o->m_Inners = Array<Inner*>({inner, nullptr});
-            o->m_Points = Array<Point>({{1, 2}, {3, 4}});
+            o->m_Inners = StreamedScriptFieldsArray<Inner*>({inner, nullptr});
+            o->m_Points = StreamedScriptFieldsArray<Point>({{1, 2}, {3, 4}});
 
             o->m_IntList = NewList<int32_t>({10, 20}, 4);
             o->m_StringList = NewList<System::String*>({Str("s")});
@@ -311,7 +311,7 @@ TEST_F(StreamedScriptFieldsTest, Read_FillsAFreshObjectWithTheWrittenValues)
     EXPECT_EQ(2.25, o->m_Double);
     EXPECT_EQ(ByteEnum::B, o->m_ByteEnum);
     EXPECT_EQ(IntEnum::B, o->m_IntEnum);
-    EXPECT_EQ("h\xC3\xA9llo", TextOf(o->m_String));
+    EXPECT_EQ("h\xC3\xA9llo", StreamedScriptFieldsTextOf(o->m_String));
     EXPECT_EQ(0, memcmp(&source->m_Vector2, &o->m_Vector2, (char*)&o->m_Reference - (char*)&o->m_Vector2));
     EXPECT_EQ(m_Wrapper, o->m_Reference.Get());
     ASSERT_NE(nullptr, o->m_Curve);
@@ -331,10 +331,10 @@ TEST_F(StreamedScriptFieldsTest, Read_FillsAFreshObjectWithTheWrittenValues)
     ASSERT_EQ(2u, o->m_Floats.Length());
     EXPECT_EQ(1.5f, o->m_Floats[1]);
     ASSERT_EQ(3u, o->m_Strings.Length());
-    EXPECT_EQ("xyz", TextOf(o->m_Strings[2]));
+    EXPECT_EQ("xyz", StreamedScriptFieldsTextOf(o->m_Strings[2]));
     // A null string element reads back as an empty string.
     ASSERT_NE(nullptr, o->m_Strings[1]);
-    EXPECT_EQ("", TextOf(o->m_Strings[1]));
+    EXPECT_EQ("", StreamedScriptFieldsTextOf(o->m_Strings[1]));
     ASSERT_EQ(2u, o->m_Vector3s.Length());
     EXPECT_EQ(6.0f, o->m_Vector3s[1].z);
     ASSERT_EQ(1u, o->m_Matrices.Length());
@@ -346,7 +346,7 @@ TEST_F(StreamedScriptFieldsTest, Read_FillsAFreshObjectWithTheWrittenValues)
     EXPECT_NE(nullptr, o->m_Curves[0]);
     ASSERT_EQ(2u, o->m_Inners.Length());
     EXPECT_EQ(3, o->m_Inners[0]->m_Value);
-    EXPECT_EQ("t", TextOf(o->m_Inners[0]->m_Text));
+    EXPECT_EQ("t", StreamedScriptFieldsTextOf(o->m_Inners[0]->m_Text));
     ASSERT_EQ(2u, o->m_Points.Length());
     EXPECT_EQ(4, o->m_Points[1].y);
 
@@ -370,11 +370,11 @@ TEST_F(StreamedScriptFieldsTest, Read_KeepsArraysOfTheStoredLengthAndReplacesOth
     const std::vector<uint8_t> bytes = Write(source, "AllKinds");
     AllKinds* o = Filled();
     const ArrayOf<int32_t> sameInts = o->m_Ints;
-    o->m_Floats = Array<float>({9, 9, 9, 9, 9});
+    o->m_Floats = StreamedScriptFieldsArray<float>({9, 9, 9, 9, 9});
     const ArrayOf<float> otherFloats = o->m_Floats;
     Inner* keptElement = o->m_Inners[0];
     const ArrayOf<Inner*> sameInners = o->m_Inners;
-    o->m_Points = Array<Point>({{0, 0}});
+    o->m_Points = StreamedScriptFieldsArray<Point>({{0, 0}});
     ScriptList<int32_t>* list = o->m_IntList;
     System::Array* backing = list->_items.array;
     System::String* oldString = o->m_String;
@@ -474,7 +474,7 @@ TEST_F(StreamedScriptFieldsTest, Read_AThrowingConstructorIsLoggedAndTheObjectUs
 
 TEST_F(StreamedScriptFieldsTest, Read_GUIStyleFieldsAndElementsAreToldAfterTheyAreFilled)
 {
-    GUIModule module;
+    StreamedScriptFieldsGUIModule module;
     module.styleClass = Class("GUIStyle");
     SetIIMGUI(&module);
     Styled* source = static_cast<Styled*>(New("Styled"));
@@ -482,7 +482,7 @@ TEST_F(StreamedScriptFieldsTest, Read_GUIStyleFieldsAndElementsAreToldAfterTheyA
     source->m_Style->m_Ptr->m_Name = "field";
     Game::GUIStyle* element = static_cast<Game::GUIStyle*>(New("GUIStyle"));
     element->m_Ptr->m_Name = "element";
-    source->m_Styles = Array<Game::GUIStyle*>({element});
+    source->m_Styles = StreamedScriptFieldsArray<Game::GUIStyle*>({element});
     const std::vector<uint8_t> bytes = Write(source, "Styled");
 
     Styled* o = static_cast<Styled*>(New("Styled"));
@@ -558,7 +558,7 @@ TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverI
         return row;
     };
     MarkerGrid* source = static_cast<MarkerGrid*>(New("MarkerGrid"));
-    source->m_Rows = Array<MarkerRow*>({rowOf(2), rowOf(7)});
+    source->m_Rows = StreamedScriptFieldsArray<MarkerRow*>({rowOf(2), rowOf(7)});
     const std::vector<uint8_t> written = Write(source, "MarkerGrid");
     EXPECT_EQ(Bytes().Put<int32_t>(2).Put<int32_t>(2).Put<int32_t>(7).data, written);
 
@@ -593,13 +593,13 @@ TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverI
 // two fields is the data of a class with fewer fields: the read stops there.
 TEST_F(StreamedScriptFieldsTest, Read_TruncatedAndDamagedStreamsAreReadSafely)
 {
-    GUIModule module;
+    StreamedScriptFieldsGUIModule module;
     module.styleClass = Class("GUIStyle");
     SetIIMGUI(&module);
     AllKinds* all = Filled();
     Styled* styled = static_cast<Styled*>(New("Styled"));
     styled->m_Style = static_cast<Game::GUIStyle*>(New("GUIStyle"));
-    styled->m_Styles = Array<Game::GUIStyle*>({static_cast<Game::GUIStyle*>(New("GUIStyle"))});
+    styled->m_Styles = StreamedScriptFieldsArray<Game::GUIStyle*>({static_cast<Game::GUIStyle*>(New("GUIStyle"))});
     const std::pair<ScriptingObjectPtr, const char*> sources[] = {{all, "AllKinds"}, {styled, "Styled"}};
     for (const auto& [source, className] : sources)
     {

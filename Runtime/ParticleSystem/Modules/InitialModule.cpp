@@ -17,11 +17,11 @@ namespace
 // Update jobs of many systems ask at once: the first exchange logs.
 std::atomic<bool> s_GravityWarningLogged{false};
 
-const uint32_t kRotationSignSeedOffset = 13913692u;
+const uint32_t kStartRotationSignSeedOffset = 13913692u;
 
-inline float RotationSign(uint32_t seed, float randomizeRotationDirection)
+inline float StartRotationSign(uint32_t seed, float randomizeRotationDirection)
 {
-    return GenerateRandom(seed - kRotationSignSeedOffset) > randomizeRotationDirection ? 1.0F : -1.0F;
+    return GenerateRandom(seed - kStartRotationSignSeedOffset) > randomizeRotationDirection ? 1.0F : -1.0F;
 }
 
 inline size_t RoundUpTo64(size_t n) { return (n + 63) & ~size_t(63); }
@@ -82,7 +82,7 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& readOnly, const Par
         const float lifetime = draws.lifetime;
         const uint32_t seed = m_Random.NextUInt();
         const float r4 = draws.rotationFactor;
-        const float sign = RotationSign(seed, randomizeRotationDirection);
+        const float sign = StartRotationSign(seed, randomizeRotationDirection);
 
         ps.position[i] = origin;
         ps.velocity[i] = direction;
@@ -126,7 +126,7 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& readOn
         ps.array_resize(index + 1);
         const uint32_t seed = m_Random.NextUInt();
         const float r4 = draws.rotationFactor;
-        const float sign = RotationSign(seed, randomizeRotationDirection);
+        const float sign = StartRotationSign(seed, randomizeRotationDirection);
         ps.position[index] = origin;
         ps.velocity[index] = axis;
         ps.animatedVelocity[index] = Vector3f(0.0F, 0.0F, 0.0F);

@@ -8,15 +8,15 @@
 
 namespace
 {
-const size_t kDraws = 1000;
+const size_t kShapeModuleDraws = 1000;
 
 // kDraws particles at the origin heading +z with unit speed, then the shape's start.
 ParticleSystemParticles Started(ShapeModule& shape, const ParticleSystemState& state = ParticleSystemState(),
                                 const Matrix4x4f& matrix = Matrix4x4f())
 {
     ParticleSystemParticles particles;
-    ParticleTest::ResizeParticles(particles, kDraws);
-    for (size_t i = 0; i < kDraws; ++i)
+    ParticleTest::ResizeParticles(particles, kShapeModuleDraws);
+    for (size_t i = 0; i < kShapeModuleDraws; ++i)
         particles.velocity[i] = Vector3f(0.0F, 0.0F, 1.0F);
     shape.Start(ParticleSystemReadOnlyState(), state, particles, matrix, 0, 0.0F, true);
     return particles;
@@ -87,7 +87,7 @@ TEST(ShapeModule, EveryPrimitiveShape_PlacesAndDirectsWithinItsForm)
         shape.randomDirection = row.randomDirection;
         const ParticleSystemParticles particles = Started(shape);
         bool anyBelowZero = false;
-        for (size_t i = 0; i < kDraws; ++i)
+        for (size_t i = 0; i < kShapeModuleDraws; ++i)
         {
             row.check(particles.position[i], particles.velocity[i]);
             anyBelowZero |= particles.velocity[i].z < -0.5F;
@@ -105,7 +105,7 @@ TEST(ShapeModule, ArcOf90_GivesAnglesUpTo90AndARadiusAboveZero_AndSizeZeroBoxesE
     circle.type = kShapeCircle;
     circle.arc = 90.0F;
     const ParticleSystemParticles particles = Started(circle);
-    for (size_t i = 0; i < kDraws; ++i)
+    for (size_t i = 0; i < kShapeModuleDraws; ++i)
     {
         const Vector3f& p = particles.position[i];
         EXPECT_GT(Magnitude(p), 0.0F);
@@ -118,7 +118,7 @@ TEST(ShapeModule, ArcOf90_GivesAnglesUpTo90AndARadiusAboveZero_AndSizeZeroBoxesE
     box.type = kShapeBox;
     box.boxX = box.boxY = box.boxZ = 0.0F;
     const ParticleSystemParticles boxed = Started(box);
-    for (size_t i = 0; i < kDraws; ++i)
+    for (size_t i = 0; i < kShapeModuleDraws; ++i)
         EXPECT_EQ(Vector3f(0.0F, 0.0F, 0.0F), boxed.position[i]);
 }
 
@@ -129,7 +129,7 @@ TEST(ShapeModule, AShapeScaleOf2_DoublesOffsetsNotDirections)
     ParticleSystemState doubled;
     doubled.shapeScale = Vector3f(2.0F, 2.0F, 2.0F);
     const ParticleSystemParticles a = Started(one), b = Started(two, doubled);
-    for (size_t i = 0; i < kDraws; ++i)
+    for (size_t i = 0; i < kShapeModuleDraws; ++i)
     {
         EXPECT_EQ(a.position[i] * 2.0F, b.position[i]);
         EXPECT_EQ(a.velocity[i], b.velocity[i]);

@@ -53,7 +53,7 @@ namespace
         std::vector<ScriptingObjectPtr> m_Made;
     };
 
-    struct ListView
+    struct PlayableBindingsListView
     {
         void* header[2];
         ScriptingArrayPtr items;
@@ -121,7 +121,7 @@ TEST_F(PlayableBindings, GetInputsInternal_KeepsTheTailOfALongerList_AndRefusesN
     ScriptingObjectPtr sentinel = scripting_object_new(Vu2Rid::ClassOf<ScriptPlayable>());
 
     ScriptingObjectPtr list = scripting_object_new(Vu2Rid::ClassOf<System::Collections::Generic::List<System::Object*>>());
-    ListView* view = reinterpret_cast<ListView*>(list);
+    PlayableBindingsListView* view = reinterpret_cast<PlayableBindingsListView*>(list);
     view->items = scripting_array_new(Vu2Rid::ClassOf<ScriptPlayable>(), sizeof(ScriptingObjectPtr), 3);
     for (int i = 0; i < 3; ++i)
         Scripting::SetScriptingArrayObjectElementImpl(view->items, i, sentinel);

@@ -13,8 +13,8 @@ namespace
     typedef int (*GetFunction)(RectOffsetArgument);
     typedef void (*SetFunction)(RectOffsetArgument, int);
 
-    GetFunction Getter(const std::string& name) { return Vu2Rid::InternalCall<GetFunction>(("ZuvevEngine.RectOffset::get_" + name + "()").c_str()); }
-    SetFunction Setter(const std::string& name)
+    GetFunction RectOffsetGetter(const std::string& name) { return Vu2Rid::InternalCall<GetFunction>(("ZuvevEngine.RectOffset::get_" + name + "()").c_str()); }
+    SetFunction RectOffsetSetter(const std::string& name)
     {
         return Vu2Rid::InternalCall<SetFunction>(("ZuvevEngine.RectOffset::set_" + name + "(System.Int32)").c_str());
     }
@@ -40,19 +40,19 @@ TEST_F(RectOffsetBindings, InitMakesAZeroRecord_TheValuesReadAndWrite_AndTheSums
     ::RectOffset* record = RectOffsetArgument(self).GetPtr();
     ASSERT_NE(nullptr, record);
     for (const char* name : {"left", "right", "top", "bottom"})
-        EXPECT_EQ(0, Getter(name)(self)) << name;
+        EXPECT_EQ(0, RectOffsetGetter(name)(self)) << name;
 
-    Setter("left")(self, 3);
-    Setter("right")(self, 4);
-    Setter("top")(self, -2);
-    Setter("bottom")(self, 10);
+    RectOffsetSetter("left")(self, 3);
+    RectOffsetSetter("right")(self, 4);
+    RectOffsetSetter("top")(self, -2);
+    RectOffsetSetter("bottom")(self, 10);
     EXPECT_EQ(3, record->left);
     EXPECT_EQ(4, record->right);
     EXPECT_EQ(-2, record->top);
     EXPECT_EQ(10, record->bottom);
-    EXPECT_EQ(7, Getter("horizontal")(self));
-    EXPECT_EQ(8, Getter("vertical")(self));
-    EXPECT_EQ(10, Getter("bottom")(self));
+    EXPECT_EQ(7, RectOffsetGetter("horizontal")(self));
+    EXPECT_EQ(8, RectOffsetGetter("vertical")(self));
+    EXPECT_EQ(10, RectOffsetGetter("bottom")(self));
 
     m_Cleanup(self);
     EXPECT_EQ(nullptr, RectOffsetArgument(self).GetPtr());
@@ -65,8 +65,8 @@ TEST_F(RectOffsetBindings, ANullRecordOrScriptObject_RaisesGetRef)
     ScriptingObjectPtr empty = NewScriptObject("ZuvevEngine", "RectOffset");
     for (const char* name : {"left", "right", "top", "bottom", "horizontal", "vertical"})
     {
-        EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { Getter(name)(empty); })) << name;
-        EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { Getter(name)(nullptr); })) << name;
+        EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { RectOffsetGetter(name)(empty); })) << name;
+        EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { RectOffsetGetter(name)(nullptr); })) << name;
     }
-    EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { Setter("top")(empty, 1); }));
+    EXPECT_EQ("NullReferenceException: GetRef", Raised([&] { RectOffsetSetter("top")(empty, 1); }));
 }

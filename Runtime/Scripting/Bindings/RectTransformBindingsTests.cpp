@@ -12,8 +12,8 @@
 namespace
 {
     typedef ReadOnlyScriptingObjectOfType<UI::RectTransform> RectTransformArgument;
-    typedef void (*GetFunction)(RectTransformArgument, Vector2fIcall*);
-    typedef void (*SetFunction)(RectTransformArgument, const Vector2fIcall*);
+    typedef void (*RectTransformGetFunction)(RectTransformArgument, Vector2fIcall*);
+    typedef void (*RectTransformSetFunction)(RectTransformArgument, const Vector2fIcall*);
 
     class RectTransformBindings : public TextureSpriteBindingsTest
     {
@@ -57,8 +57,8 @@ TEST_F(RectTransformBindings, LayoutFields_ReadTheFields_AndSetThroughTheSetters
     for (const Field& field : fields)
     {
         const std::string member = field.name;
-        auto set = Vu2Rid::InternalCall<SetFunction>(("ZuvevEngine.RectTransform::INTERNAL_set_" + member + "(ZuvevEngine.Vector2&)").c_str());
-        auto get = Vu2Rid::InternalCall<GetFunction>(("ZuvevEngine.RectTransform::INTERNAL_get_" + member + "(ZuvevEngine.Vector2&)").c_str());
+        auto set = Vu2Rid::InternalCall<RectTransformSetFunction>(("ZuvevEngine.RectTransform::INTERNAL_set_" + member + "(ZuvevEngine.Vector2&)").c_str());
+        auto get = Vu2Rid::InternalCall<RectTransformGetFunction>(("ZuvevEngine.RectTransform::INTERNAL_get_" + member + "(ZuvevEngine.Vector2&)").c_str());
         const Vector2fIcall value{field.value.x, field.value.y};
         set(wrapper, &value);
         EXPECT_EQ(field.value, (rect.*field.get)()) << member;

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const kOutOfBounds = "[Position out of bounds!]";
+const char* const kTransferOutOfBounds = "[Position out of bounds!]";
 
 template<class T>
 std::vector<uint8_t> Bytes(const T& value)
@@ -206,7 +206,7 @@ TEST(StreamedBinary, CorruptElementCount_ReadsAsEmptyAndReportsOnce)
         std::vector<int32_t> values(4, 1);
         ReadFromBytes<false>(bytes, values);
         EXPECT_TRUE(values.empty()) << c.count;
-        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << c.count;
+        EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << c.count;
 
         std::vector<ZuvevStr> strings;
         LogCapture nestedLog;
@@ -272,12 +272,12 @@ void CheckContainersAtTheBlockEdge()
                     for (uint32_t i = 0; i < n; ++i)
                         EXPECT_EQ((int32_t)(100 + i), values[i]) << at << " " << n;
                     EXPECT_EQ(intsEnd, end);
-                    EXPECT_EQ(0u, log.Count(kOutOfBounds)) << at << " " << n;
+                    EXPECT_EQ(0u, log.Count(kTransferOutOfBounds)) << at << " " << n;
                 }
                 else
                 {
                     EXPECT_TRUE(values.empty()) << at << " " << n;
-                    EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at << " " << n;
+                    EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << at << " " << n;
                 }
             }
             for (size_t rangeEnd : {textEnd, textEnd - 1, (textEnd + 3) & ~size_t(3), text.size()})
@@ -291,12 +291,12 @@ void CheckContainersAtTheBlockEdge()
                     // The string aligns after its characters: past a range end that is not aligned.
                     const size_t aligned = (textEnd + 3) & ~size_t(3);
                     EXPECT_EQ(aligned, end) << at << " " << n;
-                    EXPECT_EQ(aligned <= rangeEnd ? 0u : 1u, log.Count(kOutOfBounds)) << at << " " << n << " " << rangeEnd;
+                    EXPECT_EQ(aligned <= rangeEnd ? 0u : 1u, log.Count(kTransferOutOfBounds)) << at << " " << n << " " << rangeEnd;
                 }
                 else
                 {
                     EXPECT_TRUE(value.empty()) << at << " " << n;
-                    EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at << " " << n;
+                    EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << at << " " << n;
                 }
             }
         }
@@ -329,7 +329,7 @@ TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
             EXPECT_STREQ("ab", read[0].c_str()) << at;
             EXPECT_STREQ("", read[1].c_str()) << at;
             EXPECT_STREQ("z", read[2].c_str()) << at;
-            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+            EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << at;
         }
 
         std::vector<SerializeTestPoint> points(3);
@@ -356,7 +356,7 @@ TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
             EXPECT_EQ(0, read[1].tag) << at;
             EXPECT_EQ(old.position, read[2].position) << at;
             EXPECT_EQ(old.tag, read[2].tag) << at;
-            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+            EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << at;
         }
     }
 }
@@ -391,7 +391,7 @@ TEST(StreamedBinary, TypelessDataAtEveryBlockOffset_ReadsItsBytesAndTheFieldAfte
                 EXPECT_EQ(whole ? 0x1234567 : 0, read.after) << at << " " << n;
                 if (whole)
                     EXPECT_EQ(bytes.size(), end) << at << " " << n;
-                EXPECT_EQ(whole ? 0u : 1u, log.Count(kOutOfBounds)) << at << " " << n;
+                EXPECT_EQ(whole ? 0u : 1u, log.Count(kTransferOutOfBounds)) << at << " " << n;
             }
         }
     }
@@ -458,7 +458,7 @@ void CheckMathFieldsAtEveryOffset()
                     EXPECT_EQ(0.0F, *read.Floats(i)) << at << " " << cut << " " << i;
                 }
             }
-            EXPECT_EQ(cut < stream.size() ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+            EXPECT_EQ(cut < stream.size() ? 1u : 0u, log.Count(kTransferOutOfBounds)) << at << " " << cut;
         }
     }
 }
@@ -497,7 +497,7 @@ void CheckStreamingInfoAtEveryOffset()
             EXPECT_EQ(cut >= 4 ? written.offset : 0u, read.offset) << at << " " << cut;
             EXPECT_EQ(cut >= 8 ? written.size : 0u, read.size) << at << " " << cut;
             EXPECT_EQ(cut >= 31 ? std::string(written.path.c_str()) : std::string(), std::string(read.path.c_str())) << at << " " << cut;
-            EXPECT_EQ(cut < 32 ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+            EXPECT_EQ(cut < 32 ? 1u : 0u, log.Count(kTransferOutOfBounds)) << at << " " << cut;
         }
     }
 }
@@ -519,7 +519,7 @@ TEST(StreamedBinary, ReadPastTheRange_GivesZeros)
     ReadFromBytes<false>(bytes, pair, 0, 4);
     EXPECT_EQ(3, pair.first);
     EXPECT_EQ(0, pair.second);
-    EXPECT_EQ(1u, log.Count(kOutOfBounds));
+    EXPECT_EQ(1u, log.Count(kTransferOutOfBounds));
 }
 
 namespace
@@ -667,7 +667,7 @@ TEST_F(ReferenceTest, PPtrCutByTheRangeEnd_KeepsTheFileIDAndReportsOnce)
         PPtr<Object> read(-5);
         EXPECT_EQ(4u, ReadFromBytes<false>(bytes, read, 0, rangeSize)) << rangeSize;
         EXPECT_EQ(-77, read.GetInstanceID()) << rangeSize;
-        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << rangeSize;
+        EXPECT_EQ(1u, log.Count(kTransferOutOfBounds)) << rangeSize;
     }
 }
 
@@ -718,7 +718,7 @@ void CheckReferencesAtEveryOffset()
             }
             else
                 EXPECT_TRUE(read.list.empty()) << at << " " << cut;
-            EXPECT_EQ(cut < 40 ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+            EXPECT_EQ(cut < 40 ? 1u : 0u, log.Count(kTransferOutOfBounds)) << at << " " << cut;
         }
     }
 }

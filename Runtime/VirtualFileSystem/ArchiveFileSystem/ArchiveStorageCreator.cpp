@@ -17,7 +17,7 @@ namespace
 {
     const uint32_t kStreamChunk = 0xFFFFFFFFu;
     const uint64_t kMaxBlockSize = 0xFFFFFFFFu;
-    const uint64_t kCopyPiece = 0x8000;
+    const uint64_t kArchiveStorageCreatorCopyPiece = 0x8000;
     const CompressionLevel kBlocksInfoLevel = 5;
 }
 
@@ -406,12 +406,12 @@ bool ArchiveStorageCreator::Finalize(uint32_t& crc)
             return false;
         }
         dynamic_array<uint8_t> buffer(kMemTempAlloc);
-        buffer.resize_uninitialized((size_t)kCopyPiece);
+        buffer.resize_uninitialized((size_t)kArchiveStorageCreatorCopyPiece);
         uint64_t copied = 0;
         for (;;)
         {
             uint64_t read = 0;
-            if (!source.Read(kCopyPiece, buffer.data(), read) || read == 0)
+            if (!source.Read(kArchiveStorageCreatorCopyPiece, buffer.data(), read) || read == 0)
                 break;
             if (!WriteAll(buffer.data(), read))
                 break;

@@ -28,7 +28,7 @@ namespace
     const uint64_t kLegacyPropertiesSize = 5;
     const uint64_t kLegacySizeFieldSize = 8;
 
-    int BlockType(const StorageBlock& block) { return block.flags & kBlockCompressionMask; }
+    int ArchiveStorageReaderBlockType(const StorageBlock& block) { return block.flags & kBlockCompressionMask; }
     bool IsStreamed(const StorageBlock& block) { return (block.flags & kBlockStreamed) != 0; }
 
     void LogArchiveError(const char* format, const char* path)
@@ -281,7 +281,7 @@ void ArchiveStorageReader::MakeStorageUnused()
 bool ArchiveStorageReader::HasStreamBlocks() const
 {
     for (const StorageBlock& block : m_Blocks.blocks)
-        if (BlockType(block) != kCompressionNone && IsStreamed(block))
+        if (ArchiveStorageReaderBlockType(block) != kCompressionNone && IsStreamed(block))
             return true;
     return false;
 }
@@ -354,7 +354,7 @@ bool ArchiveStorageReader::ReadBlock(uint32_t block, uint32_t positionInBlock, u
 {
     copied = 0;
     const StorageBlock& info = m_Blocks.blocks[block];
-    if (BlockType(info) == kCompressionNone)
+    if (ArchiveStorageReaderBlockType(info) == kCompressionNone)
     {
         uint64_t read = 0;
         const bool ok = ReadFromStorage(m_CompressedOffsets[block] + positionInBlock, count, destination, read);
@@ -520,7 +520,7 @@ void ArchiveStorageReader::ReleaseCachedBlock(CachedBlock* cached, bool streamed
 void ArchiveStorageReader::ReinitCachedBlock(CachedBlock* cached, uint32_t block)
 {
     const StorageBlock& info = m_Blocks.blocks[block];
-    const int type = BlockType(info);
+    const int type = ArchiveStorageReaderBlockType(info);
     const bool streamed = IsStreamed(info) && type != kCompressionNone;
     if (cached->streamState != nullptr && (!streamed || cached->streamType != type))
     {
@@ -568,7 +568,7 @@ void ArchiveStorageReader::DestroyCache()
 int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* cached)
 {
     const StorageBlock& info = m_Blocks.blocks[cached->blockIndex];
-    const int type = BlockType(info);
+    const int type = ArchiveStorageReaderBlockType(info);
     Decompressor* decompressor = GetDecompressor(type);
     if (decompressor == nullptr && type != kCompressionNone)
         return -1;
@@ -613,7 +613,7 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* cached)
 int ArchiveStorageReader::FillStreamCachedBlock(CachedBlock* cached)
 {
     const StorageBlock& info = m_Blocks.blocks[cached->blockIndex];
-    const int type = BlockType(info);
+    const int type = ArchiveStorageReaderBlockType(info);
     Decompressor* decompressor = GetDecompressor(type);
     if (type != kCompressionNone && (decompressor == nullptr || cached->streamState == nullptr))
         return -1;

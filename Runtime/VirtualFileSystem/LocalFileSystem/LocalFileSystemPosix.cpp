@@ -19,7 +19,7 @@
 
 namespace
 {
-    const uint64_t kCopyBufferSize = 64 * 1024;
+    const uint64_t kLocalFileSystemPosixCopyBufferSize = 64 * 1024;
     const size_t kLinkBufferSize = 1024;
 
     // What an open local entry keeps in its file field: the stdio stream and
@@ -474,7 +474,7 @@ bool LocalFileSystemPosix::Copy(FileEntryData& from, FileEntryData& to)
 
     // The source is closed on every path and the target on the failing ones
     // too, so a failed copy leaves no stream open.
-    const uint64_t bufferSize = std::min(size, kCopyBufferSize);
+    const uint64_t bufferSize = std::min(size, kLocalFileSystemPosixCopyBufferSize);
     void* buffer = ZUVEV_MALLOC(kMemTempAlloc, bufferSize);
     const int in = fileno(RawStream(source));
     const int out = fileno(RawStream(target));

@@ -15,7 +15,7 @@ using math::trsX;
 
 namespace
 {
-const float kPi = 3.14159265F;
+const float kMotionOutputPi = 3.14159265F;
 
 void ExpectSameOutput(const MotionOutput& expected, const MotionOutput& actual)
 {
@@ -67,13 +67,13 @@ TEST(MotionOutputBlend, OneInputAtFullWeightKeepsItsTransforms)
 TEST(MotionOutputBlend, MissingWeightIsFilledWithTheIdentityAndAZeroSumDividesNothing)
 {
     // Half a weight of a 90° turn fills the other half with the identity: a 45° turn.
-    const MotionOutput in = Sample(kPi / 2.0F, 0.0F);
+    const MotionOutput in = Sample(kMotionOutputPi / 2.0F, 0.0F);
     MotionOutput out;
     MotionOutputBlendBegin(out, true, true);
     MotionOutputBlendNode(out, in, 0.5F, true, true, FullMask());
     MotionOutputBlendEnd(out, true, true, FullMask(), 0.5F);
     for (const trsX* x : {&out.m_MotionX, &out.m_MotionStopX, &out.m_TargetX, &out.m_PrevLeftFootX})
-        ExpectNear4(AxisAngleQuat(float4(0.0F, 1.0F, 0.0F, 0.0F), kPi / 4.0F), x->q, 1e-5F);
+        ExpectNear4(AxisAngleQuat(float4(0.0F, 1.0F, 0.0F, 0.0F), kMotionOutputPi / 4.0F), x->q, 1e-5F);
     EXPECT_FLOAT_EQ(0.8F, out.m_GravityWeight);
     EXPECT_FLOAT_EQ(0.6F, out.m_PivotWeight);
     ExpectNear4(float4(0.0F, 0.5F, 1.0F, 0.0F), out.m_MotionX.t, 1e-6F);  // translations are not divided
@@ -153,9 +153,9 @@ TEST(MotionOutputDelta, RotationAndPositionRoundTripAndAZeroStepGivesZeroVelocit
     MotionOutput o;
     MotionOutputClear(o);
     o.m_DeltaTime = 0.5F;
-    const float4 turn = AxisAngleQuat(float4(0.0F, 1.0F, 0.0F, 0.0F), kPi / 3.0F);
+    const float4 turn = AxisAngleQuat(float4(0.0F, 1.0F, 0.0F, 0.0F), kMotionOutputPi / 3.0F);
     MotionOutputSetDeltaTransform(o, trsX(float4(1.0F, 2.0F, -3.0F, 0.0F), turn, float4(5.0F)));
-    ExpectNear4(float4(0.0F, 2.0F * kPi / 3.0F, 0.0F, 0.0F), o.m_AngularVelocity, 0.01F);
+    ExpectNear4(float4(0.0F, 2.0F * kMotionOutputPi / 3.0F, 0.0F, 0.0F), o.m_AngularVelocity, 0.01F);
     ExpectNear4(float4(2.0F, 4.0F, -6.0F, 0.0F), o.m_Velocity, 1e-6F);
     const trsX back = MotionOutputGetDeltaTransform(o);
     ExpectNear4(turn, back.q, 1e-3F);
@@ -164,7 +164,7 @@ TEST(MotionOutputDelta, RotationAndPositionRoundTripAndAZeroStepGivesZeroVelocit
 
     // An axis turn at full precision must not give NaN through a vector part a hair above 1.
     MotionOutputSetDeltaRotation(o, float4(0.0F, 1.0F, 0.0F, 0.0F));
-    EXPECT_NEAR(2.0F * kPi, o.m_AngularVelocity[1], 0.01F);
+    EXPECT_NEAR(2.0F * kMotionOutputPi, o.m_AngularVelocity[1], 0.01F);
     MotionOutputSetDeltaRotation(o, float4(0.70710677F, 0.70710677F, 1e-8F, 0.0F));
     EXPECT_FALSE(std::isnan(o.m_AngularVelocity[0]));
 

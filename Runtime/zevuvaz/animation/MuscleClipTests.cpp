@@ -15,14 +15,14 @@ using math::trsX;
 
 namespace
 {
-const float kPi = 3.14159265F;
-const float4 kUp(0.0F, 1.0F, 0.0F, 0.0F);
+const float kMuscleClipPi = 3.14159265F;
+const float4 kMuscleClipUp(0.0F, 1.0F, 0.0F, 0.0F);
 enum { kMotionRows = 0, kRootRows = 7 };
 
 typedef std::vector<std::pair<int32_t, RowCurveFunction> > Rows;
 
 // (2t, 0, 10t) turning 90°·t about +Y.
-trsX Walk(float t) { return trsX(float4(2.0F * t, 0.0F, 10.0F * t, 0.0F), AxisAngleQuat(kUp, kPi / 2.0F * t), math::float4_one()); }
+trsX Walk(float t) { return trsX(float4(2.0F * t, 0.0F, 10.0F * t, 0.0F), AxisAngleQuat(kMuscleClipUp, kMuscleClipPi / 2.0F * t), math::float4_one()); }
 
 MotionOutput Step(const ClipMuscleConstant& constant, ClipMemory& memory, float previous, float time, float speed = 1.0F)
 {
@@ -177,14 +177,14 @@ TEST(MuscleClipRootMotion, OffsetsKeepFlagsAndDegenerateClips)
 {
     Rows rows;
     TestMuscleClip::AddTransformRows(rows, kRootRows, [](float t) {
-        return trsX(float4(1.0F + 2.0F * t, 0.0F, 3.0F + 10.0F * t, 0.0F), AxisAngleQuat(kUp, kPi / 2.0F * t), math::float4_one());
+        return trsX(float4(1.0F + 2.0F * t, 0.0F, 3.0F + 10.0F * t, 0.0F), AxisAngleQuat(kMuscleClipUp, kMuscleClipPi / 2.0F * t), math::float4_one());
     });
     {
         TestMuscleClip clip(rows);
         clip.constant->m_OrientationOffsetY = 30.0F;
         const MotionOutput o = Step(*clip.constant, *clip.memory, 0.2F, 0.5F);
-        const float4 turn = AxisAngleQuat(kUp, kPi / 6.0F);
-        ExpectNear4(math::quatMul(turn, AxisAngleQuat(kUp, kPi / 4.0F)), SameHemisphere(turn, o.m_MotionX.q), 1e-3F);
+        const float4 turn = AxisAngleQuat(kMuscleClipUp, kMuscleClipPi / 6.0F);
+        ExpectNear4(math::quatMul(turn, AxisAngleQuat(kMuscleClipUp, kMuscleClipPi / 4.0F)), SameHemisphere(turn, o.m_MotionX.q), 1e-3F);
         ExpectNear4(turn, SameHemisphere(turn, o.m_MotionStartX.q), 1e-3F);
         ExpectNear4(float4(2.0F, 0.0F, 8.0F, 0.0F), o.m_MotionX.t, 1e-4F);
         ExpectNear4(float4(1.0F, 0.0F, 3.0F, 0.0F), o.m_MotionStartX.t, 1e-6F);
@@ -217,12 +217,12 @@ TEST(MuscleClipRootMotion, OffsetsKeepFlagsAndDegenerateClips)
     {
         // A half turn over the step: the delta's scalar part is exactly 0.
         Rows half;
-        half.emplace_back(kRootRows + 4, [](float t) { return std::sin(kPi / 2.0F * t); });
-        half.emplace_back(kRootRows + 6, [](float t) { return t >= 1.0F ? 0.0F : std::cos(kPi / 2.0F * t); });
+        half.emplace_back(kRootRows + 4, [](float t) { return std::sin(kMuscleClipPi / 2.0F * t); });
+        half.emplace_back(kRootRows + 6, [](float t) { return t >= 1.0F ? 0.0F : std::cos(kMuscleClipPi / 2.0F * t); });
         TestMuscleClip clip(half);
         clip.constant->m_LoopTime = false;
         const MotionOutput o = Step(*clip.constant, *clip.memory, 0.0F, 1.0F);
-        EXPECT_NEAR(kPi, o.m_AngularVelocity[1], 0.01F);
+        EXPECT_NEAR(kMuscleClipPi, o.m_AngularVelocity[1], 0.01F);
         EXPECT_FALSE(std::isnan(o.m_AngularVelocity[0]));
         // Not looping and standing still: no motion at all.
         const MotionOutput still = Step(*clip.constant, *clip.memory, 0.4F, 0.4F);
@@ -239,7 +239,7 @@ TEST(MuscleClipRootMotion, PowersOfATransform)
     ExpectNear4(step.t, xformPow(step, 1).t, 0.0F);
     const trsX three = xformPow(step, 3);
     ExpectNear4(xformMul(xformMul(step, step), step).t, three.t, 1e-5F);
-    ExpectNear4(AxisAngleQuat(kUp, 3.0F * kPi / 8.0F), three.q, 1e-5F);
+    ExpectNear4(AxisAngleQuat(kMuscleClipUp, 3.0F * kMuscleClipPi / 8.0F), three.q, 1e-5F);
 }
 
 namespace
@@ -249,7 +249,7 @@ enum { kLeftFootRows = 14, kRightFootRows = 21 };
 const float4 kRight(1.0F, 0.0F, 0.0F, 0.0F);
 trsX Body(float t) { return xformMul(Walk(t), trsX(float4(0.0F, 1.0F, 0.0F, 0.0F), AxisAngleQuat(kRight, 0.2F * t), math::float4_one())); }
 // A left foot planted at one spot of the clip, a right foot swinging forward.
-const trsX kPlanted(float4(0.3F, 0.0F, 1.0F, 0.0F), AxisAngleQuat(kUp, 0.4F), math::float4_one());
+const trsX kPlanted(float4(0.3F, 0.0F, 1.0F, 0.0F), AxisAngleQuat(kMuscleClipUp, 0.4F), math::float4_one());
 trsX LeftFoot(float t) { return xformInvMul(Body(t), kPlanted); }
 trsX RightFoot(float t) { return trsX(float4(-0.2F, -1.0F + 0.1F * t, 0.5F * t, 0.0F), AxisAngleQuat(kRight, t), math::float4_one()); }
 

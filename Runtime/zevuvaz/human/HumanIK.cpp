@@ -15,7 +15,7 @@ using math::trsX;
 
 namespace
 {
-const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
+const float4 kHumanIKXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 const float kPi = 3.14159265F;
 
 bool Usable(float4 q)
@@ -51,7 +51,7 @@ struct LookAt
     float4 EyePoint() const
     {
         const trsX& x = global.m_Transforms[head];
-        return eyes ? (x.t + math::quatMulVec(x.q, x.s * eyeOffset)) * kXYZ : x.t * kXYZ;
+        return eyes ? (x.t + math::quatMulVec(x.q, x.s * eyeOffset)) * kHumanIKXYZ : x.t * kHumanIKXYZ;
     }
 };
 
@@ -63,9 +63,9 @@ bool HasIKBones(const Human& human)
 
 float4 GetLookAtDeltaQ(float4 pivot, float4 origin, float4 frame, float4 axis, float4 target, math::float1 weight)
 {
-    const float d = math::length((target - origin) * kXYZ);
-    const float4 gaze = (origin - math::quatMulVec(frame, axis * kXYZ * float4(d))) * kXYZ;
-    const float4 r = math::normalize(math::quatArc(gaze - pivot * kXYZ, (target - pivot) * kXYZ));
+    const float d = math::length((target - origin) * kHumanIKXYZ);
+    const float4 gaze = (origin - math::quatMulVec(frame, axis * kHumanIKXYZ * float4(d))) * kHumanIKXYZ;
+    const float4 r = math::normalize(math::quatArc(gaze - pivot * kHumanIKXYZ, (target - pivot) * kHumanIKXYZ));
     const float w = weight;
     return math::normalize(float4(w * r.v[0], w * r.v[1], w * r.v[2], r.v[3]));
 }
@@ -87,10 +87,10 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
     {
         const skeleton::SkeletonPose& reference = *human.m_ReferencePose;
         look.eyeOffset = (reference.m_Transforms[node[kLeftEye]].t + reference.m_Transforms[node[kRightEye]].t) *
-                         float4(0.5F) * kXYZ;
+                         float4(0.5F) * kHumanIKXYZ;
         look.eyes = true;
     }
-    float4 target = pose.m_LookAtPosition * kXYZ;
+    float4 target = pose.m_LookAtPosition * kHumanIKXYZ;
     const float4 up(0.0F, 1.0F, 0.0F, 0.0F);
 
     if (wClamp > 0.0F)
@@ -109,7 +109,7 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
             {
                 const float k = (c - r.v[3]) / c;
                 r = float4(r.v[0] * (1.0F - k), r.v[1] * (1.0F - k), r.v[2] * (1.0F - k), c + (1.0F - c) * k);
-                target = (eye + math::quatMulVec(r, l)) * kXYZ;
+                target = (eye + math::quatMulVec(r, l)) * kHumanIKXYZ;
             }
         }
     }
@@ -170,13 +170,13 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
         {
             const float w = std::min(goal.m_WeightT, 1.0F);
             skeleton::SkeletonPoseComputeGlobal(skeleton, local, global, end, hips);
-            const float4 endPosition = global.m_Transforms[end].t * kXYZ;
-            const float4 wanted = endPosition + (goal.m_X.t * kXYZ - endPosition) * float4(w);
+            const float4 endPosition = global.m_Transforms[end].t * kHumanIKXYZ;
+            const float4 wanted = endPosition + (goal.m_X.t * kHumanIKXYZ - endPosition) * float4(w);
             const float stretch = g < kLeftHandGoal ? human.m_LegStretch : human.m_ArmStretch;
             skeleton::Skeleton2BoneAdjustLength(skeleton, top, middle, end, wanted, math::float1(w * stretch), local,
                                                 global);
             skeleton::SkeletonPoseComputeGlobal(skeleton, local, global, end, top);
-            skeleton::Skeleton2BoneIK(skeleton, top, middle, end, goal.m_X.t * kXYZ, w, local, global);
+            skeleton::Skeleton2BoneIK(skeleton, top, middle, end, goal.m_X.t * kHumanIKXYZ, w, local, global);
         }
         if (goal.m_HintWeightT > 0.0F)
         {

@@ -17,7 +17,7 @@ using math::trsX;
 
 namespace
 {
-const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
+const float4 kHumanXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 
 float4 RandomQ(std::mt19937& random)
 {
@@ -52,9 +52,9 @@ HumanPose RandomPose(uint32_t seed)
 
 void ExpectSameX(const trsX& expected, const trsX& actual, float tolerance)
 {
-    ExpectNear4(expected.t * kXYZ, actual.t * kXYZ, tolerance);
+    ExpectNear4(expected.t * kHumanXYZ, actual.t * kHumanXYZ, tolerance);
     ExpectNear4(expected.q, math::dot(expected.q, actual.q) < 0.0F ? -actual.q : actual.q, tolerance);
-    ExpectNear4(expected.s * kXYZ, actual.s * kXYZ, tolerance);
+    ExpectNear4(expected.s * kHumanXYZ, actual.s * kHumanXYZ, tolerance);
 }
 
 void ExpectSamePose(const HumanPose& expected, const HumanPose& actual, float tolerance)
@@ -204,7 +204,7 @@ TEST_F(HumanTest, RootXformOfTheTPoseIsTheMassCentreWithTheReferenceOrientation)
     TestHumanoid humanoid(m_Allocator);
     const Human& human = humanoid.GetHuman();
     const skeleton::SkeletonPose& global = humanoid.ReferenceGlobal();
-    auto p = [&](int bone) { return global.m_Transforms[humanoid.Node(bone)].t * kXYZ; };
+    auto p = [&](int bone) { return global.m_Transforms[humanoid.Node(bone)].t * kHumanXYZ; };
     // The left lower arm's centre lies between the upper arm and the hand.
     ExpectNear4((p(kLeftUpperArm) + p(kLeftHand)) * float4(0.5F), HumanComputeBoneMassCenter(human, global, kLeftLowerArm), 1e-6F);
     ExpectNear4((p(kRightLowerArm) + p(kRightHand)) * float4(0.5F), HumanComputeBoneMassCenter(human, global, kRightLowerArm), 1e-6F);
@@ -217,12 +217,12 @@ TEST_F(HumanTest, RootXformOfTheTPoseIsTheMassCentreWithTheReferenceOrientation)
         mass += human.m_BoneMass[bone];
     }
     const trsX root = HumanComputeRootXform(human, global);
-    ExpectNear4(sum / float4(mass), root.t * kXYZ, 1e-5F);
+    ExpectNear4(sum / float4(mass), root.t * kHumanXYZ, 1e-5F);
     ExpectNear4(math::quatIdentity(), root.q, 1e-5F);
 
     for (float& m : humanoid.GetHuman().m_BoneMass)
         m = 0.0F;
-    ExpectNear4(p(kHips), HumanComputeRootXform(human, global).t * kXYZ, 0.0F);
+    ExpectNear4(p(kHips), HumanComputeRootXform(human, global).t * kHumanXYZ, 0.0F);
 }
 
 TEST_F(HumanTest, ZeroMusclesReproduceTheReferencePose)

@@ -15,7 +15,7 @@ using math::trsX;
 namespace
 {
 const float kPi = 3.14159265F;
-const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
+const float4 kSkeletonDoFXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 
 
 
@@ -175,7 +175,7 @@ protected:
         DestroySkeletonPose(m_Local, m_Allocator);
         DestroySkeleton(m_Skeleton, m_Allocator);
     }
-    float4 P(int i) const { return m_Global->m_Transforms[i].t * kXYZ; }
+    float4 P(int i) const { return m_Global->m_Transforms[i].t * kSkeletonDoFXYZ; }
     float MiddleAngle() const { return AngleBetween(P(1) - P(2), P(3) - P(2)); }
 
     memory::ZevuvazAllocator m_Allocator{kMemAnimation};

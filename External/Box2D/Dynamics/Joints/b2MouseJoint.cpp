@@ -5,7 +5,7 @@
 
 namespace
 {
-const float kTwoPi = 6.2831855f;
+const float kb2MouseJointTwoPi = 6.2831855f;
 const float kMinFrequencyHz = 0.0001f;
 // Extra damping of body B's spin at every step.
 const float kAngularDamping = 0.98f;
@@ -49,7 +49,7 @@ void b2MouseJoint::InitVelocityConstraints(const b2SolverData& data)
     float mass = m_bodyB->GetMass();
 
     // Never infinitely soft.
-    float omega = kTwoPi * (m_frequencyHz > kMinFrequencyHz ? m_frequencyHz : kMinFrequencyHz);
+    float omega = kb2MouseJointTwoPi * (m_frequencyHz > kMinFrequencyHz ? m_frequencyHz : kMinFrequencyHz);
     float d = 2.0f * mass * m_dampingRatio * omega;
     float k = mass * (omega * omega);
 

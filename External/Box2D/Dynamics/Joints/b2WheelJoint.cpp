@@ -5,7 +5,7 @@
 
 namespace
 {
-const float kTwoPi = 6.2831855f;
+const float kb2WheelJointTwoPi = 6.2831855f;
 }
 
 void b2WheelJointDef::Initialize(b2Body* bA, b2Body* bB, const b2Vec2& anchor, const b2Vec2& axis)
@@ -95,7 +95,7 @@ void b2WheelJoint::InitVelocityConstraints(const b2SolverData& data)
             m_springMass = 1.0f / invMass;
 
             float C = b2Dot(d, m_ax);
-            float omega = kTwoPi * m_frequencyHz;
+            float omega = kb2WheelJointTwoPi * m_frequencyHz;
             float damp = 2.0f * m_springMass * m_dampingRatio * omega;
             float k = m_springMass * omega * omega;
 
