@@ -383,6 +383,11 @@ TEST_F(Peers, AThousandReliableOrderedMessages_ArriveInOrder_AndUnacceptedTraffi
                 EXPECT_NE(ID_NEW_INCOMING_CONNECTION, packet->data[0]);
                 server->DeallocatePacket(packet);
             }
+            // The real client answers the server's pings meanwhile, so the
+            // short silence timeout drops only the raw peers, however slowly
+            // a loaded machine runs these rounds.
+            while (Packet* packet = client->Receive())
+                client->DeallocatePacket(packet);
             RakSleep(5);
         }
         EXPECT_TRUE(dropped) << sends;
