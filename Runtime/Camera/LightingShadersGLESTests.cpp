@@ -387,7 +387,7 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
     std::vector<std::string> addPass = product(lights, fogs);
     for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
                                                       product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE" }),
-                                                      product(product({ "POINT" }, fogs), { "SHADOWS_CUBE" }) })
+                                                      product(product({ "POINT", "POINT_COOKIE" }, fogs), { "SHADOWS_CUBE" }) })
         addPass.insert(addPass.end(), shadowed.begin(), shadowed.end());
     // The deferred light shaders read a directional light's screen-space mask.
     std::vector<std::string> shadowedLights = lights;

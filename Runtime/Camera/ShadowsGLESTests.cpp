@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -478,4 +479,26 @@ TEST_F(ShadowsGLESTest, ADirectionalLightWithACookie_CastsItsShadowThroughTheAdd
     Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
     sun.SetCookie(builtintex::GetWhiteTexture());
     ExpectShadowsOf(sun, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie light");
+}
+
+TEST_F(ShadowsGLESTest, APointLightWithACookie_CastsItsShadowThroughTheAddedPass)
+{
+    MakeScene();
+    // A white cube cookie leaves the light as it is.
+    RenderTexture* cookie = Track(CreateObjectFromCode<RenderTexture>());
+    cookie->SetWidth(8);
+    cookie->SetHeight(8);
+    cookie->SetDimension(kTexDimCube);
+    cookie->SetDepthFormat(kDepthFormatNone);
+    ASSERT_TRUE(cookie->Create());
+    for (int face = 0; face < 6; ++face)
+    {
+        ASSERT_TRUE(RenderTexture::SetActive(cookie, 0, face, 0));
+        GetGfxDevice().Clear(1, ColorRGBAf(1, 1, 1, 1), 1.0F, 0);
+    }
+    RenderTexture::SetActive(nullptr);
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(10.0F);
+    point.SetCookie(cookie);
+    ExpectShadowsOf(point, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie point light");
 }

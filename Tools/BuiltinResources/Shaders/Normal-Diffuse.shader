@@ -4,8 +4,8 @@
 // spot, directional, with or without a cookie), both in the scene's fog and
 // with the light's shadow (the collected screen-space texture or the map
 // itself for "SHADOWS_SCREEN", "SHADOWS_DEPTH" and "SHADOWS_CUBE" maps,
-// compared in the sampler for "SHADOWS_NATIVE"; a directional light's with
-// or without its cookie), the light pre-pass base
+// compared in the sampler for "SHADOWS_NATIVE"; a directional or point
+// light's with or without its cookie), the light pre-pass base
 // (world normal) and final (the light buffer plus the probe) passes, and the
 // deferred G-buffer pass (albedo, world normal, the ambient as emission), and
 // the shadow caster pass (depth, or the distance from a point light over its
@@ -3798,6 +3798,84 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_CUBE
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform samplerCube _ShadowMapTexture;
+uniform vec4 _LightPositionRange;
+uniform vec4 _LightShadowData;
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
+float ShadowAttenuation() {
+    vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" } "#ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec3 _glesNormal;
@@ -4330,6 +4408,85 @@ void main() {
     vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
     vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
     float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_LINEAR" "SHADOWS_CUBE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_CUBE
+#define FOG_LINEAR
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform samplerCube _ShadowMapTexture;
+uniform vec4 _LightPositionRange;
+uniform vec4 _LightShadowData;
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
+float ShadowAttenuation() {
+    vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
     vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
     // Added light fades to nothing in the fog.
     gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
@@ -4882,6 +5039,85 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP" "SHADOWS_CUBE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_CUBE
+#define FOG_EXP
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform samplerCube _ShadowMapTexture;
+uniform vec4 _LightPositionRange;
+uniform vec4 _LightShadowData;
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
+float ShadowAttenuation() {
+    vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" } "#ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec3 _glesNormal;
@@ -5427,6 +5663,85 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP2" "SHADOWS_CUBE" } "#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform mat4 glstate_matrix_modelview0;
+varying highp float xlv_FOG;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_POSITION = (_Object2World * _glesVertex).xyz;
+    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_FOG = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define SHADOWS_CUBE
+#define FOG_EXP2
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform mat4 _LightMatrix0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_POSITION;
+varying highp vec2 xlv_TEXCOORD0;
+uniform vec4 zuvev_FogParams;
+uniform vec4 zuvev_FogColor;
+varying highp float xlv_FOG;
+// The scene's fog at the view depth: linear (z, w), exponential (y) or
+// exponential squared (x) of the render settings' parameters.
+vec3 ApplyFog(vec3 color, vec3 fogColor) {
+#if defined(FOG_LINEAR)
+    float visible = xlv_FOG * zuvev_FogParams.z + zuvev_FogParams.w;
+#elif defined(FOG_EXP)
+    float visible = exp2(-zuvev_FogParams.y * xlv_FOG);
+#elif defined(FOG_EXP2)
+    float density = zuvev_FogParams.x * xlv_FOG;
+    float visible = exp2(-density * density);
+#else
+    float visible = 1.0;
+#endif
+    return mix(fogColor, color, clamp(visible, 0.0, 1.0));
+}
+uniform samplerCube _ShadowMapTexture;
+uniform vec4 _LightPositionRange;
+uniform vec4 _LightShadowData;
+// The cube holds the nearest caster's distance over the light's range,
+// packed into its RGBA8 channels.
+float ShadowAttenuation() {
+    vec3 fromLight = xlv_POSITION - _LightPositionRange.xyz;
+    float nearest = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return length(fromLight) * _LightPositionRange.w <= nearest ? 1.0 : _LightShadowData.x;
+}
+void main() {
+    vec3 n = normalize(xlv_NORMAL);
+    vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    vec3 lightCoord = (_LightMatrix0 * vec4(xlv_POSITION, 1.0)).xyz;
+    float atten = texture2D(_LightTextureB0, vec2(dot(lightCoord, lightCoord))).a * textureCube(_LightTexture0, lightCoord).a;
+    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_POSITION);
+    // Added light fades to nothing in the fog.
+    gl_FragData[0] = vec4(ApplyFog(albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * ShadowAttenuation()), vec3(0.0)), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" } "#ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec3 _glesNormal;
@@ -5917,6 +6232,7 @@ void main() {
                 SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP2" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "SHADOWS_CUBE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
@@ -5924,6 +6240,7 @@ void main() {
                 SubProgram "gles gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_LINEAR" "SHADOWS_CUBE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_LINEAR" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_LINEAR" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
@@ -5931,6 +6248,7 @@ void main() {
                 SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_LINEAR" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "FOG_LINEAR" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP" "SHADOWS_CUBE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
@@ -5938,6 +6256,7 @@ void main() {
                 SubProgram "gles gles3 " { Keywords { "SPOT" "FOG_EXP" "SHADOWS_DEPTH" } "" }
                 SubProgram "gles3 " { Keywords { "SPOT" "FOG_EXP" "SHADOWS_DEPTH" "SHADOWS_NATIVE" } "" }
                 SubProgram "gles gles3 " { Keywords { "POINT" "FOG_EXP2" "SHADOWS_CUBE" } "" }
+                SubProgram "gles gles3 " { Keywords { "POINT_COOKIE" "FOG_EXP2" "SHADOWS_CUBE" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles gles3 " { Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" "SHADOWS_SCREEN" } "" }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "FOG_EXP2" "SHADOWS_SCREEN" "SHADOWS_NATIVE" } "" }
