@@ -14,6 +14,8 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -501,4 +503,82 @@ TEST_F(ShadowsGLESTest, APointLightWithACookie_CastsItsShadowThroughTheAddedPass
     point.SetRange(10.0F);
     point.SetCookie(cookie);
     ExpectShadowsOf(point, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie point light");
+}
+
+namespace
+{
+    // What the camera's shadow-map cache holds for one light once the opaque
+    // objects are drawn (the cache is cleared when the frame ends).
+    struct CachedShadowSeen
+    {
+        int lightKey = 0;
+        bool found = false;
+        std::string name;
+        int width = 0, height = 0;
+        RenderTextureFormat format = kRTFormatARGB32;
+        RenderLoopCameraHooks saved;
+    };
+    CachedShadowSeen s_CachedSeen;
+
+    void SeeCachedShadowThenFilter(RenderLoop& loop, RenderTexture* target, bool opaqueOnly)
+    {
+        if (opaqueOnly)
+        {
+            const ShadowCachingData* data = FindShadowMapInCache(loop.m_ShadowMapCache, s_CachedSeen.lightKey);
+            s_CachedSeen.found = data != nullptr && data->shadowMap != nullptr;
+            if (s_CachedSeen.found)
+            {
+                s_CachedSeen.name = data->shadowMap->GetName();
+                s_CachedSeen.width = data->shadowMap->GetWidth();
+                s_CachedSeen.height = data->shadowMap->GetHeight();
+                s_CachedSeen.format = data->shadowMap->GetColorFormat();
+            }
+        }
+        if (s_CachedSeen.saved.renderImageFilters != nullptr)
+            s_CachedSeen.saved.renderImageFilters(loop, target, opaqueOnly);
+    }
+}
+
+TEST_F(ShadowsGLESTest, WithScreenSpaceShadows_TheCamerasCacheHoldsTheCollectedTexture)
+{
+    MakeScene();
+    Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
+    sun.SetShadowType(kShadowHard);
+    s_CachedSeen = CachedShadowSeen();
+    s_CachedSeen.lightKey = sun.GetLightData().m_LightInstanceID;
+    s_CachedSeen.saved = GetRenderLoopCameraHooks();
+    RenderLoopCameraHooks hooks = s_CachedSeen.saved;
+    hooks.renderImageFilters = &SeeCachedShadowThenFilter;
+    SetRenderLoopCameraHooks(hooks);
+    struct RestoreHooks
+    {
+        ~RestoreHooks() { SetRenderLoopCameraHooks(s_CachedSeen.saved); }
+    } restore;
+
+    RenderFrame();
+    ASSERT_TRUE(s_CachedSeen.found) << "the map cached";
+    EXPECT_EQ("Shadowmap", s_CachedSeen.name);
+
+    m_Settings->GetShaderSettings().useScreenSpaceShadows = true;
+    RenderFrame();
+    ASSERT_TRUE(s_CachedSeen.found) << "the collected texture cached";
+    EXPECT_EQ("Screenspace ShadowMap", s_CachedSeen.name);
+    EXPECT_EQ(kSize, s_CachedSeen.width) << "the camera's size";
+    EXPECT_EQ(kSize, s_CachedSeen.height) << "the camera's size";
+    EXPECT_EQ(kRTFormatARGB32, s_CachedSeen.format);
+}
+
+TEST_F(ShadowsGLESTest, AShadowedPointLight_UploadsItsPositionAndInverseRange)
+{
+    MakeScene();
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(8.0F);
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const Vector4f untouched(7.0F, 7.0F, 7.0F, 7.0F);
+    values.SetVectorParam(kShaderVecLightPositionRange, untouched);
+    RenderFrame();
+    EXPECT_EQ(untouched, values.GetVectorParam(kShaderVecLightPositionRange)) << "no shadows, no upload";
+    point.SetShadowType(kShadowHard);
+    RenderFrame();
+    EXPECT_EQ(Vector4f(-1.5F, 2.0F, 5.0F, 0.125F), values.GetVectorParam(kShaderVecLightPositionRange));
 }
