@@ -582,3 +582,63 @@ TEST_F(ShadowsGLESTest, AShadowedPointLight_UploadsItsPositionAndInverseRange)
     RenderFrame();
     EXPECT_EQ(Vector4f(-1.5F, 2.0F, 5.0F, 0.125F), values.GetVectorParam(kShaderVecLightPositionRange));
 }
+
+namespace
+{
+    // Lit ground pixels the shadow took part of the way, neither kept (within
+    // a tenth) nor darkened to the shadow (within a tenth of the lit value).
+    int CountPenumbra(const std::vector<unsigned char>& unshadowed, const std::vector<unsigned char>& shadowed)
+    {
+        int between = 0;
+        for (size_t i = 0; i < unshadowed.size(); i += 4)
+            if (unshadowed[i] >= 16 && shadowed[i] > unshadowed[i] / 10 && shadowed[i] < unshadowed[i] * 9 / 10)
+                ++between;
+        return between;
+    }
+}
+
+// On a coarse map, the soft variants' four taps widen the shadow's edge: more
+// of the ground lies between lit and shadowed than with hard shadows, for the
+// map read with and without comparison in the sampler and for a cube.
+TEST_F(ShadowsGLESTest, SoftShadows_WidenTheEdgeOfTheShadow_AndHardOnlyLevelsKeepItSharp)
+{
+    QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+    level.shadows = QualitySettings::kShadowsAll;
+    m_Quality->SetQualitySettings({ level }, 0);
+    MakeScene();
+    Light& spot = MakeLight(kLightSpot, Vector3f(-2.0F, 3.0F, 5.0F), Vector3f(58.0F, 53.0F, 0.0F), 1.0F);
+    spot.SetRange(15.0F);
+    spot.SetSpotAngle(100.0F);
+    // Away from its edge the soft shadow is the hard one.
+    ExpectShadowsOf(spot, kShadowSoft, { 1.0F }, 3, 20, "the soft spot light");
+    level.shadowResolution = 0;
+    m_Quality->SetQualitySettings({ level }, 0);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool native = caps.hasNativeShadowMap;
+    auto penumbra = [&](Light& light, ShadowType type) {
+        light.SetShadowType(kShadowNone);
+        RenderFrame();
+        const std::vector<unsigned char> unshadowed = CapturePixels();
+        light.SetShadowType(type);
+        RenderFrame();
+        const int between = CountPenumbra(unshadowed, CapturePixels());
+        light.SetShadowType(kShadowNone);
+        return between;
+    };
+    for (bool compare : { true, false })
+    {
+        caps.hasNativeShadowMap = compare && native;
+        const int hard = penumbra(spot, kShadowHard), soft = penumbra(spot, kShadowSoft);
+        EXPECT_GT(soft, hard + 10) << "the spot light, comparison in the sampler " << caps.hasNativeShadowMap << ": hard " << hard;
+    }
+    caps.hasNativeShadowMap = native;
+    spot.SetEnabled(false);
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(10.0F);
+    const int hard = penumbra(point, kShadowHard), soft = penumbra(point, kShadowSoft);
+    EXPECT_GT(soft, hard + 10) << "the point light: hard " << hard;
+
+    level.shadows = QualitySettings::kShadowsHardOnly;
+    m_Quality->SetQualitySettings({ level }, 0);
+    EXPECT_EQ(hard, penumbra(point, kShadowSoft)) << "a soft light on a hard-only level";
+}
