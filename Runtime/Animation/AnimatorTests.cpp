@@ -448,3 +448,73 @@ TEST_F(AnimatorComponent, TargetMatching_ChangesNothingWithoutAMatch_AndAtItsTar
     EXPECT_EQ(0.0F, match.startTime) << "the window goes on";
     match.startTime = -1.0F;
 }
+
+TEST_F(AnimatorComponent, AnimatorsWhoseControllerDoesNotResolve_AreSkippedByBothPasses_WithoutALog)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    AnimationClip* clip = Clip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    TestAnimatorController* doomed = TwoStateController(clip, clip, kGo);
+    Animator& orphan = AddAnimator(NewGameObject("Orphan"), doomed);
+    ASSERT_TRUE(orphan.Prepare());
+    const PPtr<RuntimeAnimatorController> gone(doomed);
+    m_Controllers.pop_back();
+    DestroySingleObject(doomed);
+    Animator& unloaded = AddAnimator(NewGameObject("Unloaded"), gone);
+
+    LogCapture log;
+    Frame({&orphan, &animator, &unloaded});
+    EXPECT_EQ(kParameterDone, animator.SetTrigger((int)kGo));
+    Frame({&unloaded, &animator, &orphan});
+    Frame({&orphan, &unloaded, &animator});
+    EXPECT_FLOAT_EQ(1.0F, X(host)) << "the resolved animator in the same batch still runs";
+    EXPECT_FALSE(orphan.IsValid());
+    EXPECT_FALSE(unloaded.IsValid());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AnimatorComponent, AStillRectTransformAnimatorWithRootMotion_LeavesItsTransformUntouched)
+{
+    Zuvev::GameObject& host = NewGameObject("Panel", nullptr, 224);
+    Transform& transform = host.GetComponentTransform();
+    transform.SetLocalPosition(Vector3f(3, 4, 0));
+    transform.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.5F));
+    Animator& animator = LeftRight(host);
+    animator.SetApplyRootMotion(true);
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_EQ(1, animator.GetBindingsDataSet().m_GenericBindingConstant->hasRectTransform);
+    Frame({&animator});
+    const Vector3f position = transform.GetLocalPosition();
+    const Quaternionf rotation = transform.GetLocalRotation();
+    transform.SendTransformChangedToModifiedTransforms();
+    for (int frame = 0; frame < 3; ++frame)
+        Frame({&animator});
+    EXPECT_EQ(Vector3f(0, 0, 0), animator.GetVelocity());
+    EXPECT_EQ(0u, transform.GetPendingChangeMask()) << "no write at all, not even of the same values";
+    EXPECT_EQ(position, transform.GetLocalPosition());
+    EXPECT_EQ(rotation.z, transform.GetLocalRotation().z);
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "the children are still animated";
+}
+
+TEST_F(AnimatorComponent, ClipInfoForScripts_CarriesTheClipsID_OrZeroForAClipThatDoesNotLoad)
+{
+    AnimationClip* clip = Clip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    AnimationClip* doomed = MakeConstantClip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    const int goneID = doomed->GetInstanceID();
+    DestroySingleObject(doomed);
+    const struct
+    {
+        int clipID;
+        int expected;
+    } cases[] = {{clip->GetInstanceID(), clip->GetInstanceID()}, {goneID, 0}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        AnimatorClipInfo info;
+        info.clip = PPtr<Object>(c.clipID);
+        info.weight = 0.25F;
+        MonoAnimatorClipInfo mono{-7, 0.0F};
+        Animator::AnimatorClipInfoToMono(info, mono);
+        EXPECT_EQ(c.expected, mono.clipInstanceID) << c.clipID;
+        EXPECT_EQ(0.25F, mono.weight) << c.clipID;
+    }
+}
