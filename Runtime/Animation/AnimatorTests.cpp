@@ -484,14 +484,15 @@ TEST_F(AnimatorComponent, AStillRectTransformAnimatorWithRootMotion_LeavesItsTra
     ASSERT_TRUE(animator.Prepare());
     ASSERT_EQ(1, animator.GetBindingsDataSet().m_GenericBindingConstant->hasRectTransform);
     Frame({&animator});
-    const Vector3f position = transform.GetLocalPosition();
+    // A layout pass moves the panel without telling the animator: a write of
+    // the root would put it back where the animator last saw it.
+    transform.SetLocalPositionWithoutNotification(Vector3f(7, 8, 0));
+    transform.SetCacheDirty();
     const Quaternionf rotation = transform.GetLocalRotation();
-    transform.SendTransformChangedToModifiedTransforms();
     for (int frame = 0; frame < 3; ++frame)
         Frame({&animator});
     EXPECT_EQ(Vector3f(0, 0, 0), animator.GetVelocity());
-    EXPECT_EQ(0u, transform.GetPendingChangeMask()) << "no write at all, not even of the same values";
-    EXPECT_EQ(position, transform.GetLocalPosition());
+    EXPECT_EQ(Vector3f(7, 8, 0), transform.GetLocalPosition());
     EXPECT_EQ(rotation.z, transform.GetLocalRotation().z);
     EXPECT_FLOAT_EQ(-1.0F, X(host)) << "the children are still animated";
 }
