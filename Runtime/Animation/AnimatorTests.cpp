@@ -6,15 +6,18 @@
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorTestSupport.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace AnimatorTest;
@@ -518,4 +521,36 @@ TEST_F(AnimatorComponent, ClipInfoForScripts_CarriesTheClipsID_OrZeroForAClipTha
         EXPECT_EQ(c.expected, mono.clipInstanceID) << c.clipID;
         EXPECT_EQ(0.25F, mono.weight) << c.clipID;
     }
+}
+
+TEST_F(AnimatorComponent, MaterialPropertyCurves_CollectTheirRenderersOnce_WhoseBlocksDestroyingTheAnimatorClears)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Renderer& mesh = Add<Renderer>(NewGameObject("Mesh", &host.GetComponentTransform()), 23);
+    Renderer& plain = Add<Renderer>(NewGameObject("Plain", &host.GetComponentTransform()), 23);
+    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    ASSERT_NE(nullptr, cache);
+    // The renderer registers its material binding with the animation module, which this
+    // process does not install: register it with the cache once, as the module would.
+    static RendererMaterialAnimationBinding materialBinding;
+    static const bool registered = (cache->RegisterIAnimationBinding(Renderer::GetClassIDStatic(), kBindMaterialProperty, &materialBinding), true);
+    (void)registered;
+    // Two property curves on "Mesh" and a transform curve on "Plain": one renderer to clear.
+    GenericBinding glossiness, red;
+    cache->CreateGenericBinding(ZuvevStr("Mesh"), Renderer::GetClassIDStatic(), PPtr<MonoScript>(), ZuvevStr("material._Glossiness"), false, glossiness);
+    cache->CreateGenericBinding(ZuvevStr("Mesh"), Renderer::GetClassIDStatic(), PPtr<MonoScript>(), ZuvevStr("material._Color.r"), false, red);
+    ASSERT_EQ((uint32_t)kBindMaterialProperty, (uint32_t)glossiness.customType);
+    AnimationClip* clip = Clip({glossiness, red, TransformCurve("Plain", kBindPosition)}, {0.5F, 0.25F, 1, 2, 3});
+    Animator& animator = AddAnimator(host, TwoStateController(clip, clip, kGo));
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_EQ(1u, animator.GetPropertyBlockRenderers().size());
+    EXPECT_EQ(mesh.GetInstanceID(), animator.GetPropertyBlockRenderers()[0]);
+
+    const DadedoRoz::FastPropertyName name("_Mark");
+    for (Renderer* renderer : {&mesh, &plain})
+        renderer->GetCustomPropertiesRememberToUpdateHash().SetFloat(name, 1.0F);
+    DestroyObjectHighLevel(&animator);
+    EXPECT_EQ(nullptr, mesh.GetCustomProperties()) << "the animated renderer's block goes with its animator";
+    ASSERT_NE(nullptr, plain.GetCustomProperties()) << "a renderer it did not animate keeps its own";
+    EXPECT_TRUE(plain.GetCustomProperties()->HasProperty(name));
 }
