@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
@@ -40,6 +41,21 @@ protected:
         return AddAnimator(host, TwoStateController(left, right, kGo, {{kSpeed, zevuvaz::kValueFloat, 1.0F}}));
     }
     static float X(Zuvev::GameObject& host) { return host.GetComponentTransform().GetChild(0).GetLocalPosition().x; }
+
+    // A time manager in the context whose first frame took seconds of the clock.
+    static TimeManager* StartTime(ScopedManualTimeSource& clock, double seconds)
+    {
+        EnsureManagerClassesRegistered();
+        DestroyManagersInContext();
+        TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+        StartTimeManagerAtZero(*time);
+        uint32_t numerator = 0, denominator = 1;
+        clock->GetTimebase(numerator, denominator);
+        clock->AdvanceTicks((uint64_t)(seconds * 1e9 * (double)denominator / (double)numerator));
+        time->Update();
+        return time;
+    }
 
     // An Animator stored as version 2 with its "m_AnimatePhysics" after the velocity flag.
     struct OldAnimator
@@ -394,15 +410,7 @@ TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongItsWorldForward_OrOnlyRep
 TEST_F(AnimatorComponent, InOneBatch_AnUnscaledTimeAnimatorGetsTheUnscaledDelta_AndANormalOneTheFirstJobsFrameDelta)
 {
     ScopedManualTimeSource clock;
-    EnsureManagerClassesRegistered();
-    DestroyManagersInContext();
-    TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-    StartTimeManagerAtZero(*time);
-    uint32_t numerator = 0, denominator = 1;
-    clock->GetTimebase(numerator, denominator);
-    clock->AdvanceTicks((uint64_t)(0.25 * 1e9 * (double)denominator / (double)numerator));
-    time->Update();
+    TimeManager* time = StartTime(clock, 0.25);
     ASSERT_NEAR(0.25, time->GetUnscaledDeltaTime(), 1e-6);
 
     Animator& unscaled = LeftRight(NewGameObject("Unscaled"));
@@ -553,4 +561,43 @@ TEST_F(AnimatorComponent, MaterialPropertyCurves_CollectTheirRenderersOnce_Whose
     EXPECT_EQ(nullptr, mesh.GetCustomProperties()) << "the animated renderer's block goes with its animator";
     ASSERT_NE(nullptr, plain.GetCustomProperties()) << "a renderer it did not animate keeps its own";
     EXPECT_TRUE(plain.GetCustomProperties()->HasProperty(name));
+}
+
+TEST_F(AnimatorComponent, CullCompletely_CatchesUpInOneStepInsideTheVisibleEvent_WhenTheFrameHasTime)
+{
+    ScopedManualTimeSource clock;
+    TimeManager* time = StartTime(clock, 0.1);
+    ASSERT_LT(0.0F, (float)time->GetDeltaTime());
+    const bool wasPlaying = IsWorldPlaying();
+    SetWorldPlayingForTests(true);
+
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    Add<Renderer>(NewGameObject("Mesh", &host.GetComponentTransform()), 23);
+    animator.SetCullingMode(Animator::kCullCompletely);
+    animator.InitializeVisibilityCulling();
+    animator.SetVisibleRenderers(animator.IsAnyRendererVisible());
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_NE(nullptr, animator.GetController());
+    Frame({&animator});
+    EXPECT_EQ(0.0F, X(host));
+
+    animator.SetVisibleRenderers(true);
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "written inside the event, before any frame";
+    EXPECT_FALSE(animator.GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+
+    // Culled again, the trigger waits; the next visible event takes it at once.
+    animator.SetVisibleRenderers(false);
+    EXPECT_EQ(kParameterDone, animator.SetTrigger((int)kGo));
+    for (int frame = 0; frame < 3; ++frame)
+        Frame({&animator});
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "culled completely";
+    animator.SetVisibleRenderers(true);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, kCurrentState, info));
+    EXPECT_EQ(101, info.fullPathHash);
+    EXPECT_FLOAT_EQ(1.0F, X(host));
+
+    SetWorldPlayingForTests(wasPlaying);
+    DestroyManagersInContext();
 }
