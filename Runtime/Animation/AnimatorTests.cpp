@@ -6,15 +6,19 @@
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorTestSupport.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace AnimatorTest;
@@ -37,6 +41,21 @@ protected:
         return AddAnimator(host, TwoStateController(left, right, kGo, {{kSpeed, zevuvaz::kValueFloat, 1.0F}}));
     }
     static float X(Zuvev::GameObject& host) { return host.GetComponentTransform().GetChild(0).GetLocalPosition().x; }
+
+    // A time manager in the context whose first frame took seconds of the clock.
+    static TimeManager* StartTime(ScopedManualTimeSource& clock, double seconds)
+    {
+        EnsureManagerClassesRegistered();
+        DestroyManagersInContext();
+        TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+        StartTimeManagerAtZero(*time);
+        uint32_t numerator = 0, denominator = 1;
+        clock->GetTimebase(numerator, denominator);
+        clock->AdvanceTicks((uint64_t)(seconds * 1e9 * (double)denominator / (double)numerator));
+        time->Update();
+        return time;
+    }
 
     // An Animator stored as version 2 with its "m_AnimatePhysics" after the velocity flag.
     struct OldAnimator
@@ -391,15 +410,7 @@ TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongItsWorldForward_OrOnlyRep
 TEST_F(AnimatorComponent, InOneBatch_AnUnscaledTimeAnimatorGetsTheUnscaledDelta_AndANormalOneTheFirstJobsFrameDelta)
 {
     ScopedManualTimeSource clock;
-    EnsureManagerClassesRegistered();
-    DestroyManagersInContext();
-    TimeManager* time = dynamic_instanceID_cast_object<TimeManager>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-    StartTimeManagerAtZero(*time);
-    uint32_t numerator = 0, denominator = 1;
-    clock->GetTimebase(numerator, denominator);
-    clock->AdvanceTicks((uint64_t)(0.25 * 1e9 * (double)denominator / (double)numerator));
-    time->Update();
+    TimeManager* time = StartTime(clock, 0.25);
     ASSERT_NEAR(0.25, time->GetUnscaledDeltaTime(), 1e-6);
 
     Animator& unscaled = LeftRight(NewGameObject("Unscaled"));
@@ -447,4 +458,146 @@ TEST_F(AnimatorComponent, TargetMatching_ChangesNothingWithoutAMatch_AndAtItsTar
     EXPECT_NEAR(before.z() + 3.0F * fraction, zevuvaz::animation::MotionOutputGetDeltaPosition(motion).z(), 1e-4F);
     EXPECT_EQ(0.0F, match.startTime) << "the window goes on";
     match.startTime = -1.0F;
+}
+
+TEST_F(AnimatorComponent, AnimatorsWhoseControllerDoesNotResolve_AreSkippedByBothPasses_WithoutALog)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    AnimationClip* clip = Clip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    TestAnimatorController* doomed = TwoStateController(clip, clip, kGo);
+    Animator& orphan = AddAnimator(NewGameObject("Orphan"), doomed);
+    ASSERT_TRUE(orphan.Prepare());
+    const PPtr<RuntimeAnimatorController> gone(doomed);
+    m_Controllers.pop_back();
+    DestroySingleObject(doomed);
+    Animator& unloaded = AddAnimator(NewGameObject("Unloaded"), gone);
+
+    LogCapture log;
+    Frame({&orphan, &animator, &unloaded});
+    EXPECT_EQ(kParameterDone, animator.SetTrigger((int)kGo));
+    Frame({&unloaded, &animator, &orphan});
+    Frame({&orphan, &unloaded, &animator});
+    EXPECT_FLOAT_EQ(1.0F, X(host)) << "the resolved animator in the same batch still runs";
+    EXPECT_FALSE(orphan.IsValid());
+    EXPECT_FALSE(unloaded.IsValid());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AnimatorComponent, AStillRectTransformAnimatorWithRootMotion_LeavesItsTransformUntouched)
+{
+    Zuvev::GameObject& host = NewGameObject("Panel", nullptr, 224);
+    Transform& transform = host.GetComponentTransform();
+    transform.SetLocalPosition(Vector3f(3, 4, 0));
+    transform.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.5F));
+    Animator& animator = LeftRight(host);
+    animator.SetApplyRootMotion(true);
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_EQ(1, animator.GetBindingsDataSet().m_GenericBindingConstant->hasRectTransform);
+    Frame({&animator});
+    // A layout pass moves the panel without telling the animator: a write of
+    // the root would put it back where the animator last saw it.
+    transform.SetLocalPositionWithoutNotification(Vector3f(7, 8, 0));
+    transform.SetCacheDirty();
+    const Quaternionf rotation = transform.GetLocalRotation();
+    for (int frame = 0; frame < 3; ++frame)
+        Frame({&animator});
+    EXPECT_EQ(Vector3f(0, 0, 0), animator.GetVelocity());
+    EXPECT_EQ(Vector3f(7, 8, 0), transform.GetLocalPosition());
+    EXPECT_EQ(rotation.z, transform.GetLocalRotation().z);
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "the children are still animated";
+}
+
+TEST_F(AnimatorComponent, ClipInfoForScripts_CarriesTheClipsID_OrZeroForAClipThatDoesNotLoad)
+{
+    AnimationClip* clip = Clip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    AnimationClip* doomed = MakeConstantClip({TransformCurve("", kBindPosition)}, {0, 0, 0});
+    const int goneID = doomed->GetInstanceID();
+    DestroySingleObject(doomed);
+    const struct
+    {
+        int clipID;
+        int expected;
+    } cases[] = {{clip->GetInstanceID(), clip->GetInstanceID()}, {goneID, 0}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        AnimatorClipInfo info;
+        info.clip = PPtr<Object>(c.clipID);
+        info.weight = 0.25F;
+        MonoAnimatorClipInfo mono{-7, 0.0F};
+        Animator::AnimatorClipInfoToMono(info, mono);
+        EXPECT_EQ(c.expected, mono.clipInstanceID) << c.clipID;
+        EXPECT_EQ(0.25F, mono.weight) << c.clipID;
+    }
+}
+
+TEST_F(AnimatorComponent, MaterialPropertyCurves_CollectTheirRenderersOnce_WhoseBlocksDestroyingTheAnimatorClears)
+{
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Renderer& mesh = Add<Renderer>(NewGameObject("Mesh", &host.GetComponentTransform()), 23);
+    Renderer& plain = Add<Renderer>(NewGameObject("Plain", &host.GetComponentTransform()), 23);
+    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    ASSERT_NE(nullptr, cache);
+    // The renderer registers its material binding with the animation module, which this
+    // process does not install: register it with the cache once, as the module would.
+    static RendererMaterialAnimationBinding materialBinding;
+    static const bool registered = (cache->RegisterIAnimationBinding(Renderer::GetClassIDStatic(), kBindMaterialProperty, &materialBinding), true);
+    (void)registered;
+    // Two property curves on "Mesh" and a transform curve on "Plain": one renderer to clear.
+    GenericBinding glossiness, red;
+    cache->CreateGenericBinding(ZuvevStr("Mesh"), Renderer::GetClassIDStatic(), PPtr<MonoScript>(), ZuvevStr("material._Glossiness"), false, glossiness);
+    cache->CreateGenericBinding(ZuvevStr("Mesh"), Renderer::GetClassIDStatic(), PPtr<MonoScript>(), ZuvevStr("material._Color.r"), false, red);
+    ASSERT_EQ((uint32_t)kBindMaterialProperty, (uint32_t)glossiness.customType);
+    AnimationClip* clip = Clip({glossiness, red, TransformCurve("Plain", kBindPosition)}, {0.5F, 0.25F, 1, 2, 3});
+    Animator& animator = AddAnimator(host, TwoStateController(clip, clip, kGo));
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_EQ(1u, animator.GetPropertyBlockRenderers().size());
+    EXPECT_EQ(mesh.GetInstanceID(), animator.GetPropertyBlockRenderers()[0]);
+
+    const DadedoRoz::FastPropertyName name("_Mark");
+    for (Renderer* renderer : {&mesh, &plain})
+        renderer->GetCustomPropertiesRememberToUpdateHash().SetFloat(name, 1.0F);
+    DestroyObjectHighLevel(&animator);
+    EXPECT_EQ(nullptr, mesh.GetCustomProperties()) << "the animated renderer's block goes with its animator";
+    ASSERT_NE(nullptr, plain.GetCustomProperties()) << "a renderer it did not animate keeps its own";
+    EXPECT_TRUE(plain.GetCustomProperties()->HasProperty(name));
+}
+
+TEST_F(AnimatorComponent, CullCompletely_CatchesUpInOneStepInsideTheVisibleEvent_WhenTheFrameHasTime)
+{
+    ScopedManualTimeSource clock;
+    TimeManager* time = StartTime(clock, 0.1);
+    ASSERT_LT(0.0F, (float)time->GetDeltaTime());
+    const bool wasPlaying = IsWorldPlaying();
+    SetWorldPlayingForTests(true);
+
+    Zuvev::GameObject& host = NewGameObject("Host");
+    Animator& animator = LeftRight(host);
+    Add<Renderer>(NewGameObject("Mesh", &host.GetComponentTransform()), 23);
+    animator.SetCullingMode(Animator::kCullCompletely);
+    animator.InitializeVisibilityCulling();
+    animator.SetVisibleRenderers(animator.IsAnyRendererVisible());
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_NE(nullptr, animator.GetController());
+    Frame({&animator});
+    EXPECT_EQ(0.0F, X(host));
+
+    animator.SetVisibleRenderers(true);
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "written inside the event, before any frame";
+    EXPECT_FALSE(animator.GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+
+    // Culled again, the trigger waits; the next visible event takes it at once.
+    animator.SetVisibleRenderers(false);
+    EXPECT_EQ(kParameterDone, animator.SetTrigger((int)kGo));
+    for (int frame = 0; frame < 3; ++frame)
+        Frame({&animator});
+    EXPECT_FLOAT_EQ(-1.0F, X(host)) << "culled completely";
+    animator.SetVisibleRenderers(true);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, kCurrentState, info));
+    EXPECT_EQ(101, info.fullPathHash);
+    EXPECT_FLOAT_EQ(1.0F, X(host));
+
+    SetWorldPlayingForTests(wasPlaying);
+    DestroyManagersInContext();
 }
