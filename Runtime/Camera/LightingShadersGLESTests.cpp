@@ -383,11 +383,13 @@ TEST_F(LightingShadersGLESTest, EveryVariantOfTheLitShadersCompilesOnTheDevice)
                 sets.push_back(x + (x.empty() || y.empty() ? "" : " ") + y);
         return sets;
     };
-    const std::vector<std::string> screenShadows = { "", "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" };
+    // Soft shadows filter wherever the map itself is read: not the collected texture.
+    const std::vector<std::string> screenShadows = { "", "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE", "SHADOWS_SCREEN SHADOWS_NATIVE SHADOWS_SOFT" };
     std::vector<std::string> addPass = product(lights, fogs);
-    for (const std::vector<std::string>& shadowed : { product(product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE" }),
-                                                      product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE" }),
-                                                      product(product({ "POINT" }, fogs), { "SHADOWS_CUBE" }) })
+    for (const std::vector<std::string>& shadowed :
+         { product(product({ "DIRECTIONAL", "DIRECTIONAL_COOKIE" }, fogs), { "SHADOWS_SCREEN", "SHADOWS_SCREEN SHADOWS_NATIVE", "SHADOWS_SCREEN SHADOWS_NATIVE SHADOWS_SOFT" }),
+           product(product({ "SPOT" }, fogs), { "SHADOWS_DEPTH", "SHADOWS_DEPTH SHADOWS_NATIVE", "SHADOWS_DEPTH SHADOWS_SOFT", "SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SOFT" }),
+           product(product({ "POINT", "POINT_COOKIE" }, fogs), { "SHADOWS_CUBE", "SHADOWS_CUBE SHADOWS_SOFT" }) })
         addPass.insert(addPass.end(), shadowed.begin(), shadowed.end());
     // The deferred light shaders read a directional light's screen-space mask.
     std::vector<std::string> shadowedLights = lights;

@@ -14,8 +14,11 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -478,4 +481,164 @@ TEST_F(ShadowsGLESTest, ADirectionalLightWithACookie_CastsItsShadowThroughTheAdd
     Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
     sun.SetCookie(builtintex::GetWhiteTexture());
     ExpectShadowsOf(sun, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie light");
+}
+
+TEST_F(ShadowsGLESTest, APointLightWithACookie_CastsItsShadowThroughTheAddedPass)
+{
+    MakeScene();
+    // A white cube cookie leaves the light as it is.
+    RenderTexture* cookie = Track(CreateObjectFromCode<RenderTexture>());
+    cookie->SetWidth(8);
+    cookie->SetHeight(8);
+    cookie->SetDimension(kTexDimCube);
+    cookie->SetDepthFormat(kDepthFormatNone);
+    ASSERT_TRUE(cookie->Create());
+    for (int face = 0; face < 6; ++face)
+    {
+        ASSERT_TRUE(RenderTexture::SetActive(cookie, 0, face, 0));
+        GetGfxDevice().Clear(1, ColorRGBAf(1, 1, 1, 1), 1.0F, 0);
+    }
+    RenderTexture::SetActive(nullptr);
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(10.0F);
+    point.SetCookie(cookie);
+    ExpectShadowsOf(point, kShadowHard, { 1.0F, 0.5F }, 3, 20, "a cookie point light");
+}
+
+namespace
+{
+    // What the camera's shadow-map cache holds for one light once the opaque
+    // objects are drawn (the cache is cleared when the frame ends).
+    struct CachedShadowSeen
+    {
+        int lightKey = 0;
+        bool found = false;
+        std::string name;
+        int width = 0, height = 0;
+        RenderTextureFormat format = kRTFormatARGB32;
+        RenderLoopCameraHooks saved;
+    };
+    CachedShadowSeen s_CachedSeen;
+
+    void SeeCachedShadowThenFilter(RenderLoop& loop, RenderTexture* target, bool opaqueOnly)
+    {
+        if (opaqueOnly)
+        {
+            const ShadowCachingData* data = FindShadowMapInCache(loop.m_ShadowMapCache, s_CachedSeen.lightKey);
+            s_CachedSeen.found = data != nullptr && data->shadowMap != nullptr;
+            if (s_CachedSeen.found)
+            {
+                s_CachedSeen.name = data->shadowMap->GetName();
+                s_CachedSeen.width = data->shadowMap->GetWidth();
+                s_CachedSeen.height = data->shadowMap->GetHeight();
+                s_CachedSeen.format = data->shadowMap->GetColorFormat();
+            }
+        }
+        if (s_CachedSeen.saved.renderImageFilters != nullptr)
+            s_CachedSeen.saved.renderImageFilters(loop, target, opaqueOnly);
+    }
+}
+
+TEST_F(ShadowsGLESTest, WithScreenSpaceShadows_TheCamerasCacheHoldsTheCollectedTexture)
+{
+    MakeScene();
+    Light& sun = MakeLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(40.0F, 150.0F, 0.0F), 0.4F);
+    sun.SetShadowType(kShadowHard);
+    s_CachedSeen = CachedShadowSeen();
+    s_CachedSeen.lightKey = sun.GetLightData().m_LightInstanceID;
+    s_CachedSeen.saved = GetRenderLoopCameraHooks();
+    RenderLoopCameraHooks hooks = s_CachedSeen.saved;
+    hooks.renderImageFilters = &SeeCachedShadowThenFilter;
+    SetRenderLoopCameraHooks(hooks);
+    struct RestoreHooks
+    {
+        ~RestoreHooks() { SetRenderLoopCameraHooks(s_CachedSeen.saved); }
+    } restore;
+
+    RenderFrame();
+    ASSERT_TRUE(s_CachedSeen.found) << "the map cached";
+    EXPECT_EQ("Shadowmap", s_CachedSeen.name);
+
+    m_Settings->GetShaderSettings().useScreenSpaceShadows = true;
+    RenderFrame();
+    ASSERT_TRUE(s_CachedSeen.found) << "the collected texture cached";
+    EXPECT_EQ("Screenspace ShadowMap", s_CachedSeen.name);
+    EXPECT_EQ(kSize, s_CachedSeen.width) << "the camera's size";
+    EXPECT_EQ(kSize, s_CachedSeen.height) << "the camera's size";
+    EXPECT_EQ(kRTFormatARGB32, s_CachedSeen.format);
+}
+
+TEST_F(ShadowsGLESTest, AShadowedPointLight_UploadsItsPositionAndInverseRange)
+{
+    MakeScene();
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(8.0F);
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const Vector4f untouched(7.0F, 7.0F, 7.0F, 7.0F);
+    values.SetVectorParam(kShaderVecLightPositionRange, untouched);
+    RenderFrame();
+    EXPECT_EQ(untouched, values.GetVectorParam(kShaderVecLightPositionRange)) << "no shadows, no upload";
+    point.SetShadowType(kShadowHard);
+    RenderFrame();
+    EXPECT_EQ(Vector4f(-1.5F, 2.0F, 5.0F, 0.125F), values.GetVectorParam(kShaderVecLightPositionRange));
+}
+
+namespace
+{
+    // Lit ground pixels the shadow took part of the way, neither kept (within
+    // a tenth) nor darkened to the shadow (within a tenth of the lit value).
+    int CountPenumbra(const std::vector<unsigned char>& unshadowed, const std::vector<unsigned char>& shadowed)
+    {
+        int between = 0;
+        for (size_t i = 0; i < unshadowed.size(); i += 4)
+            if (unshadowed[i] >= 16 && shadowed[i] > unshadowed[i] / 10 && shadowed[i] < unshadowed[i] * 9 / 10)
+                ++between;
+        return between;
+    }
+}
+
+// On a coarse map, the soft variants' four taps widen the shadow's edge: more
+// of the ground lies between lit and shadowed than with hard shadows, for the
+// map read with and without comparison in the sampler and for a cube.
+TEST_F(ShadowsGLESTest, SoftShadows_WidenTheEdgeOfTheShadow_AndHardOnlyLevelsKeepItSharp)
+{
+    QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+    level.shadows = QualitySettings::kShadowsAll;
+    m_Quality->SetQualitySettings({ level }, 0);
+    MakeScene();
+    Light& spot = MakeLight(kLightSpot, Vector3f(-2.0F, 3.0F, 5.0F), Vector3f(58.0F, 53.0F, 0.0F), 1.0F);
+    spot.SetRange(15.0F);
+    spot.SetSpotAngle(100.0F);
+    // Away from its edge the soft shadow is the hard one.
+    ExpectShadowsOf(spot, kShadowSoft, { 1.0F }, 3, 20, "the soft spot light");
+    level.shadowResolution = 0;
+    m_Quality->SetQualitySettings({ level }, 0);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool native = caps.hasNativeShadowMap;
+    auto penumbra = [&](Light& light, ShadowType type) {
+        light.SetShadowType(kShadowNone);
+        RenderFrame();
+        const std::vector<unsigned char> unshadowed = CapturePixels();
+        light.SetShadowType(type);
+        RenderFrame();
+        const int between = CountPenumbra(unshadowed, CapturePixels());
+        light.SetShadowType(kShadowNone);
+        return between;
+    };
+    for (bool compare : { true, false })
+    {
+        caps.hasNativeShadowMap = compare && native;
+        const int hard = penumbra(spot, kShadowHard), soft = penumbra(spot, kShadowSoft);
+        EXPECT_GT(soft, hard + 10) << "the spot light, comparison in the sampler " << caps.hasNativeShadowMap << ": hard " << hard;
+    }
+    caps.hasNativeShadowMap = native;
+    spot.SetEnabled(false);
+    Light& point = MakeLight(kLightPoint, Vector3f(-1.5F, 2.0F, 5.0F), Vector3f(0, 0, 0), 1.0F);
+    point.SetRange(10.0F);
+    const int hard = penumbra(point, kShadowHard), soft = penumbra(point, kShadowSoft);
+    EXPECT_GT(soft, hard + 10) << "the point light: hard " << hard;
+
+    level.shadows = QualitySettings::kShadowsHardOnly;
+    m_Quality->SetQualitySettings({ level }, 0);
+    EXPECT_EQ(hard, penumbra(point, kShadowSoft)) << "a soft light on a hard-only level";
 }
