@@ -16,7 +16,7 @@
 #     compiler's output matches the regex (the code's own static_assert)
 # The libraries, tests and benchmarks these make reuse their tree's precompiled
 # headers (EnginePrecompiledHeaders.cmake); the libraries and tests compile in
-# batches in the trees that ask for it (EngineUnityBuild.cmake).
+# batches in the trees that ask for it (EngineBatchedBuild.cmake).
 # Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
 # of either kind; an executable that a ctest test runs other than through
 # engine_test joins ENGINE_TEST_TARGETS itself.
@@ -98,7 +98,7 @@ function(engine_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   engine_use_precompiled_headers(${name} library)
-  engine_unity_target(${name})
+  engine_batch_target(${name})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
@@ -128,7 +128,7 @@ function(engine_test name)
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS} ${ENGINE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   engine_use_precompiled_headers(${name} test)
-  engine_unity_target(${name})
+  engine_batch_target(${name})
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   engine_add_test_suites(${name} PROPERTIES TIMEOUT 300 ${labels})
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
@@ -191,6 +191,6 @@ function(engine_glob_area name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/EnginePrecompiledHeaders.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/EngineUnityBuild.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/EngineBatchedBuild.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLinking.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/EngineTestSuites.cmake)
