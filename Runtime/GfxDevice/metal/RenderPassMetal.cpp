@@ -144,14 +144,18 @@ namespace metal
         const RenderSurfaceBase* depthSurface = g_ZuvevFBO.depth;
         const bool depthNotStored = g_ZuvevFBO.depthStoreAction == 1 || (depthSurface != nullptr && depthSurface->samples >= 2);
         const mtl::StoreAction depthStore = depthNotStored ? mtl::StoreActionDontCare : mtl::StoreActionStore;
+        // Depth and stencil share the surface's load action; each is cleared by its own clear flag.
+        const auto depthOrStencilLoad = [&](unsigned clearFlag) {
+            return (clearFlags & clearFlag) != 0 ? mtl::LoadActionClear
+                   : g_ZuvevFBO.depthLoadAction == 2 ? mtl::LoadActionDontCare : mtl::LoadActionLoad;
+        };
         if (!IsDummySurface(depthSurface) && MainTexture(depthSurface) != nullptr)
         {
             mtl::RenderPassDepthAttachmentDescriptor& attachment = pass.depthAttachment;
             attachment.texture = MainTexture(depthSurface);
             attachment.slice = slice;
             attachment.clearDepth = depth;
-            attachment.loadAction = (clearFlags & 2) != 0 ? mtl::LoadActionClear
-                                    : g_ZuvevFBO.depthLoadAction == 2 ? mtl::LoadActionDontCare : mtl::LoadActionLoad;
+            attachment.loadAction = depthOrStencilLoad(2);
             attachment.storeAction = depthStore;
         }
         if (!IsDummySurface(depthSurface) && SecondTexture(depthSurface) != nullptr)
@@ -160,8 +164,7 @@ namespace metal
             attachment.texture = SecondTexture(depthSurface);
             attachment.slice = slice;
             attachment.clearStencil = stencil;
-            attachment.loadAction = (clearFlags & 4) != 0 ? mtl::LoadActionClear
-                                    : g_ZuvevFBO.depthLoadAction == 2 ? mtl::LoadActionDontCare : mtl::LoadActionLoad;
+            attachment.loadAction = depthOrStencilLoad(4);
             attachment.storeAction = depthStore;
         }
         mtl::RenderCommandEncoder* encoder = g_CurrentCommandBuffer->renderCommandEncoderWithDescriptor(pass);
